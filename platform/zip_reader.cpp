@@ -1,0 +1,60 @@
+#include "platform/zip_reader.h"
+
+#include <QFile>
+
+#include <zip.h>
+
+namespace platform {
+
+ZipReader::~ZipReader() { close(); }
+
+bool ZipReader::open(const QString &path) {
+    close();
+    int error = 0;
+    archive_ = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
+    return archive_ != nullptr;
+}
+
+void ZipReader::close() {
+    if (archive_) zip_discard(archive_);
+    archive_ = nullptr;
+}
+
+int ZipReader::count() const {
+    return archive_ ? static_cast<int>(zip_get_num_entries(archive_, 0)) : 0;
+}
+
+QStringList ZipReader::names() const {
+    QStringList out;
+    const int n = count();
+    for (int i = 0; i < n; ++i) {
+        const char *name = zip_get_name(archive_, i, ZIP_FL_ENC_GUESS);
+        out.append(name ? QString::fromUtf8(name) : QString());
+    }
+    return out;
+}
+
+std::optional<QByteArray> ZipReader::read(const QString &member, qint64 maxSize) const {
+    if (!archive_) return std::nullopt;
+    const QByteArray name = member.toUtf8();
+    const zip_int64_t index = zip_name_locate(archive_, name.constData(), ZIP_FL_ENC_GUESS);
+    if (index < 0) return std::nullopt;
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(archive_, index, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) return std::nullopt;
+    if (static_cast<qint64>(st.size) > maxSize) return std::nullopt;
+    zip_file_t *file = zip_fopen_index(archive_, index, 0);
+    if (!file) return std::nullopt;
+    QByteArray bytes(static_cast<qsizetype>(st.size), Qt::Uninitialized);
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const zip_int64_t got = zip_fread(file, bytes.data() + done, bytes.size() - done);
+        if (got <= 0) break;
+        done += got;
+    }
+    zip_fclose(file);
+    if (done != bytes.size()) return std::nullopt;
+    return bytes;
+}
+
+}  // namespace platform

@@ -1,0 +1,39 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+struct zip;
+
+namespace platform {
+
+// Read-only view of a zip archive over libzip. Members are read into memory by
+// name; nothing is ever extracted to disk, so a member name like "../x" can
+// never reach the file system.
+class ZipReader {
+public:
+    ZipReader() = default;
+    ~ZipReader();
+    ZipReader(const ZipReader &) = delete;
+    ZipReader &operator=(const ZipReader &) = delete;
+
+    // False when the file is missing or not a zip archive.
+    bool open(const QString &path);
+    void close();
+    bool isOpen() const { return archive_ != nullptr; }
+
+    int count() const;
+    QStringList names() const;
+
+    // The member's bytes, or nothing when it is missing, unreadable, or larger
+    // than maxSize (a guard against archives that inflate to absurd sizes).
+    std::optional<QByteArray> read(const QString &member,
+                                   qint64 maxSize = qint64(1) << 31) const;
+
+private:
+    ::zip *archive_ = nullptr;
+};
+
+}  // namespace platform

@@ -1,0 +1,122 @@
+#include "common/strings.h"
+
+#include <gtest/gtest.h>
+
+using namespace common;
+
+namespace {
+QString u(const char *s) { return QString::fromUtf8(s); }
+}
+
+TEST(Strings, DelimiterTests) {
+    struct Case { const char *s; bool first, second; };
+    const Case cases[] = {
+        {"-", false, false}, {"5", false, false}, {"*", false, false}, {"_", false, false},
+        {"«", true, true}, {"»", true, true}, {" ", true, true}, {"\t", true, true},
+        {"…", true, false}, {"—", true, false}, {"“", true, false}, {"”", true, false},
+        {"\u00A0", true, true}, {"\u202F", true, true}, {"ж", false, false}, {"–", false, false},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(isDelimeter(u(c.s)), c.first) << c.s;
+        EXPECT_EQ(isDelimeter2(u(c.s)[0]), c.second) << c.s;
+    }
+    EXPECT_FALSE(isDelimeter(QString()));
+    EXPECT_FALSE(isDelimeter(u("…x")));
+}
+
+TEST(Strings, Explode) {
+    struct Case { const char *delim, *text; QStringList fields; };
+    const Case cases[] = {
+        {" ", "a  b", {"a", "", "b"}},
+        {" ", "", {""}},
+        {"\t", "x\t", {"x", ""}},
+        {"ab", "1ab2ab", {"1", "2", ""}},
+        {"", "abc", {"abc"}},
+    };
+    for (const Case &c : cases) {
+        QStringList list{"stale"};
+        EXPECT_EQ(explode(c.delim, c.text, list), c.fields.size());
+        EXPECT_EQ(list, c.fields) << c.text;
+    }
+}
+
+TEST(Strings, GetFieldFromString) {
+    struct Case { int n; const char *text, *delim, *field; };
+    const Case cases[] = {
+        {0, "a\tb", "\t", "a"}, {1, "a\tb", "\t", "b"}, {2, "a\tb", "\t", ""},
+        {0, "\tb", "\t", ""}, {-1, "a", "\t", ""}, {1, "aaa", "aa", "a"}, {2, "aaaa", "aa", "a"}, {3, "aaaa", "aa", ""},
+        {2, "a\tb\tc", "\t", "c"},
+    };
+    for (const Case &c : cases) EXPECT_EQ(getFieldFromString(c.n, c.text, c.delim), u(c.field)) << c.n << c.text;
+}
+
+TEST(Strings, UniqStatAndStatByNum) {
+    QStringList l{"", "", "a", "a", "b"};
+    Uniq(l);
+    EXPECT_EQ(l, QStringList({"a", "b"}));
+    l = {"a", "", "a"};
+    Uniq(l);
+    EXPECT_EQ(l, QStringList({"a", "", "a"}));
+
+    l = {"a", "a", "b"};
+    EXPECT_TRUE(Stat(l));
+    EXPECT_EQ(l, QStringList({"2\ta", "1\tb"}));
+    l = {"a", "a", "b"};
+    EXPECT_TRUE(StatByNum(l));
+    EXPECT_EQ(l, QStringList({"1\tb", "2\ta"}));
+    l = {"x"};
+    EXPECT_TRUE(StatByNum(l));
+    EXPECT_EQ(l, QStringList({"1\tx"}));
+    l.clear();
+    EXPECT_FALSE(Stat(l));
+    EXPECT_FALSE(StatByNum(l));
+    EXPECT_TRUE(l.isEmpty());
+}
+
+TEST(Strings, StatByNumKeepsEveryDigitOfHugeCounts) {
+    QStringList l;
+    for (int i = 0; i < 10000001; ++i) l.append(QStringLiteral("w"));
+    l.append(QStringLiteral("z"));
+    l.append(QStringLiteral("z"));
+    ASSERT_TRUE(StatByNum(l));
+    EXPECT_EQ(l, QStringList({"2\tz", "10000001\tw"}));
+}
+
+TEST(Strings, PaddingNumbersAndTimes) {
+    EXPECT_EQ(lPad("ab", " ", 7), QString("     ab"));
+    EXPECT_EQ(lPad("abcdefgh", " ", 7), QString("abcdefgh"));
+    struct Num { qint64 n; const char *text; };
+    for (const Num &c : {Num{0, "0"}, {999, "999"}, {1000, "1 000"}, {1200005, "1 200 005"},
+                          {-123, "- 123"}, {-1234, "-1 234"}})
+        EXPECT_EQ(NiceNumberView(c.n), QString(c.text)) << c.n;
+    EXPECT_EQ(GetTimeForMovie(3725), QString("1:02:05 (3 725 sec)"));
+    EXPECT_EQ(GetTimeForMovie(59), QString("0:00:59 (59 sec)"));
+    EXPECT_EQ(GetTimeForMovie(60), QString("0:01:00 (60 sec)"));
+    EXPECT_EQ(GetTimeForMovie(3600), QString("1:00:00 (3 600 sec)"));
+}
+
+TEST(Strings, ReplaceImplodeAndCase) {
+    EXPECT_EQ(str_replace("aa", "b", "aaa"), QString("ba"));
+    EXPECT_EQ(str_replace("", "b", "aaa"), QString("aaa"));
+    EXPECT_EQ(str_replace("a", "aa", "aba"), QString("aabaa"));
+    EXPECT_EQ(implode(",", {}), QString());
+    EXPECT_EQ(implode(",", {"a"}), QString("a"));
+    EXPECT_EQ(implode(",", {"a", "b"}), QString("a,b"));
+    EXPECT_EQ(FirstUpperCase(u("мОСКВА")), u("Москва"));
+    EXPECT_EQ(FirstUpperCase(""), QString());
+}
+
+TEST(Strings, RemoveSubWordsAndCounts) {
+    EXPECT_EQ(RemoveSubWords(u("кот\r\nпёс"), u("пёс")), u("кот\r\n"));
+    EXPECT_EQ(RemoveSubWords(u("Пёс"), u("пёс")), u("Пёс\r\n"));
+    EXPECT_EQ(CountWordsInText(u("  Кот,пёс…ёж ")), 2);
+    QStringList l{"", " ", "a", ""};
+    DeleteEmptyLines(l);
+    EXPECT_EQ(l, QStringList({" ", "a"}));
+}
+
+TEST(Strings, SortIsOrdinal) {
+    QStringList l{u("ё"), u("я"), u("Я"), "b", "a", ""};
+    qSortI(l);
+    EXPECT_EQ(l, QStringList({"", "a", "b", u("Я"), u("я"), u("ё")}));
+}
