@@ -1,0 +1,451 @@
+#include "common/convert_x.h"
+
+#include "common/folders.h"
+#include "common/text_file.h"
+#include "platform/atomic_file.h"
+#include "platform/child_process.h"
+#include "platform/rtf_text.h"
+#include "platform/text_case.h"
+#include "platform/text_lines.h"
+#include "platform/zip_reader.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+#include <QStandardPaths>
+#include <QThread>
+
+namespace common {
+
+namespace {
+
+const QString kFileNotFound = QStringLiteral("Файл не найден!");
+const QString kArchiveNotFound = QStringLiteral("Архив не найден!");
+const QString kConversionFailed = QStringLiteral("Ошибка преобразования!");
+const QString kSourceNotFound = QStringLiteral("Исходный файл не найден!");
+
+// A zip member larger than this is taken as unreadable rather than inflated.
+constexpr qint64 kMaxMemberSize = qint64(256) << 20;
+
+// Which tags end a line, and which references are decoded, per markup.
+enum Markup { OfficeXml, Html, Fb2 };
+
+// How a tag ends a line. A hard break always adds one (two empty paragraphs
+// give two empty lines); a soft break only ends a line that has text, so
+// nested blocks ("</p></td></tr>") give one break, not three.
+enum class Break { None, Soft, Hard };
+
+Break officeBreak(QStringView name, bool opening, bool closing) {
+    static const QSet<QString> paragraphs = {"w:p", "text:p", "text:h", "a:p", "si"};
+    static const QSet<QString> lineBreaks = {"w:br", "w:cr", "text:line-break", "a:br"};
+    static const QSet<QString> cells = {"w:tc", "table:table-cell", "table:covered-table-cell"};
+    const QString key = name.toString();
+    if (lineBreaks.contains(key)) return opening ? Break::Hard : Break::None;
+    if (!closing) return Break::None;
+    if (paragraphs.contains(key)) return Break::Hard;
+    if (cells.contains(key)) return Break::Soft;
+    return Break::None;
+}
+
+Break htmlBreak(QStringView name) {
+    static const QSet<QString> blocks = {"p",  "div", "li", "tr", "h1",         "h2",
+                                         "h3", "h4",  "h5", "h6", "title",      "blockquote",
+                                         "pre", "table", "hr", "dt", "dd"};
+    QString key = name.toString();
+    for (QChar &c : key)
+        if (c >= u'A' && c <= u'Z') c = QChar(c.unicode() + 32);
+    if (key == u"br") return Break::Hard;
+    return blocks.contains(key) ? Break::Soft : Break::None;
+}
+
+Break fb2Break(QStringView name, bool closing) {
+    static const QSet<QString> lines = {"p", "v", "subtitle", "text-author", "empty-line"};
+    static const QSet<QString> blocks = {"title", "epigraph", "stanza", "section"};
+    if (!closing) return Break::None;
+    const QString key = name.toString();
+    if (lines.contains(key)) return Break::Hard;
+    return blocks.contains(key) ? Break::Soft : Break::None;
+}
+
+const QHash<QString, char16_t> &namedReferences(Markup markup) {
+    static const QHash<QString, char16_t> xml = {
+        {"amp", u'&'}, {"lt", u'<'}, {"gt", u'>'}, {"quot", u'"'}, {"apos", u'\''}};
+    static const QHash<QString, char16_t> html = {
+        {"amp", u'&'},       {"lt", u'<'},         {"gt", u'>'},         {"quot", u'"'},
+        {"apos", u'\''},     {"nbsp", 0x00A0},     {"laquo", 0x00AB},    {"raquo", 0x00BB},
+        {"bdquo", 0x201E},   {"ldquo", 0x201C},    {"rdquo", 0x201D},    {"lsquo", 0x2018},
+        {"rsquo", 0x2019},   {"sbquo", 0x201A},    {"mdash", 0x2014},    {"ndash", 0x2013},
+        {"hellip", 0x2026},  {"copy", 0x00A9},     {"reg", 0x00AE},      {"trade", 0x2122},
+        {"shy", 0x00AD},     {"deg", 0x00B0},      {"middot", 0x00B7},   {"bull", 0x2022},
+        {"times", 0x00D7},   {"minus", 0x2212},    {"euro", 0x20AC},     {"sect", 0x00A7},
+        {"para", 0x00B6},    {"thinsp", 0x2009},   {"ensp", 0x2002},     {"emsp", 0x2003},
+        {"zwnj", 0x200C},    {"zwj", 0x200D},      {"prime", 0x2032},    {"Prime", 0x2033},
+        {"plusmn", 0x00B1},  {"numero", 0x2116},   {"acute", 0x00B4},    {"frac12", 0x00BD},
+    };
+    return markup == Html ? html : xml;
+}
+
+// The character reference starting at text[at] ("&...;"): its text and its
+// length, or nothing when it is not one we know (it then stays as it is).
+bool decodeReference(QStringView text, qsizetype at, Markup markup, QString &value,
+                     qsizetype &length) {
+    constexpr qsizetype kLongest = 32;
+    const qsizetype end = text.indexOf(u';', at + 1);
+    if (end < 0 || end - at > kLongest || end == at + 1) return false;
+    const QStringView body = text.sliced(at + 1, end - at - 1);
+    length = end - at + 1;
+    if (body[0] == u'#') {
+        bool ok = false;
+        uint code = 0;
+        if (body.size() > 1 && (body[1] == u'x' || body[1] == u'X'))
+            code = body.size() > 2 ? body.sliced(2).toUInt(&ok, 16) : 0;
+        else
+            code = body.sliced(1).toUInt(&ok, 10);
+        if (!ok || code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+        for (QChar c : body.sliced(1))
+            if (!c.isLetterOrNumber() || c.unicode() > 0x7F) return false;
+        const char32_t ucs4 = code;
+        value = QString::fromUcs4(&ucs4, 1);
+        return true;
+    }
+    const auto &names = namedReferences(markup);
+    const auto found = names.constFind(body.toString());
+    if (found == names.cend()) return false;
+    value = QString(QChar(found.value()));
+    return true;
+}
+
+// Tags removed as RemoveTags removes them ("<" starts a tag, ">" ends one),
+// with the markup's line ends and character references on top.
+QString markupToText(QStringView text, Markup markup) {
+    QString out;
+    out.reserve(text.size());
+    bool outside = true;
+    QString tag;          // the text between "<" and ">", at most kTagKept characters
+    QChar lastInTag;      // its last non-blank character, to spot "<x/>"
+    constexpr qsizetype kTagKept = 64;
+    int pendingBreaks = 0;
+
+    auto endsLine = [&] { return out.isEmpty() || out.endsWith(u'\n') || out.endsWith(u'\r'); };
+    auto putText = [&](QStringView piece) {
+        for (QChar c : piece) {
+            if (pendingBreaks > 0) {
+                if (c == u'\r' || c == u'\n') {
+                    // A line break of the source serves as one of the breaks.
+                    --pendingBreaks;
+                    for (; pendingBreaks > 0; --pendingBreaks) out += QLatin1String("\r\n");
+                } else {
+                    for (; pendingBreaks > 0; --pendingBreaks) out += QLatin1String("\r\n");
+                }
+            }
+            out += c;
+        }
+    };
+    auto endTag = [&] {
+        QStringView body(tag);
+        const bool closing = body.startsWith(u'/');
+        if (closing) body = body.sliced(1);
+        qsizetype n = 0;
+        while (n < body.size()) {
+            const QChar c = body[n];
+            if (!(c.isLetterOrNumber() || c == u':' || c == u'_' || c == u'-' || c == u'.')) break;
+            ++n;
+        }
+        const QStringView name = body.first(n);
+        const bool selfClosing = lastInTag == u'/';
+        Break kind = Break::None;
+        if (!name.isEmpty()) {
+            switch (markup) {
+            case OfficeXml:
+                kind = officeBreak(name, !closing, closing || selfClosing);
+                break;
+            case Html:
+                kind = htmlBreak(name);
+                break;
+            case Fb2:
+                kind = fb2Break(name, closing || selfClosing);
+                break;
+            }
+        }
+        if (kind == Break::Hard) ++pendingBreaks;
+        else if (kind == Break::Soft && pendingBreaks == 0 && !endsLine()) pendingBreaks = 1;
+    };
+
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'<') {
+            outside = false;
+            tag.clear();
+            lastInTag = QChar();
+        } else if (c == u'>') {
+            if (!outside) endTag();
+            outside = true;
+        } else if (!outside) {
+            if (tag.size() < kTagKept) tag += c;
+            if (!c.isSpace()) lastInTag = c;
+        } else if (c == u'&') {
+            QString value;
+            qsizetype length = 0;
+            if (decodeReference(text, i, markup, value, length)) {
+                putText(value);
+                i += length - 1;
+            } else {
+                putText(QStringView(&c, 1));
+            }
+        } else {
+            putText(QStringView(&c, 1));
+        }
+    }
+    for (; pendingBreaks > 0; --pendingBreaks) out += QLatin1String("\r\n");
+    return out;
+}
+
+// Every line followed by CR LF, whatever breaks the text had.
+QString asListText(const QString &text) {
+    return platform::listText(platform::splitLines(text));
+}
+
+bool isFile(const QString &path) {
+    return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
+}  // namespace
+
+ConvertX::ConvertX() = default;
+
+QString ConvertX::RemoveTags(const QString &text) {
+    QString out;
+    out.reserve(text.size());
+    bool outside = true;
+    for (const QChar c : text) {
+        if (c == u'<') outside = false;
+        else if (c == u'>') outside = true;
+        else if (outside) out += c;
+    }
+    return out;
+}
+
+QString tags_remove(const QString &text) {
+    return ConvertX::RemoveTags(text);
+}
+
+QString ConvertX::GetFileType(const QString &path) {
+    return platform::upper(get_extension(path));
+}
+
+QString ConvertX::Read(const QString &path) {
+    message_.clear();
+    errorCode_ = 0;
+    const QString type = GetFileType(path);
+    if (type == u".ODT" || type == u".ODS" || type == u".ODP") return ReadODT(path);
+    if (type == u".DOCX") return ReadDOCX(path);
+    if (type == u".XLSX") return ReadXLSX(path);
+    if (type == u".PPTX") return ReadPPTX(path);
+    if (type == u".PDF") return ReadPDF(path);
+    if (type == u".DOC") return ReadDOC(path);
+    if (type == u".XLS") return ReadXLS(path);
+    if (type == u".PPT") return ReadPPT(path);
+    if (type == u".HTM" || type == u".HTML" || type == u".FB2") return ReadHTML(path);
+    return ReadTXT(path);
+}
+
+QString ConvertX::readZipMember(const QString &path, const QString &member, int markup) {
+    if (!isFile(path)) {
+        message_ = kArchiveNotFound;
+        return {};
+    }
+    platform::ZipReader zip;
+    if (!zip.open(path)) {
+        message_ = kConversionFailed;
+        return {};
+    }
+    const std::optional<QByteArray> bytes = zip.read(member, kMaxMemberSize);
+    if (!bytes) {
+        message_ = kFileNotFound;
+        return {};
+    }
+    message_.clear();
+    return asListText(markupToText(platform::decodeUtf8(*bytes), Markup(markup)));
+}
+
+QString ConvertX::ReadODT(const QString &path) {
+    return readZipMember(path, QStringLiteral("content.xml"), OfficeXml);
+}
+
+QString ConvertX::ReadDOCX(const QString &path) {
+    return readZipMember(path, QStringLiteral("word/document.xml"), OfficeXml);
+}
+
+QString ConvertX::ReadXLSX(const QString &path) {
+    return readZipMember(path, QStringLiteral("xl/sharedStrings.xml"), OfficeXml);
+}
+
+QString ConvertX::ReadPPTX(const QString &path) {
+    if (!isFile(path)) {
+        message_ = kArchiveNotFound;
+        return {};
+    }
+    message_.clear();
+    platform::ZipReader zip;
+    if (!zip.open(path)) {
+        message_ = kConversionFailed;
+        return {};
+    }
+    QString text;
+    for (const QString &name : zip.names()) {
+        if (!name.startsWith(u"ppt/slides/slide")) continue;
+        const std::optional<QByteArray> bytes = zip.read(name, kMaxMemberSize);
+        if (!bytes) {
+            message_ = kFileNotFound;
+            continue;
+        }
+        text += asListText(markupToText(platform::decodeUtf8(*bytes), OfficeXml));
+    }
+    return text;
+}
+
+QString ConvertX::toolPath(Tool tool) const {
+    QString folder, name;
+    switch (tool) {
+    case Tool::PdfToText:
+        folder = QStringLiteral("xpdf");
+        name = QStringLiteral("pdftotext");
+        break;
+    case Tool::CatDoc:
+        folder = QStringLiteral("catdoc");
+        name = QStringLiteral("catdoc");
+        break;
+    case Tool::Xls2Csv:
+        folder = QStringLiteral("catdoc");
+        name = QStringLiteral("xls2csv");
+        break;
+    case Tool::CatPpt:
+        folder = QStringLiteral("catdoc");
+        name = QStringLiteral("catppt");
+        break;
+    }
+    if (!exeDir_.isEmpty()) {
+        const QFileInfo own(exeDir_ + u'/' + folder + u'/' + name);
+        if (own.isFile() && own.isExecutable()) return own.absoluteFilePath();
+    }
+    return QStandardPaths::findExecutable(name);
+}
+
+bool ConvertX::aborted() const {
+    if (abortCheck_) return abortCheck_();
+    return QThread::currentThread()->isInterruptionRequested();
+}
+
+bool ConvertX::runTool(const QString &path, Tool tool, QByteArray &output) {
+    const QString program = toolPath(tool);
+    if (program.isEmpty()) return false;
+    // An absolute path, so a document named "-x.doc" is never taken for an option.
+    const QString source = QFileInfo(path).absoluteFilePath();
+    QStringList arguments;
+    QString folder;
+    if (tool == Tool::PdfToText) {
+        arguments = {QStringLiteral("-enc"), QStringLiteral("UTF-8"), source, QStringLiteral("-")};
+        folder = tempDir_;
+    } else {
+        arguments = {QStringLiteral("-d"), QStringLiteral("utf-8"), source};
+        folder = exeDir_;
+    }
+    if (!folder.isEmpty() && !QFileInfo(folder).isDir()) folder.clear();
+    const platform::ChildRun run = platform::runCapturingOutput(
+        program, arguments, folder, timeLimitMs_, [this] { return aborted(); });
+    // A converter that says nothing has not understood the document.
+    if (!run.succeeded() || run.output.isEmpty()) return false;
+    output = run.output;
+    return true;
+}
+
+QString ConvertX::readWithTool(const QString &path, Tool tool) {
+    if (!isFile(path)) {
+        message_ = kFileNotFound;
+        return {};
+    }
+    QByteArray output;
+    if (!runTool(path, tool, output)) {
+        message_ = kConversionFailed;
+        return {};
+    }
+    message_.clear();
+    return RemoveTags(asListText(platform::decodeUtf8(output)));
+}
+
+QString ConvertX::ReadPDF(const QString &path) { return readWithTool(path, Tool::PdfToText); }
+QString ConvertX::ReadDOC(const QString &path) { return readWithTool(path, Tool::CatDoc); }
+QString ConvertX::ReadXLS(const QString &path) { return readWithTool(path, Tool::Xls2Csv); }
+QString ConvertX::ReadPPT(const QString &path) { return readWithTool(path, Tool::CatPpt); }
+
+QString ConvertX::ReadTXT(const QString &path) {
+    if (!isFile(path)) {
+        errorCode_ = 2;
+        message_ = kFileNotFound;
+        return {};
+    }
+    errorCode_ = 0;
+    message_.clear();
+    return ReadTextFile().Read(path);
+}
+
+QString ConvertX::ReadHTML(const QString &path) {
+    const QString text = ReadTXT(path);
+    if (errorCode_ != 0) return {};
+    return asListText(markupToText(text, GetFileType(path) == u".FB2" ? Fb2 : Html));
+}
+
+QString ConvertX::ReadRTF(const QString &path) {
+    QByteArray bytes;
+    if (!isFile(path) || !platform::readWholeFile(path, &bytes)) {
+        message_ = kFileNotFound;
+        return {};
+    }
+    message_.clear();
+    return asListText(platform::rtfToPlainText(bytes));
+}
+
+bool ConvertX::copyWithTool(const QString &source, const QString &target, Tool tool) {
+    errorCode_ = 0;
+    message_.clear();
+    if (!isFile(source)) {
+        errorCode_ = 2;
+        message_ = kSourceNotFound;
+        return false;
+    }
+    QByteArray output;
+    if (!runTool(source, tool, output) || !platform::writeFileAtomically(target, output)) {
+        message_ = kConversionFailed;
+        return false;
+    }
+    return true;
+}
+
+bool ConvertX::CopyPDF2TXT(const QString &source, const QString &target) {
+    return copyWithTool(source, target, Tool::PdfToText);
+}
+bool ConvertX::CopyDOC2TXT(const QString &source, const QString &target) {
+    return copyWithTool(source, target, Tool::CatDoc);
+}
+bool ConvertX::CopyXLS2TXT(const QString &source, const QString &target) {
+    return copyWithTool(source, target, Tool::Xls2Csv);
+}
+bool ConvertX::CopyPPT2TXT(const QString &source, const QString &target) {
+    return copyWithTool(source, target, Tool::CatPpt);
+}
+
+bool ConvertX::Convert(const QString &source, const QString &target) {
+    errorCode_ = 0;
+    message_.clear();
+    const QString type = GetFileType(source);
+    if (type == u".PDF") return CopyPDF2TXT(source, target);
+    if (type == u".DOC") return CopyDOC2TXT(source, target);
+    if (type == u".XLS") return CopyXLS2TXT(source, target);
+    if (type == u".PPT") return CopyPPT2TXT(source, target);
+    const QString text = Read(source);
+    if (errorCode_ != 0 || !message_.isEmpty()) return false;
+    return platform::writeFileAtomically(target,
+                                         platform::encodeUtf8ListFile(platform::splitLines(text)));
+}
+
+}  // namespace common

@@ -1,0 +1,111 @@
+#pragma once
+#include <QString>
+
+#include <functional>
+
+// Turns one document file into plain text, choosing the way by the file's
+// extension (upper-cased):
+//   .ODT .ODS .ODP  the zip member "content.xml"
+//   .DOCX           the zip member "word/document.xml"
+//   .XLSX           the zip member "xl/sharedStrings.xml" (shared strings only)
+//   .PPTX           every member whose name begins with "ppt/slides/slide", in
+//                   the archive's own order (slide10 may come before slide2)
+//   .PDF            pdftotext       .DOC  catdoc
+//   .XLS            xls2csv         .PPT  catppt
+//   .HTM .HTML .FB2 the file read as text, tags removed
+//   anything else   the file read as text (ReadTextFile), RTF included
+// The result has CR LF after every line. A failure never throws: the text is
+// then empty, Message() tells what went wrong and the caller goes on.
+//
+// Zip members are read into memory, never extracted, so no member name ever
+// becomes a path. In the markup formats the end of a paragraph (and of a
+// table cell, a shared string, an HTML block or an FB2 verse line) ends a line
+// and character references are decoded:
+//   content.xml "<text:p>Один</text:p><text:p>Два &amp;</text:p>"
+// gives "Один\r\nДва &\r\n".
+//
+// The converter programs are looked for first in the program folder's
+// "xpdf/" (pdftotext) or "catdoc/" (catdoc, xls2csv, catppt), then on PATH,
+// and run with an argument list and the document's absolute path, their
+// standard output captured in memory. A run is killed when the time limit
+// passes or when the caller aborts: the abort check is polled every 100 ms and
+// by default asks whether the calling thread was asked to stop
+// (QThread::requestInterruption), so a worker's stop request ends the run.
+//
+// One object is used by one thread at a time.
+namespace common {
+
+class ConvertX {
+public:
+    ConvertX();
+
+    // The plain text of the document; the main entry.
+    QString Read(const QString &path);
+
+    QString ReadODT(const QString &path);
+    QString ReadDOCX(const QString &path);
+    QString ReadXLSX(const QString &path);
+    QString ReadPPTX(const QString &path);
+    QString ReadPDF(const QString &path);
+    QString ReadDOC(const QString &path);
+    QString ReadXLS(const QString &path);
+    QString ReadPPT(const QString &path);
+    QString ReadTXT(const QString &path);
+    QString ReadHTML(const QString &path);
+    // An RTF document's text (control words, tables and pictures dropped).
+    // Read never takes this way: .RTF files are read as text.
+    QString ReadRTF(const QString &path);
+
+    // The text without tags: "<" starts a tag and ">" ends one, both dropped
+    // (a lone ">" too); nothing else changes, no entity is decoded.
+    // "a < b and c > d" gives "a  d", "x>y" gives "xy".
+    static QString RemoveTags(const QString &text);
+    // The upper-cased extension with its dot; "" without a dot.
+    static QString GetFileType(const QString &path);
+
+    // Writes the text of source to target: for .PDF .DOC .XLS .PPT the
+    // converter's own output, otherwise Read's text as UTF-8 with a byte-order
+    // mark. False when the source is missing, the conversion failed or the
+    // file could not be written.
+    bool Convert(const QString &source, const QString &target);
+    bool CopyPDF2TXT(const QString &source, const QString &target);
+    bool CopyDOC2TXT(const QString &source, const QString &target);
+    bool CopyXLS2TXT(const QString &source, const QString &target);
+    bool CopyPPT2TXT(const QString &source, const QString &target);
+
+    void SetTempDir(const QString &folder) { tempDir_ = folder; }
+    void SetExeDir(const QString &folder) { exeDir_ = folder; }
+    // How long one converter run may take (60 s unless set).
+    void SetTimeLimit(int milliseconds) { timeLimitMs_ = milliseconds; }
+    // Replaces the abort check; an empty function restores the default (the
+    // calling thread's interruption request). May be called by another thread
+    // only while no read is running.
+    void SetAbortCheck(std::function<bool()> check) { abortCheck_ = std::move(check); }
+
+    // 2 when the source of a text or HTML read, or of a copy, is missing;
+    // otherwise 0.
+    int ErrorCode() const { return errorCode_; }
+    // The last failure's message; empty when the last read succeeded.
+    const QString &Message() const { return message_; }
+
+private:
+    enum class Tool { PdfToText, CatDoc, Xls2Csv, CatPpt };
+    QString readZipMember(const QString &path, const QString &member, int markup);
+    QString readWithTool(const QString &path, Tool tool);
+    bool copyWithTool(const QString &source, const QString &target, Tool tool);
+    bool runTool(const QString &path, Tool tool, QByteArray &output);
+    QString toolPath(Tool tool) const;
+    bool aborted() const;
+
+    int errorCode_ = 0;
+    QString tempDir_;
+    QString exeDir_;
+    QString message_;
+    int timeLimitMs_ = 60000;
+    std::function<bool()> abortCheck_;
+};
+
+// The same as ConvertX::RemoveTags.
+QString tags_remove(const QString &text);
+
+}  // namespace common

@@ -1,0 +1,398 @@
+#include "common/text_file.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "platform/cp1251.h"
+#include "platform/text_lines.h"
+
+namespace common {
+namespace {
+
+// KOI8-R letters 0xC0-0xDF (the small letters) as Windows-1251 bytes; the
+// capitals at 0xE0-0xFF follow the same order.
+constexpr std::array<unsigned char, 32> kKoiSmallToWin = {
+    0xFE, 0xE0, 0xE1, 0xF6, 0xE4, 0xE5, 0xF4, 0xE3,  // ю а б ц д е ф г
+    0xF5, 0xE8, 0xE9, 0xEA, 0xEB, 0xEC, 0xED, 0xEE,  // х и й к л м н о
+    0xEF, 0xFF, 0xF0, 0xF1, 0xF2, 0xF3, 0xE6, 0xE2,  // п я р с т у ж в
+    0xFC, 0xFB, 0xE7, 0xF8, 0xFD, 0xF9, 0xF7, 0xFA,  // ь ы з ш э щ ч ъ
+};
+
+// KOI8-R to Windows-1251 for 0xA3-0xFF (93 entries).
+constexpr std::array<unsigned char, 93> makeKoiToWin() {
+    std::array<unsigned char, 93> t{};
+    for (int b = 0xA3; b <= 0xFF; ++b) {
+        unsigned char w = 0x20;
+        if (b == 0xA3) w = 0xB8;
+        else if (b == 0xB3) w = 0xA8;
+        else if (b >= 0xE0) w = kKoiSmallToWin[b - 0xE0] - 0x20;
+        else if (b >= 0xC0) w = kKoiSmallToWin[b - 0xC0];
+        t[b - 0xA3] = w;
+    }
+    return t;
+}
+constexpr std::array<unsigned char, 93> kKoiToWin = makeKoiToWin();
+
+// Windows-1251 to KOI8-R for 0x80-0xFF (128 entries).
+constexpr std::array<unsigned char, 128> makeWinToKoi() {
+    std::array<unsigned char, 128> t{};
+    for (auto &b : t) b = 0x20;
+    for (int k = 0xC0; k <= 0xFF; ++k) t[kKoiToWin[k - 0xA3] - 0x80] = static_cast<unsigned char>(k);
+    t[0xA8 - 0x80] = 0xB3;
+    t[0xB8 - 0x80] = 0xA3;
+    return t;
+}
+constexpr std::array<unsigned char, 128> kWinToKoi = makeWinToKoi();
+
+// The 33 letters А Б В Г Д Е Ё Ж ... Я as Windows-1251 capitals and small letters.
+constexpr std::array<unsigned char, 33> makeLetters(unsigned char first, unsigned char yo) {
+    std::array<unsigned char, 33> t{};
+    for (int k = 0, b = first; k < 33; ++k) t[k] = (k == 6) ? yo : static_cast<unsigned char>(b++);
+    return t;
+}
+constexpr std::array<unsigned char, 33> kCapitals = makeLetters(0xC0, 0xA8);
+constexpr std::array<unsigned char, 33> kSmall = makeLetters(0xE0, 0xB8);
+
+// Letter frequencies of Russian prose in percent, same order (they add up to 98.87).
+constexpr std::array<double, 33> kFrequency = {
+    8.28, 1.75, 4.59, 1.77, 3.14, 8.16, 0.0,  0.92, 1.71, 7.11, 1.25,
+    3.54, 4.93, 3.19, 6.27, 10.8, 2.81, 4.87, 5.25, 5.98, 2.81, 0.22,
+    0.95, 0.46, 0.48, 0.86, 0.33, 0.03, 1.94, 1.72, 0.32, 0.59, 1.84,
+};
+
+// Capitals А В И К О С У Я, one bit per offset from 0xC0.
+constexpr quint32 kOneLetterWords = 0x800A4505;
+
+constexpr int kSampleSize = 4000;
+
+int fromWin(int page, unsigned char b) {
+    switch (page) {
+    case decode::Dos866: return decode::win2dos(b);
+    case decode::MacCyrillic: return decode::win2mac(b);
+    case decode::Iso8859_5: return decode::win2iso(b);
+    case decode::Koi8R: return decode::win2koi(b);
+    default: return b;
+    }
+}
+
+int toWin(int page, unsigned char b) {
+    switch (page) {
+    case decode::Dos866: return decode::dos2win(b);
+    case decode::MacCyrillic: return decode::mac2win(b);
+    case decode::Iso8859_5: return decode::iso2win(b);
+    case decode::Koi8R: return decode::koi2win(b);
+    default: return b;
+    }
+}
+
+int plausibility(int page, unsigned char b) {
+    switch (page) {
+    case decode::Dos866: return decode::is_dos(b);
+    case decode::MacCyrillic: return decode::is_mac(b);
+    case decode::Iso8859_5: return decode::is_iso(b);
+    case decode::Koi8R: return decode::is_koi(b);
+    default: return decode::is_win(b);
+    }
+}
+
+template <int (*map)(unsigned char)>
+void mapInPlace(QByteArray &text) {
+    char *p = text.data();
+    for (qsizetype i = 0, n = text.size(); i < n; ++i)
+        p[i] = static_cast<char>(map(static_cast<unsigned char>(p[i])));
+}
+
+int letterByte(unsigned char b, bool letter) { return b < 0x80 ? 0 : (letter ? 1 : -1); }
+
+// Every line, the last included, followed by CR LF; lines end at CR LF, LF or CR.
+QByteArray withCrLfLines(QByteArrayView bytes) {
+    QByteArray out;
+    out.reserve(bytes.size() + bytes.size() / 32 + 2);
+    const qsizetype n = bytes.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = bytes[i];
+        if (c != '\r' && c != '\n') continue;
+        out.append(bytes.sliced(start, i - start)).append("\r\n");
+        if (c == '\r' && i + 1 < n && bytes[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    if (start < n) out.append(bytes.sliced(start)).append("\r\n");
+    return out;
+}
+
+// Well-formed UTF-8 (no overlong forms, no surrogates, nothing above
+// U+10FFFF) that holds at least one multi-byte sequence.
+bool isMultiByteUtf8(QByteArrayView bytes) {
+    bool multiByte = false;
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n;) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        int extra = 0;
+        unsigned char low = 0x80, high = 0xBF;  // bounds of the second byte
+        if (b >= 0xC2 && b <= 0xDF) extra = 1;
+        else if (b == 0xE0) extra = 2, low = 0xA0;
+        else if (b == 0xED) extra = 2, high = 0x9F;
+        else if (b >= 0xE1 && b <= 0xEF) extra = 2;
+        else if (b == 0xF0) extra = 3, low = 0x90;
+        else if (b == 0xF4) extra = 3, high = 0x8F;
+        else if (b >= 0xF1 && b <= 0xF3) extra = 3;
+        else return false;
+        if (i + extra >= n) return false;
+        for (int k = 1; k <= extra; ++k) {
+            const auto c = static_cast<unsigned char>(bytes[i + k]);
+            if (k == 1 ? (c < low || c > high) : (c < 0x80 || c > 0xBF)) return false;
+        }
+        multiByte = true;
+        i += extra + 1;
+    }
+    return multiByte;
+}
+
+struct PageName {
+    int page;
+    const char *name;
+};
+constexpr PageName kPageNames[] = {
+    {decode::Windows1251, "Windows-1251"}, {decode::Dos866, "OEM 866"},
+    {decode::MacCyrillic, "Macintosh"},    {decode::Iso8859_5, "ISO 8859-5"},
+    {decode::Koi8R, "KOI8-R"},
+};
+
+QString nameOfPage(int page) {
+    for (const PageName &p : kPageNames)
+        if (p.page == page) return QString::fromLatin1(p.name);
+    return {};
+}
+
+int pageOfName(const QString &name) {
+    for (const PageName &p : kPageNames)
+        if (name == QLatin1String(p.name)) return p.page;
+    return 0;
+}
+
+bool readFile(const QString &fileName, QByteArray &bytes) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    bytes = file.readAll();
+    return file.error() == QFileDevice::NoError;
+}
+
+}  // namespace
+
+int decode::is_win(unsigned char b) { return letterByte(b, b >= 0xC0 || b == 0xA8 || b == 0xB8); }
+int decode::is_dos(unsigned char b) { return letterByte(b, b <= 0xB0 || (b >= 0xE0 && b <= 0xF1)); }
+int decode::is_koi(unsigned char b) { return letterByte(b, b >= 0xC0 || b == 0xA3 || b == 0xB3); }
+int decode::is_mac(unsigned char b) { return letterByte(b, b <= 0x9F || (b >= 0xDD && b <= 0xFE)); }
+int decode::is_iso(unsigned char b) { return letterByte(b, (b >= 0xB0 && b <= 0xEF) || b == 0xA1 || b == 0xF1); }
+
+int decode::win2dos(unsigned char b) {
+    if (b >= 0xF0) return b - 0x10;
+    if (b >= 0xC0) return b - 0x40;
+    if (b == 0xA8) return 0xF0;
+    if (b == 0xB8) return 0xF1;
+    return b;
+}
+
+int decode::win2koi(unsigned char b) { return b < 0x80 ? b : kWinToKoi[b - 0x80]; }
+
+int decode::win2mac(unsigned char b) {
+    if (b >= 0xC0 && b <= 0xDF) return b - 0x40;
+    if (b == 0xA8) return 0xDD;
+    if (b == 0xB8) return 0xDE;
+    if (b == 0xFF) return 0xDF;
+    return b;
+}
+
+int decode::win2iso(unsigned char b) {
+    if (b >= 0xC0) return b - 0x10;
+    if (b == 0xA8) return 0xA1;
+    if (b == 0xB8) return 0xF1;
+    return b;
+}
+
+int decode::dos2win(unsigned char b) {
+    if (b == 0xF0) return 0xA8;
+    if (b == 0xF1) return 0xB8;
+    if (b >= 0xE0 && b <= 0xEF) return b + 0x10;
+    if (b >= 0x80 && b <= 0xBF) return b + 0x40;
+    return b;
+}
+
+int decode::koi2win(unsigned char b) { return b < 0xA3 ? b : kKoiToWin[b - 0xA3]; }
+
+int decode::mac2win(unsigned char b) {
+    if (b >= 0x80 && b <= 0x9F) return b + 0x40;
+    if (b == 0xDD) return 0xA8;
+    if (b == 0xDE) return 0xB8;
+    if (b == 0xDF) return 0xFF;
+    return b;
+}
+
+int decode::iso2win(unsigned char b) {
+    if (b == 0xA1) return 0xA8;
+    if (b == 0xF1) return 0xB8;
+    if (b >= 0xB0 && b <= 0xEF) return b + 0x10;
+    return b;
+}
+
+int decode::uppercase(unsigned char b) {
+    if (b >= 0xE0) return b - 0x20;
+    if (b == 0xB8) return 0xA8;
+    return b;
+}
+
+void decode::win2dos(QByteArray &text) { mapInPlace<decode::win2dos>(text); }
+void decode::win2koi(QByteArray &text) { mapInPlace<decode::win2koi>(text); }
+void decode::win2mac(QByteArray &text) { mapInPlace<decode::win2mac>(text); }
+void decode::win2iso(QByteArray &text) { mapInPlace<decode::win2iso>(text); }
+void decode::dos2win(QByteArray &text) { mapInPlace<decode::dos2win>(text); }
+void decode::koi2win(QByteArray &text) { mapInPlace<decode::koi2win>(text); }
+void decode::mac2win(QByteArray &text) { mapInPlace<decode::mac2win>(text); }
+void decode::iso2win(QByteArray &text) { mapInPlace<decode::iso2win>(text); }
+
+int decode::autodetect(QByteArrayView text) {
+    constexpr int kPages = 5;  // index p holds page p + 1
+    const qsizetype limit = std::min<qsizetype>(text.size(), kSampleSize);
+    qsizetype n = 0;
+    while (n < limit && text[n] != 0) ++n;
+
+    std::array<int, 256> histogram{};
+    std::array<int, kPages> plausible{};
+    for (qsizetype i = 0; i < n; ++i) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        ++histogram[b];
+        if (b < 0x80) continue;
+        for (int p = 0; p < kPages; ++p) plausible[p] += plausibility(p + 1, b);
+    }
+
+    std::array<std::array<int, 33>, kPages> letters{};
+    std::array<int, kPages> total{};
+    for (int p = 0; p < kPages; ++p) {
+        for (int k = 0; k < 33; ++k) {
+            letters[p][k] = histogram[fromWin(p + 1, kCapitals[k])] + histogram[fromWin(p + 1, kSmall[k])];
+            total[p] += letters[p][k];
+        }
+    }
+    if (std::all_of(total.begin(), total.end(), [](int t) { return t == 0; })) return Windows1251;
+
+    std::array<int, kPages> frequency{};
+    for (int p = 0; p < kPages; ++p) {
+        if (total[p] == 0) continue;
+        const double size = total[p];
+        for (int k = 0; k < 33; ++k) {
+            const double distance = std::fabs(kFrequency[k] * (-0.01) + letters[p][k] / size);
+            frequency[p] += static_cast<int>((1.0 - distance) * size);
+        }
+    }
+
+    std::array<int, kPages> oneLetter{};
+    for (qsizetype i = 1; i <= n - 3; ++i) {
+        if (text[i - 1] != ' ' || text[i + 1] != ' ') continue;
+        const auto b = static_cast<unsigned char>(text[i]);
+        for (int p = 0; p < kPages; ++p) {
+            const int w = uppercase(static_cast<unsigned char>(toWin(p + 1, b)));
+            if (w >= 0xC0 && w <= 0xDF && (kOneLetterWords >> (w - 0xC0)) & 1u) ++oneLetter[p];
+        }
+    }
+
+    std::array<int, kPages> votes{};
+    for (const auto *score : {&plausible, &frequency, &oneLetter}) {
+        const int best = *std::max_element(score->begin(), score->end());
+        for (int p = 0; p < kPages; ++p)
+            if ((*score)[p] == best) ++votes[p];
+    }
+    int winner = Windows1251;
+    for (int page : {Windows1251, Dos866, Koi8R, MacCyrillic, Iso8859_5})
+        if (votes[page - 1] > votes[winner - 1]) winner = page;
+    return winner;
+}
+
+void decode::convert(QByteArray &text, int source, int target) {
+    if (source < 0 || source > 5) return;
+    if (source == 0) source = autodetect(text);
+    if (target == source || target < 1 || target > 5) return;
+    switch (source) {
+    case Dos866: dos2win(text); break;
+    case MacCyrillic: mac2win(text); break;
+    case Iso8859_5: iso2win(text); break;
+    case Koi8R: koi2win(text); break;
+    default: break;
+    }
+    switch (target) {
+    case Dos866: win2dos(text); break;
+    case MacCyrillic: win2mac(text); break;
+    case Iso8859_5: win2iso(text); break;
+    case Koi8R: win2koi(text); break;
+    default: break;
+    }
+}
+
+StringListFile loadStringList(const QByteArray &fileBytes) {
+    StringListFile list;
+    if (fileBytes.startsWith("\xEF\xBB\xBF")) list.codePage = 65001;
+    else if (fileBytes.startsWith("\xFF\xFE")) list.codePage = 1200;
+    else if (fileBytes.startsWith("\xFE\xFF")) list.codePage = 1201;
+    if (list.codePage == 1251) {
+        list.bytes = withCrLfLines(fileBytes);
+        list.text = platform::fromCp1251(list.bytes);
+    } else {
+        list.bytes = fileBytes.sliced(list.codePage == 65001 ? 3 : 2);
+        list.text = platform::listText(platform::splitLines(platform::decodeStringListBytes(fileBytes)));
+    }
+    return list;
+}
+
+int getEncoding(const StringListFile &list) {
+    if (list.codePage != 1251) return list.codePage;
+    if (isMultiByteUtf8(list.bytes)) return -65001;
+    const qsizetype length = list.text.size();
+    qsizetype count = 0;
+    for (qsizetype i = 0; i + 1 < length; ++i) {
+        const char16_t c = list.text[i].unicode();
+        if (c == u'Р' || c == u'С') ++count;
+    }
+    return length > 0 && static_cast<double>(count) / static_cast<double>(length) > 0.1 ? -65001 : 1251;
+}
+
+QString ReadTextFile::Read(const QString &fileName) {
+    encoding_.clear();
+    QByteArray bytes;
+    if (!readFile(fileName, bytes)) return {};
+    StringListFile list = loadStringList(bytes);
+    switch (common::getEncoding(list)) {
+    case 1200: encoding_ = QStringLiteral("UCS-2 LE"); return list.text;
+    case 1201: encoding_ = QStringLiteral("UCS-2 BE"); return list.text;
+    case 65001: encoding_ = QStringLiteral("UTF-8"); return list.text;
+    case -65001:
+        encoding_ = QStringLiteral("UTF-8 without BOM");
+        return platform::listText(platform::splitLines(QString::fromUtf8(list.bytes)));
+    default: break;
+    }
+    const int page = decode::autodetect(list.bytes);
+    encoding_ = nameOfPage(page);
+    decode::convert(list.bytes, page, decode::Windows1251);
+    return platform::fromCp1251(list.bytes);
+}
+
+QString ReadTextFromFile(const QString &fileName, const QString &encodingName) {
+    QByteArray bytes;
+    if (!readFile(fileName, bytes)) return {};
+    if (encodingName == QLatin1String("UTF-8") || encodingName == QLatin1String("UTF-8 without BOM"))
+        return platform::listText(platform::splitLines(platform::decodeUtf8(bytes)));
+    StringListFile list = loadStringList(bytes);
+    const int page = pageOfName(encodingName);
+    if (page == 0 || page == decode::Windows1251) return list.text;
+    QByteArray eightBit = list.codePage == 1251 ? list.bytes : platform::toCp1251(list.text);
+    decode::convert(eightBit, page, decode::Windows1251);
+    return platform::fromCp1251(eightBit);
+}
+
+}  // namespace common

@@ -1,0 +1,118 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+
+// Reading plain-text documents whose encoding nobody told us: byte-order
+// marks, UTF-8 without a mark, and the five Cyrillic 8-bit code pages, which
+// are told apart by letter statistics and converted to Windows-1251.
+namespace common {
+
+// The five Cyrillic 8-bit code pages, by the numbers every operation of
+// `decode` uses: 1 Windows-1251, 2 DOS 866, 3 Mac Cyrillic, 4 ISO 8859-5,
+// 5 KOI8-R. No state; every operation is static, so `decode().autodetect(t)`
+// and `decode::autodetect(t)` are the same call.
+//
+// Letters follow the published code pages; the other bytes from 0x80 up are
+// mapped by fixed rules that callers rely on, among them:
+//   win2koi turns every non-letter 0x80-0xBF into a blank ("«Ёлка»" comes back
+//           from KOI8-R as " Ёлка "), koi2win turns 0xA4-0xBF (but Ё) into a
+//           blank and leaves 0x80-0xA2 alone;
+//   dos2win turns the 866 box-drawing bytes 0xB0-0xBF into р-я and leaves
+//           0xC0-0xDF alone (they read as А-Я).
+class decode {
+public:
+    // Code page numbers.
+    enum Page { Windows1251 = 1, Dos866 = 2, MacCyrillic = 3, Iso8859_5 = 4, Koi8R = 5 };
+
+    // 0 for a byte below 0x80, +1 for a letter byte of the page, -1 otherwise.
+    static int is_win(unsigned char b);
+    static int is_dos(unsigned char b);
+    static int is_koi(unsigned char b);
+    static int is_mac(unsigned char b);
+    static int is_iso(unsigned char b);
+
+    // One byte from Windows-1251 to another page and back.
+    static int win2dos(unsigned char b);
+    static int win2koi(unsigned char b);
+    static int win2mac(unsigned char b);
+    static int win2iso(unsigned char b);
+    static int dos2win(unsigned char b);
+    static int koi2win(unsigned char b);
+    static int mac2win(unsigned char b);
+    static int iso2win(unsigned char b);
+
+    // Windows-1251 upper case: 0xE0 and up lose 0x20, ё (0xB8) becomes Ё (0xA8).
+    static int uppercase(unsigned char b);
+
+    // The same maps over a whole buffer, in place; the length never changes
+    // and NUL bytes are passed over like any other byte below 0x80.
+    static void win2dos(QByteArray &text);
+    static void win2koi(QByteArray &text);
+    static void win2mac(QByteArray &text);
+    static void win2iso(QByteArray &text);
+    static void dos2win(QByteArray &text);
+    static void koi2win(QByteArray &text);
+    static void mac2win(QByteArray &text);
+    static void iso2win(QByteArray &text);
+
+    // The page of an 8-bit text, judged on its first min(length up to the
+    // first NUL, 4000) bytes by three votes: plausible letter bytes, closeness
+    // to Russian letter frequencies and one-letter words (а в и к о с у я
+    // between blanks). Most votes win; ties go by the order 1, 2, 5, 3, 4.
+    // A sample without a single letter of any page gives 1.
+    static int autodetect(QByteArrayView text);
+
+    // Converts the whole text in place from page `source` to page `target`
+    // through Windows-1251. Source 0 means: autodetect it first. A target
+    // equal to the source or outside 1-5, or a source outside 0-5, leaves the
+    // text alone.
+    static void convert(QByteArray &text, int source, int target);
+};
+
+// A file's bytes as the suite's string list loads them.
+struct StringListFile {
+    // 1200 (UTF-16LE mark), 1201 (UTF-16BE mark), 65001 (UTF-8 mark), or
+    // 1251 when there is no byte-order mark.
+    int codePage = 1251;
+    // The bytes after the mark; for 1251, the raw bytes with every line
+    // ended by CR LF (so detection sees the bytes the text is made of).
+    QByteArray bytes;
+    // The list text: every line, the last included, followed by CR LF.
+    // Without a mark the bytes are read as Windows-1251.
+    QString text;
+};
+
+StringListFile loadStringList(const QByteArray &fileBytes);
+
+// The encoding of a loaded list: its mark's code page 1200, 1201 or 65001;
+// -65001 for UTF-8 without a mark, that is bytes that are valid UTF-8 with at
+// least one multi-byte sequence, or a list text in which more than a tenth of
+// the characters (the last one not looked at) are "Р" or "С", the Windows-1251
+// reading of the lead bytes of Cyrillic UTF-8; otherwise 1251.
+int getEncoding(const StringListFile &list);
+
+// Reads a text file of any of the supported encodings into UTF-16 text with
+// CR LF after every line, the last included, and remembers the encoding's
+// name: "UCS-2 LE", "UCS-2 BE", "UTF-8", "UTF-8 without BOM", or for 8-bit
+// text the detected page: "Windows-1251", "OEM 866", "Macintosh",
+// "ISO 8859-5", "KOI8-R". An empty file gives "" named "Windows-1251"; a file
+// that cannot be read gives "" and an empty name. One object per thread.
+class ReadTextFile {
+public:
+    QString Read(const QString &fileName);
+    int getEncoding(const StringListFile &list) const { return common::getEncoding(list); }
+    // The name found by the last Read; empty before the first.
+    const QString &encodingName() const { return encoding_; }
+
+private:
+    QString encoding_;
+};
+
+// The text of a file read in the encoding named by one of the names that
+// ReadTextFile::Read reports, without detection: the UTF-8 names read UTF-8
+// (a mark is skipped); every other name loads the file as the string list
+// does (by its byte-order mark, else Windows-1251), and a page name then
+// converts the 8-bit text from that page. "" when the file cannot be read.
+QString ReadTextFromFile(const QString &fileName, const QString &encodingName);
+
+}  // namespace common

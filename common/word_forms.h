@@ -1,0 +1,106 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+namespace common {
+
+// The word-form dictionary: maps any form of a Russian word to its dictionary
+// (initial) form, "Кота" -> "кот", "елка" -> "ёлка".
+//
+// The archive given to Init holds the member "words.txt": Windows-1251 text,
+// one word per line, all its forms in lower case separated by single blanks,
+// the dictionary form first, and one terminating character (a blank) after
+// the last form:
+//     кот кота коту \r\n
+//     пёс пса псу \r\n
+// Read indexes every form of every line; GetId finds the line of a form.
+//
+// Threads: Read runs once, on a background thread, and sets `loaded` last
+// (release). Every other thread checks `loaded` (acquire) through the lookups,
+// which answer -1 / the word unchanged until then; after loading everything
+// is read-only and may be used from any number of threads.
+//
+// Homonyms: a form that several lines share ("мыло" is a form of "мыло" and
+// of "мыть") resolves to the line whose index entry the halving search of
+// GetId meets first. The index is ordered by form and, among equal forms, by
+// the decimal text of the line number ("10" before "9"), so the answer is
+// fixed for a given words.txt, but it is neither the first nor the last line.
+class WordForms {
+public:
+    WordForms();
+    ~WordForms();
+    WordForms(const WordForms &) = delete;
+    WordForms &operator=(const WordForms &) = delete;
+
+    // Remembers the archive's path; loads nothing.
+    void Init(const QString &archivePath);
+
+    // Loads and indexes the dictionary. False, with `loaded` left false, when
+    // the archive or its member "words.txt" is missing or unreadable. A second
+    // call after a successful one changes nothing.
+    bool Read();
+
+    // The 0-based dictionary line of the lower-cased word, or
+    // -1 not loaded, -2 sorts before every form, -3 after every form,
+    // -4 lies between the forms but is none of them (also for an empty
+    // dictionary).
+    qint32 GetId(QStringView word) const;
+
+    // Clears list and fills it with the blank-separated fields of the whole
+    // line (so the terminating blank gives a last empty field); returns their
+    // count. -1 not loaded; -2 line negative or not below lineCount (the list
+    // is then left untouched).
+    qint32 GetForms(qint32 line, QStringList &list) const;
+
+    // The first form of the word's line; the word itself, unchanged (case
+    // included), when it is not in the dictionary or nothing is loaded.
+    // Callers pass lower-case words.
+    QString GetInitForm(const QString &word) const;
+
+    // Read-only view of the loaded index (valid once `loaded` is true).
+    qint32 lineCount() const { return lineCount_; }
+    qint32 formCount() const { return formCount_; }
+    // Index entry k: its form and its dictionary line. Entries are sorted.
+    QStringView form(qint32 k) const;
+    qint32 lineOf(qint32 k) const;
+    // Dictionary line i exactly as read (terminating blank included).
+    QStringView line(qint32 i) const;
+
+    std::atomic<bool> loaded{false};
+    QString path;
+
+private:
+    struct Entry {
+        quint32 offset;  // of the form in text_
+        quint32 length;
+        qint32 line;
+    };
+    struct Slot {  // open-addressing table of distinct forms
+        quint32 hash;
+        qint32 entry;   // first index entry of the form; -1 = free
+        qint32 answer;  // the line GetId answers for the form
+    };
+
+    void buildIndex();
+    void buildAnswers();
+    qint32 literalHalving(QStringView w) const;
+    qint32 hashedLookup(QStringView w) const;
+    qint32 lookupLowered(QStringView w) const;
+
+    QString text_;                          // the whole decoded words.txt
+    std::vector<std::pair<quint32, quint32>> lines_;  // offset, length in text_
+    std::vector<Entry> entries_;            // the sorted index
+    std::vector<QString> initForms_;        // first field of every line
+    std::vector<Slot> slots_;
+    quint32 slotMask_ = 0;
+    bool hashed_ = false;  // slots_ answers every lookup (see buildAnswers)
+    qint32 lineCount_ = 0;
+    qint32 formCount_ = 0;
+};
+
+}  // namespace common

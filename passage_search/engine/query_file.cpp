@@ -1,0 +1,49 @@
+#include "passage_search/engine/query_file.h"
+
+#include "common/strings.h"
+#include "platform/text_case.h"
+#include "platform/text_lines.h"
+
+namespace marlowick {
+
+QByteArray encodeQueryFile(const QString &require, const QString &desire,
+                           const QString &undesire, const QString &exclude) {
+    QStringList lines;
+    const auto add = [&lines](const QString &kind, const QString &text) {
+        for (const QString &line : platform::splitLines(text)) {
+            const QString entry = common::trimControls(line);
+            if (!entry.isEmpty()) lines.append(kind + u'\t' + entry);
+        }
+    };
+    add(QStringLiteral("Require"), require);
+    add(QStringLiteral("Desire"), desire);
+    add(QStringLiteral("Undesire"), undesire);
+    add(QStringLiteral("Exclude"), exclude);
+    return platform::encodeUtf8ListFile(lines);
+}
+
+QueryLists parseQueryFile(const QByteArray &bytes) {
+    const QString tab = QStringLiteral("\t");
+    QueryLists lists;
+    for (const QString &line : platform::splitLines(platform::decodeUtf8(bytes))) {
+        const QString kind = common::getFieldFromString(0, line, tab);
+        const QString value = common::getFieldFromString(1, line, tab);
+        if (kind == u"Require") lists.require.append(value);
+        else if (kind == u"Desire") lists.desire.append(value);
+        else if (kind == u"Undesire") lists.undesire.append(value);
+        else if (kind == u"Exclude") lists.exclude.append(value);
+    }
+    return lists;
+}
+
+QString withQueryExtension(const QString &name) {
+    const QString ext = QStringLiteral(".find");
+    if (platform::lower(QStringView(name).right(ext.size())) == ext) return name;
+    return name + ext;
+}
+
+QString queryFileFilter() {
+    return QStringLiteral("Условия поиска (*.find)|*.find|Все файлы (*.*)|*.*");
+}
+
+}  // namespace marlowick

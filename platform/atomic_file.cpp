@@ -1,0 +1,42 @@
+#include "platform/atomic_file.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace platform {
+
+bool writeFileAtomically(const QString &path, const QByteArray &data, QString *error) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error) *error = file.errorString();
+        return false;
+    }
+    if (file.write(data) != data.size()) {
+        if (error) *error = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        if (error) *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool readWholeFile(const QString &path, QByteArray *data, QString *error) {
+    data->clear();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error) *error = file.errorString();
+        return false;
+    }
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        if (error) *error = file.errorString();
+        return false;
+    }
+    *data = std::move(bytes);
+    return true;
+}
+
+}  // namespace platform

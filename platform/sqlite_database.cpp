@@ -1,0 +1,307 @@
+#include "platform/sqlite_database.h"
+
+#include <QFile>
+
+#include <sqlite3.h>
+
+#include <utility>
+
+namespace platform {
+
+namespace {
+
+QString messageOf(::sqlite3 *db) {
+    return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
+}
+
+// True when the text after a prepared statement holds another statement
+// (whitespace, semicolons and comments alone do not count).
+bool holdsAnotherStatement(::sqlite3 *db, const char *tail) {
+    if (!tail || !*tail) return false;
+    ::sqlite3_stmt *next = nullptr;
+    const int rc = sqlite3_prepare_v2(db, tail, -1, &next, nullptr);
+    const bool another = rc != SQLITE_OK || next != nullptr;
+    sqlite3_finalize(next);
+    return another;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- database
+
+SqliteDatabase::~SqliteDatabase() {
+    close();
+}
+
+SqliteDatabase::SqliteDatabase(SqliteDatabase &&other) noexcept
+    : db_(std::exchange(other.db_, nullptr)),
+      path_(std::move(other.path_)),
+      error_(std::move(other.error_)) {}
+
+SqliteDatabase &SqliteDatabase::operator=(SqliteDatabase &&other) noexcept {
+    if (this != &other) {
+        close();
+        db_ = std::exchange(other.db_, nullptr);
+        path_ = std::move(other.path_);
+        error_ = std::move(other.error_);
+    }
+    return *this;
+}
+
+bool SqliteDatabase::open(const QString &absolutePath, OpenMode mode) {
+    close();
+    path_ = absolutePath;
+    error_.clear();
+    // An absolute path starts with "/", so it can never be taken for a
+    // "file:" URI, whatever the library was built with.
+    if (!absolutePath.startsWith(u'/') || absolutePath.contains(QChar(u'\0'))) {
+        setError(QStringLiteral("not an absolute path: ") + absolutePath);
+        return false;
+    }
+    int flags = 0;
+    switch (mode) {
+    case ReadOnly: flags = SQLITE_OPEN_READONLY; break;
+    case ReadWrite: flags = SQLITE_OPEN_READWRITE; break;
+    case ReadWriteCreate: flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE; break;
+    }
+    const QByteArray name = QFile::encodeName(absolutePath);
+    ::sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(name.constData(), &db, flags, nullptr) != SQLITE_OK) {
+        setError(db ? messageOf(db) : QStringLiteral("out of memory"));
+        sqlite3_close_v2(db);
+        return false;
+    }
+    // SQLite reads the file lazily; reading the schema now makes a file that
+    // is not a database fail here.
+    ::sqlite3_stmt *probe = nullptr;
+    int rc = sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master", -1, &probe, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(probe);
+    sqlite3_finalize(probe);
+    if (rc != SQLITE_ROW) {
+        setError(messageOf(db));
+        sqlite3_close_v2(db);
+        return false;
+    }
+    db_ = db;
+    return true;
+}
+
+void SqliteDatabase::close() {
+    if (db_) {
+        // Statements still alive keep the handle until they are finalized.
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+    }
+}
+
+QString SqliteDatabase::lastError() const {
+    return error_;
+}
+
+void SqliteDatabase::setError(const QString &message) const {
+    error_ = message;
+}
+
+SqliteStatement SqliteDatabase::prepare(const QString &sql) {
+    if (!db_) {
+        setError(QStringLiteral("the database is not open"));
+        return SqliteStatement(nullptr, error_);
+    }
+    const QByteArray text = sql.toUtf8();
+    ::sqlite3_stmt *stmt = nullptr;
+    const char *tail = nullptr;
+    if (sqlite3_prepare_v2(db_, text.constData(), int(text.size()), &stmt, &tail) != SQLITE_OK) {
+        setError(messageOf(db_));
+        return SqliteStatement(nullptr, error_);
+    }
+    if (!stmt) {
+        setError(QStringLiteral("no statement in the SQL text"));
+        return SqliteStatement(nullptr, error_);
+    }
+    if (holdsAnotherStatement(db_, tail)) {
+        sqlite3_finalize(stmt);
+        setError(QStringLiteral("more than one statement in the SQL text"));
+        return SqliteStatement(nullptr, error_);
+    }
+    error_.clear();
+    return SqliteStatement(stmt, QString());
+}
+
+bool SqliteDatabase::exec(const QString &sql) {
+    SqliteStatement statement = prepare(sql);
+    if (statement.exec()) return true;
+    setError(statement.lastError());
+    return false;
+}
+
+bool SqliteDatabase::execScript(const QString &sql) {
+    if (!db_) {
+        setError(QStringLiteral("the database is not open"));
+        return false;
+    }
+    char *message = nullptr;
+    if (sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &message) != SQLITE_OK) {
+        setError(message ? QString::fromUtf8(message) : messageOf(db_));
+        sqlite3_free(message);
+        return false;
+    }
+    error_.clear();
+    return true;
+}
+
+qint64 SqliteDatabase::lastInsertRowId() const {
+    return db_ ? sqlite3_last_insert_rowid(db_) : 0;
+}
+
+int SqliteDatabase::changes() const {
+    return db_ ? sqlite3_changes(db_) : 0;
+}
+
+// --------------------------------------------------------------- statement
+
+SqliteStatement::SqliteStatement(::sqlite3_stmt *stmt, const QString &error)
+    : stmt_(stmt), error_(error) {}
+
+SqliteStatement::~SqliteStatement() {
+    sqlite3_finalize(stmt_);
+}
+
+SqliteStatement::SqliteStatement(SqliteStatement &&other) noexcept
+    : stmt_(std::exchange(other.stmt_, nullptr)),
+      error_(std::move(other.error_)),
+      failed_(std::exchange(other.failed_, false)),
+      hasRow_(std::exchange(other.hasRow_, false)) {}
+
+SqliteStatement &SqliteStatement::operator=(SqliteStatement &&other) noexcept {
+    if (this != &other) {
+        sqlite3_finalize(stmt_);
+        stmt_ = std::exchange(other.stmt_, nullptr);
+        error_ = std::move(other.error_);
+        failed_ = std::exchange(other.failed_, false);
+        hasRow_ = std::exchange(other.hasRow_, false);
+    }
+    return *this;
+}
+
+void SqliteStatement::fail(const QString &message) {
+    failed_ = true;
+    error_ = message;
+}
+
+bool SqliteStatement::bindText(int index, const QString &value) {
+    if (!stmt_) return false;
+    const QByteArray bytes = value.toUtf8();  // never null, so "" stays text
+    return sqlite3_bind_text64(stmt_, index, bytes.constData(), sqlite3_uint64(bytes.size()),
+                               SQLITE_TRANSIENT, SQLITE_UTF8) == SQLITE_OK;
+}
+
+bool SqliteStatement::bindText(const QString &name, const QString &value) {
+    if (!stmt_) return false;
+    const int index = sqlite3_bind_parameter_index(stmt_, name.toUtf8().constData());
+    return index > 0 && bindText(index, value);
+}
+
+bool SqliteStatement::bindInteger(int index, qint64 value) {
+    return stmt_ && sqlite3_bind_int64(stmt_, index, value) == SQLITE_OK;
+}
+
+bool SqliteStatement::bindInteger(const QString &name, qint64 value) {
+    if (!stmt_) return false;
+    const int index = sqlite3_bind_parameter_index(stmt_, name.toUtf8().constData());
+    return index > 0 && bindInteger(index, value);
+}
+
+bool SqliteStatement::bindNull(int index) {
+    return stmt_ && sqlite3_bind_null(stmt_, index) == SQLITE_OK;
+}
+
+void SqliteStatement::clearBindings() {
+    if (stmt_) sqlite3_clear_bindings(stmt_);
+}
+
+bool SqliteStatement::next() {
+    hasRow_ = false;
+    if (!stmt_) {
+        failed_ = true;
+        return false;
+    }
+    if (failed_) return false;
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW) {
+        hasRow_ = true;
+        return true;
+    }
+    if (rc != SQLITE_DONE) fail(QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(stmt_))));
+    sqlite3_reset(stmt_);
+    return false;
+}
+
+bool SqliteStatement::exec() {
+    while (next()) {
+    }
+    return !failed_;
+}
+
+void SqliteStatement::reset() {
+    hasRow_ = false;
+    if (stmt_) {
+        sqlite3_reset(stmt_);
+        failed_ = false;
+        error_.clear();
+    }
+}
+
+int SqliteStatement::columnCount() const {
+    return stmt_ ? sqlite3_column_count(stmt_) : 0;
+}
+
+QString SqliteStatement::columnName(int index) const {
+    if (index < 0 || index >= columnCount()) return QString();
+    return QString::fromUtf8(sqlite3_column_name(stmt_, index));
+}
+
+int SqliteStatement::columnIndex(const QString &name) const {
+    const int count = columnCount();
+    for (int i = 0; i < count; ++i)
+        if (columnName(i) == name) return i;
+    for (int i = 0; i < count; ++i)
+        if (columnName(i).compare(name, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+int SqliteStatement::requireColumn(const QString &name) {
+    const int index = columnIndex(name);
+    if (index < 0) fail(QStringLiteral("no such column: ") + name);
+    return index;
+}
+
+QString SqliteStatement::textAt(int index) const {
+    if (!hasRow_ || index < 0 || index >= columnCount()) return QString();
+    const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(stmt_, index));
+    if (!bytes) return QString();
+    return QString::fromUtf8(bytes, sqlite3_column_bytes(stmt_, index));
+}
+
+QString SqliteStatement::text(const QString &column) {
+    return textAt(requireColumn(column));
+}
+
+qint64 SqliteStatement::integerAt(int index) const {
+    if (!hasRow_ || index < 0 || index >= columnCount()) return 0;
+    return sqlite3_column_int64(stmt_, index);
+}
+
+qint64 SqliteStatement::integer(const QString &column) {
+    return integerAt(requireColumn(column));
+}
+
+bool SqliteStatement::isNullAt(int index) const {
+    if (!hasRow_ || index < 0 || index >= columnCount()) return true;
+    return sqlite3_column_type(stmt_, index) == SQLITE_NULL;
+}
+
+bool SqliteStatement::isNull(const QString &column) {
+    return isNullAt(requireColumn(column));
+}
+
+}  // namespace platform

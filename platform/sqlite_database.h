@@ -1,0 +1,147 @@
+#pragma once
+#include <QString>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace platform {
+
+class SqliteStatement;
+
+// A connection to one SQLite database file, over the SQLite C library.
+//
+// - Files are opened by absolute path only, never as URIs, so a name such as
+//   "file:x?mode=rwc" is never interpreted; a relative or empty path fails.
+// - ReadOnly and ReadWrite never create a file: opening a missing file fails
+//   and leaves nothing behind. Only ReadWriteCreate creates one.
+// - Opening reads the schema at once, so a file that exists but is not a
+//   database (a text file, a zip) fails to open instead of failing later at
+//   the first statement. A file of 0 bytes is an empty database.
+// - Values never enter SQL text: prepare a statement with "?1", "?2" (or
+//   ":name") and bind the values to it.
+//
+//     platform::SqliteDatabase db;
+//     if (!db.open(path, platform::SqliteDatabase::ReadOnly)) { /* db.lastError() */ }
+//     platform::SqliteStatement q = db.prepare(
+//         "SELECT subsection FROM structure WHERE section = ?1 ORDER BY subsection");
+//     q.bindText(1, label);              // "О'Нил" needs no quoting
+//     while (q.next()) list << q.text("subsection");
+//     if (q.failed()) { /* q.lastError() */ }
+//
+// The connection is closed by close() or the destructor. A statement may
+// outlive its connection object: the database is released when the last
+// statement made on it is destroyed. Neither class is safe to share between
+// threads.
+class SqliteDatabase {
+public:
+    enum OpenMode { ReadOnly, ReadWrite, ReadWriteCreate };
+
+    SqliteDatabase() = default;
+    ~SqliteDatabase();
+    SqliteDatabase(SqliteDatabase &&other) noexcept;
+    SqliteDatabase &operator=(SqliteDatabase &&other) noexcept;
+    SqliteDatabase(const SqliteDatabase &) = delete;
+    SqliteDatabase &operator=(const SqliteDatabase &) = delete;
+
+    // Closes any open connection first. False (with lastError() set) when the
+    // path is not absolute, the file is missing (unless ReadWriteCreate),
+    // cannot be opened, or is not a database.
+    bool open(const QString &absolutePath, OpenMode mode);
+    void close();
+    bool isOpen() const { return db_ != nullptr; }
+    // The path given to the last open(), also when that open failed.
+    QString path() const { return path_; }
+    QString lastError() const;
+
+    // A prepared statement of exactly one SQL statement. When preparing fails
+    // (closed connection, syntax error, unknown table) the result is not
+    // valid(), its lastError() tells why, and every step on it fails.
+    SqliteStatement prepare(const QString &sql);
+
+    // Prepares and runs one statement that takes no parameters, discarding any
+    // rows. True when it ran to the end.
+    bool exec(const QString &sql);
+
+    // Runs every statement of a trusted script of fixed text (such as a schema
+    // shipped with the program) in order; stops at the first failure. Never
+    // build a script from outside values: bind them to a statement instead.
+    bool execScript(const QString &sql);
+
+    // The rowid of the last successful INSERT, and the number of rows the last
+    // INSERT, UPDATE or DELETE changed.
+    qint64 lastInsertRowId() const;
+    int changes() const;
+
+private:
+    void setError(const QString &message) const;
+
+    ::sqlite3 *db_ = nullptr;
+    QString path_;
+    mutable QString error_;
+};
+
+// One prepared statement. Rows are walked with next(); values are read by
+// column name (or by 0-based index with the *At functions) from the current row. Parameters are numbered
+// from 1 as in SQL ("?1" is 1). Text goes in and out as UTF-8; NULL reads as
+// "" and 0.
+class SqliteStatement {
+public:
+    SqliteStatement() = default;
+    ~SqliteStatement();
+    SqliteStatement(SqliteStatement &&other) noexcept;
+    SqliteStatement &operator=(SqliteStatement &&other) noexcept;
+    SqliteStatement(const SqliteStatement &) = delete;
+    SqliteStatement &operator=(const SqliteStatement &) = delete;
+
+    bool valid() const { return stmt_ != nullptr; }
+
+    // Binding. An empty QString binds empty text, never NULL. False when the
+    // statement is not valid or has no such parameter.
+    bool bindText(int index, const QString &value);
+    bool bindText(const QString &name, const QString &value);
+    bool bindInteger(int index, qint64 value);
+    bool bindInteger(const QString &name, qint64 value);
+    bool bindNull(int index);
+    void clearBindings();
+
+    // Steps to the next row: true while a row is there, false at the end or
+    // on an error (then failed() is true). After the end, or after reset(),
+    // the next call runs the statement again with the same bindings.
+    bool next();
+    // Runs the statement to its end, discarding rows. True on success.
+    bool exec();
+    void reset();
+
+    // True after a step failed or a value was asked for by an unknown column
+    // name; lastError() tells why. reset() clears it.
+    bool failed() const { return failed_; }
+    QString lastError() const { return error_; }
+
+    int columnCount() const;
+    QString columnName(int index) const;
+    // The index of a result column by name (exact, then ignoring ASCII case),
+    // or -1.
+    int columnIndex(const QString &name) const;
+
+    // Values of the current row. An unknown name reads as "" / 0 and marks the
+    // statement failed.
+    QString textAt(int index) const;
+    QString text(const QString &column);
+    qint64 integerAt(int index) const;
+    qint64 integer(const QString &column);
+    bool isNullAt(int index) const;
+    bool isNull(const QString &column);
+
+private:
+    friend class SqliteDatabase;
+    SqliteStatement(::sqlite3_stmt *stmt, const QString &error);
+    int requireColumn(const QString &name);
+    void fail(const QString &message);
+
+    ::sqlite3_stmt *stmt_ = nullptr;
+    QString error_;
+    bool failed_ = false;
+    bool hasRow_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,124 @@
+#include "platform/ui/file_dialogs.h"
+
+#include "platform/text_encodings.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QRegularExpression>
+
+namespace platform {
+
+namespace {
+
+FileDialogs *&currentDialogs() {
+    static FileDialogs *dialogs = nullptr;
+    return dialogs;
+}
+
+QString qtPatterns(const QString &masks) {
+    QStringList out;
+    for (const QString &mask : masks.split(u';', Qt::SkipEmptyParts)) {
+        const QString m = mask.trimmed();
+        if (m.isEmpty()) continue;
+        out.append(m == u"*.*" ? QStringLiteral("*") : m);
+    }
+    return out.join(u' ');
+}
+
+}  // namespace
+
+QStringList qtNameFilters(const QString &oldFilter) {
+    QStringList filters;
+    const QStringList parts = oldFilter.split(u'|');
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString label = parts[i].trimmed();
+        // The description usually repeats its masks in brackets; Qt reads the
+        // masks from the last brackets, so they are written anew from the
+        // mask field.
+        static const QRegularExpression trailingMasks(QStringLiteral("\\s*\\([^()]*\\)\\s*$"));
+        label.remove(trailingMasks);
+        const QString patterns = qtPatterns(parts[i + 1]);
+        if (patterns.isEmpty()) continue;
+        filters.append(label + QStringLiteral(" (") + patterns + u')');
+    }
+    return filters;
+}
+
+FileDialogResult FileDialogs::run(QWidget *parent, const FileDialogRequest &request) {
+    const bool save = request.kind == FileDialogKind::Save;
+    QFileDialog dialog(parent);
+    dialog.setWindowTitle(!request.caption.isEmpty() ? request.caption
+                          : save                     ? QStringLiteral("Сохранить как")
+                                                     : QStringLiteral("Открыть"));
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.kind == FileDialogKind::OpenMany ? QFileDialog::ExistingFiles
+                       : save                                    ? QFileDialog::AnyFile
+                                                                 : QFileDialog::ExistingFile);
+    if (!request.confirmOverwrite) dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    const QStringList filters = qtNameFilters(request.filter);
+    if (!filters.isEmpty()) dialog.setNameFilters(filters);
+
+    if (!request.fileName.isEmpty()) {
+        const QFileInfo info(request.fileName);
+        if (request.fileName.contains(u'/'))
+            dialog.setDirectory(info.absolutePath());
+        else if (!request.directory.isEmpty())
+            dialog.setDirectory(request.directory);
+        dialog.selectFile(info.fileName());
+    } else if (!request.directory.isEmpty()) {
+        dialog.setDirectory(request.directory);
+    }
+
+    QComboBox *encodings = nullptr;
+    if (request.withEncoding) {
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        encodings = new QComboBox(&dialog);
+        encodings->setObjectName(QStringLiteral("encoding"));
+        encodings->addItems(textEncodingNames());
+        encodings->setCurrentIndex(qBound(0, request.encodingIndex, kTextEncodingCount - 1));
+        if (auto *grid = qobject_cast<QGridLayout *>(dialog.layout())) {
+            const int row = grid->rowCount();
+            grid->addWidget(new QLabel(QStringLiteral("Кодировка:"), &dialog), row, 0);
+            grid->addWidget(encodings, row, 1);
+        }
+    }
+
+    FileDialogResult result;
+    result.encodingIndex = request.encodingIndex;
+    if (dialog.exec() != QDialog::Accepted) return result;
+    result.files = dialog.selectedFiles();
+    result.accepted = !result.files.isEmpty();
+    result.filterIndex = qMax(0, int(filters.indexOf(dialog.selectedNameFilter())));
+    if (encodings) result.encodingIndex = encodings->currentIndex();
+    return result;
+}
+
+QString FileDialogs::chooseFolder(QWidget *parent, const QString &caption, const QString &startFolder) {
+    return QFileDialog::getExistingDirectory(parent, caption.isEmpty() ? QStringLiteral("Обзор папок") : caption,
+                                             startFolder);
+}
+
+FileDialogs &fileDialogs() {
+    static FileDialogs real;
+    FileDialogs *current = currentDialogs();
+    return current ? *current : real;
+}
+
+FileDialogs *setFileDialogs(FileDialogs *dialogs) {
+    FileDialogs *old = currentDialogs();
+    currentDialogs() = dialogs;
+    return old;
+}
+
+FileDialogResult runFileDialog(QWidget *parent, const FileDialogRequest &request) {
+    return fileDialogs().run(parent, request);
+}
+
+QString chooseFolder(QWidget *parent, const QString &caption, const QString &startFolder) {
+    return fileDialogs().chooseFolder(parent, caption, startFolder);
+}
+
+}  // namespace platform

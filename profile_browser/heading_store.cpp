@@ -1,0 +1,43 @@
+#include "profile_browser/heading_store.h"
+
+#include "platform/paths.h"
+
+namespace profile_browser {
+
+QString HeadingStore::databasePath(const QString &folder) {
+    return platform::joinPath(folder, QStringLiteral("Structure.db"));
+}
+
+bool HeadingStore::open(const QString &path) {
+    return db_.open(path, platform::SqliteDatabase::ReadOnly);
+}
+
+HeadingRows HeadingStore::sections() {
+    platform::SqliteStatement query =
+        db_.prepare(QStringLiteral("SELECT section FROM structure GROUP BY section ORDER BY section"));
+    return readColumn(query, QStringLiteral("section"));
+}
+
+HeadingRows HeadingStore::subsections(const QString &section) {
+    platform::SqliteStatement query = db_.prepare(QStringLiteral(
+        "SELECT subsection FROM structure WHERE section = ?1 ORDER BY subsection"));
+    if (query.valid() && !query.bindText(1, section)) return {{}, ReadOutcome::NotStarted};
+    return readColumn(query, QStringLiteral("subsection"));
+}
+
+HeadingRows HeadingStore::readColumn(platform::SqliteStatement &query, const QString &column) {
+    HeadingRows rows;
+    if (!query.valid()) {
+        rows.outcome = ReadOutcome::NotStarted;
+        return rows;
+    }
+    while (query.next()) {
+        const QString value = query.text(column);
+        if (query.failed()) break;
+        rows.values.append(value);
+    }
+    if (query.failed()) rows.outcome = ReadOutcome::BrokeOff;
+    return rows;
+}
+
+}  // namespace profile_browser

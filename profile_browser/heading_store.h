@@ -1,0 +1,49 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+#include "platform/sqlite_database.h"
+
+namespace profile_browser {
+
+// How one read of headings ended. NotStarted: the statement could not be
+// prepared (closed connection, no table "structure"), so no row was read.
+// BrokeOff: reading the rows failed part way; the rows before the failure are
+// kept.
+enum class ReadOutcome { Complete, NotStarted, BrokeOff };
+
+struct HeadingRows {
+    QStringList values;
+    ReadOutcome outcome = ReadOutcome::Complete;
+};
+
+// The headings of character descriptions in Structure.db: table "structure"
+// with the text columns "section" and "subsection" (other columns are not
+// read). The file is opened read-only and never created. Ordering is SQLite's
+// default, by code point and case-sensitive: "Ёж" comes before "Азы", and
+// "Тело" and "тело" are two sections. Every call queries the file anew, so a
+// change made by another program shows at the next call.
+class HeadingStore {
+public:
+    // folder + "/Structure.db".
+    static QString databasePath(const QString &folder);
+
+    // False when the file is missing, cannot be opened or is not a database.
+    bool open(const QString &path);
+    bool isOpen() const { return db_.isOpen(); }
+    QString lastError() const { return db_.lastError(); }
+
+    // The distinct sections, in ascending order.
+    HeadingRows sections();
+    // The subsections of the rows whose section equals the label, in
+    // ascending order, a value as often as its rows hold it. The label is a
+    // bound value, so "О'Нил" is looked up like any other.
+    HeadingRows subsections(const QString &section);
+
+private:
+    static HeadingRows readColumn(platform::SqliteStatement &query, const QString &column);
+
+    platform::SqliteDatabase db_;
+};
+
+}  // namespace profile_browser

@@ -1,0 +1,41 @@
+#pragma once
+#include <QString>
+#include <QStringView>
+
+#include <vector>
+
+namespace quenmoor {
+
+// A loaded sentence list file, searched in place: the file's units after the
+// byte-order mark in one buffer, every CR turned into U+0000, and the start
+// of each sentence. Sentence j starts two units after the j-th CR (behind its
+// LF); text after the last CR is not a sentence.
+//
+// Two sentences "Он пришёл." and "Да." (36 bytes) load as size 17, two
+// sentences starting at 0 and 12.
+class SentenceList {
+public:
+    enum class Status { Loaded, TooShort, NoMemory, CannotOpen, ShortRead, NoIndexMemory };
+
+    // Loads a file. A file shorter than 22 bytes changes nothing (TooShort);
+    // every other failure leaves no list loaded. ShortRead means the list is
+    // loaded from the units that could be read. message() says what to show.
+    Status load(const QString &path);
+
+    bool loaded() const { return loaded_; }
+    int count() const { return loaded_ ? sentences_ : 0; }
+    qint64 bufSize() const { return static_cast<qint64>(buf_.size()); }
+    int position(int index) const { return pos_[static_cast<std::size_t>(index)]; }
+    // Sentence i, up to the U+0000 that ended it (or the end of the data).
+    QStringView sentence(int index) const;
+    const QString &message() const { return message_; }
+
+private:
+    std::vector<char16_t> buf_;
+    std::vector<int> pos_;
+    int sentences_ = 0;
+    bool loaded_ = false;
+    QString message_;
+};
+
+}  // namespace quenmoor

@@ -1,0 +1,22 @@
+// Tovarle: rewrites a selected piece of text as it would sound from a speaker
+// with a speech defect or an accent, and adds exclamations.
+#include "platform/ui/app_setup.h"
+#include "platform/ui/message_boxes.h"
+#include "speech_stylizer/ui/main_form.h"
+
+#include <QApplication>
+
+#include <exception>
+
+int main(int argc, char *argv[]) {
+    QApplication app(argc, argv);
+    platform::prepareApplication(app, QStringLiteral("Tovarle"), QStringLiteral("Lavender Classico"));
+    try {
+        tovarle::TForm1 form;
+        form.show();
+        return app.exec();
+    } catch (const std::exception &e) {
+        platform::showError(QString::fromLocal8Bit(e.what()));
+        return 1;
+    }
+}

@@ -1,0 +1,229 @@
+#include "common/word_forms.h"
+
+#include "dictionary_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <random>
+#include <thread>
+
+using common::WordForms;
+using dictionary_fixture::LiteralWordForms;
+using dictionary_fixture::writeWordsZip;
+
+namespace {
+
+QString u(const char *s) { return QString::fromUtf8(s); }
+
+const char *const kThreeLines = "кот кота коту \r\nпёс пса псу \r\nкто \r\n";
+
+class WordFormsTest : public ::testing::Test {
+protected:
+    // Loads a dictionary whose words.txt is the Windows-1251 text given.
+    void load(const QString &wordsTxt) {
+        writeWordsZip(dir.filePath("words.zip"), wordsTxt);
+        dict.Init(dir.filePath("words.zip"));
+        ASSERT_TRUE(dict.Read());
+        ASSERT_TRUE(dict.loaded);
+    }
+
+    QTemporaryDir dir;
+    WordForms dict;
+};
+
+}  // namespace
+
+TEST_F(WordFormsTest, ReducesFormsToTheirInitialForm) {
+    load(u(kThreeLines));
+    EXPECT_EQ(dict.lineCount(), 3);
+    EXPECT_EQ(dict.formCount(), 7);
+    struct Case { const char *word, *initial; };
+    const Case cases[] = {
+        {"Кота", "кот"}, {"пса", "пёс"}, {"кто", "кто"}, {"Слон", "Слон"},
+        {"КОТУ", "кот"}, {"пёс", "пёс"}, {"", ""}, {"ПЁС", "пёс"},
+    };
+    for (const Case &c : cases) EXPECT_EQ(dict.GetInitForm(u(c.word)), u(c.initial)) << c.word;
+}
+
+TEST_F(WordFormsTest, GetIdCodes) {
+    EXPECT_EQ(dict.GetId(u("кот")), -1);
+    load(u(kThreeLines));
+    // The index: кот кота коту кто пса псу пёс (ё sorts after every other
+    // small letter).
+    struct Case { const char *word; qint32 id; };
+    const Case cases[] = {
+        {"кот", 0},    // first entry
+        {"пёс", 1},    // last entry
+        {"коту", 0}, {"кто", 2}, {"пса", 1},
+        {"а", -2}, {"", -2}, {"яма", -3},
+        {"котик", -4}, {"кс", -4}, {"пс", -4},
+    };
+    for (const Case &c : cases) EXPECT_EQ(dict.GetId(u(c.word)), c.id) << c.word;
+}
+
+TEST_F(WordFormsTest, IndexIsSortedByFormThenDecimalLineText) {
+    // "да" is a form of lines 0, 9 and 10: its entries come in the order of
+    // "0", "10", "9".
+    QString text = u("да \r\n");
+    for (int i = 1; i < 9; ++i) text += u("слово") + QString::number(i) + u(" \r\n");
+    text += u("дай да \r\nдать да \r\n");
+    load(text);
+    QList<qint32> linesOfDa;
+    for (qint32 k = 0; k < dict.formCount(); ++k)
+        if (dict.form(k) == u("да")) linesOfDa.append(dict.lineOf(k));
+    EXPECT_EQ(linesOfDa, QList<qint32>({0, 10, 9}));
+    for (qint32 k = 1; k < dict.formCount(); ++k) EXPECT_LE(dict.form(k - 1), dict.form(k));
+}
+
+TEST_F(WordFormsTest, GetFormsListsTheWholeLine) {
+    QStringList list{"untouched"};
+    EXPECT_EQ(dict.GetForms(0, list), -1);
+    load(u(kThreeLines));
+    EXPECT_EQ(dict.GetForms(1, list), 4);
+    EXPECT_EQ(list, QStringList({u("пёс"), u("пса"), u("псу"), u("")}));
+    list = {"untouched"};
+    EXPECT_EQ(dict.GetForms(3, list), -2);
+    EXPECT_EQ(dict.GetForms(-1, list), -2);
+    EXPECT_EQ(list, QStringList({"untouched"}));
+}
+
+TEST_F(WordFormsTest, AcceptsEveryLineBreak) {
+    load(u("кот кота \nпёс пса \rкто \r\nлес леса "));
+    EXPECT_EQ(dict.lineCount(), 4);
+    EXPECT_EQ(dict.GetInitForm(u("кота")), u("кот"));
+    EXPECT_EQ(dict.GetInitForm(u("пса")), u("пёс"));
+    EXPECT_EQ(dict.GetInitForm(u("кто")), u("кто"));
+    EXPECT_EQ(dict.GetInitForm(u("леса")), u("лес"));
+    EXPECT_EQ(dict.line(3), u("лес леса "));
+}
+
+TEST_F(WordFormsTest, EveryLineLosesItsLastCharacter) {
+    // Without the terminating blank the last form of a line loses a letter.
+    load(u("кот кота\r\nлес \r\n"));
+    EXPECT_EQ(dict.GetInitForm(u("кота")), u("кота"));
+    EXPECT_EQ(dict.GetId(u("кот")), 0);
+    EXPECT_EQ(dict.GetInitForm(u("лес")), u("лес"));
+}
+
+TEST_F(WordFormsTest, EmptyDictionaryFindsNothing) {
+    load(QString());
+    EXPECT_EQ(dict.lineCount(), 0);
+    EXPECT_EQ(dict.formCount(), 0);
+    EXPECT_EQ(dict.GetId(u("кот")), -4);
+    EXPECT_EQ(dict.GetId(QString()), -4);
+    EXPECT_EQ(dict.GetInitForm(u("Кот")), u("Кот"));
+}
+
+TEST_F(WordFormsTest, EmptyFieldsAreNotIndexed) {
+    load(u("кот  кота \r\n \r\n\r\nлес \r\n"));
+    EXPECT_EQ(dict.formCount(), 3);
+    EXPECT_EQ(dict.GetId(QString()), -2);
+    EXPECT_EQ(dict.GetInitForm(QString()), QString());
+    EXPECT_EQ(dict.GetInitForm(u("кота")), u("кот"));
+    EXPECT_EQ(dict.GetInitForm(u("лес")), u("лес"));
+}
+
+TEST_F(WordFormsTest, UnreadableArchiveLeavesTheDictionaryUnloaded) {
+    struct Case { const char *name; QByteArray member, data; };
+    const Case cases[] = {
+        {"missing.zip", {}, {}},
+        {"other-member.zip", "other.txt", "кот \r\n"},
+        {"not-a-zip.zip", {}, "кот \r\n"},
+    };
+    for (const Case &c : cases) {
+        const QString path = dir.filePath(c.name);
+        if (!c.member.isEmpty()) {
+            dictionary_fixture::writeZip(path, c.member, c.data);
+        } else if (!c.data.isEmpty()) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.data);
+        }
+        WordForms d;
+        d.Init(path);
+        EXPECT_FALSE(d.Read()) << c.name;
+        EXPECT_FALSE(d.loaded);
+        EXPECT_EQ(d.GetId(u("кот")), -1);
+        EXPECT_EQ(d.GetInitForm(u("Кота")), u("Кота"));
+        QStringList list;
+        EXPECT_EQ(d.GetForms(0, list), -1);
+    }
+}
+
+TEST_F(WordFormsTest, SecondReadKeepsTheFirstDictionary) {
+    load(u(kThreeLines));
+    writeWordsZip(dir.filePath("words.zip"), u("лес \r\n"));
+    EXPECT_TRUE(dict.Read());
+    EXPECT_EQ(dict.lineCount(), 3);
+    EXPECT_EQ(dict.GetInitForm(u("пса")), u("пёс"));
+}
+
+TEST_F(WordFormsTest, WordsOutsideTheBasicPlaneFindNothing) {
+    load(u(kThreeLines));
+    EXPECT_EQ(dict.GetId(u("\U00010400")), -3);  // DESERET CAPITAL LETTER LONG I
+    EXPECT_EQ(dict.GetId(QString(QChar(0xD801))), -3);  // a lone surrogate
+    EXPECT_EQ(dict.GetInitForm(u("\U00010400")), u("\U00010400"));
+}
+
+TEST_F(WordFormsTest, LoadsOnABackgroundThread) {
+    writeWordsZip(dir.filePath("words.zip"), u(kThreeLines));
+    dict.Init(dir.filePath("words.zip"));
+    std::thread loader([this] { dict.Read(); });
+    QString initial;
+    do initial = dict.GetInitForm(u("пса"));
+    while (!dict.loaded.load(std::memory_order_acquire) || initial == u("пса"));
+    loader.join();
+    EXPECT_EQ(initial, u("пёс"));
+}
+
+// Random dictionaries over tiny alphabets, so that nearly every form is a
+// homonym, compared with the literal index and halving: the same entries in
+// the same order, and the same answer for every form and for words between
+// them. Alphabets with characters below TAB and with TAB itself take the
+// index's general path.
+TEST(WordFormsRandom, AnswersExactlyAsTheLiteralHalving) {
+    const QStringList alphabets = {u("аб"), u("абёе-"), u("аАбЁ"), u("а\x01б\t"), u("a\tb")};
+    std::mt19937 random(20240611);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("words.zip");
+    for (int round = 0; round < 400; ++round) {
+        const QString alphabet = alphabets[round % alphabets.size()];
+        auto pick = [&](int n) { return static_cast<int>(random() % n); };
+        auto word = [&] {
+            QString w;
+            for (int len = 1 + pick(4); len > 0; --len) w += alphabet[pick(alphabet.size())];
+            return w;
+        };
+        const char *const breaks[] = {"\r\n", "\n", "\r"};
+        QString text;
+        const int lineCount = pick(80);
+        for (int i = 0; i < lineCount; ++i) {
+            for (int f = 1 + pick(5); f > 0; --f) text += word() + (pick(12) == 0 ? u("  ") : u(" "));
+            if (pick(15) == 0) text += alphabet[0];  // a terminator other than a blank
+            text += u(breaks[pick(3)]);
+        }
+
+        writeWordsZip(path, text);
+        WordForms dict;
+        dict.Init(path);
+        ASSERT_TRUE(dict.Read());
+        LiteralWordForms literal;
+        literal.load(platform::fromCp1251(platform::toCp1251(text)));
+
+        ASSERT_EQ(dict.lineCount(), literal.lines.size());
+        ASSERT_EQ(dict.formCount(), literal.forms.size()) << round;
+        for (qint32 k = 0; k < dict.formCount(); ++k) {
+            ASSERT_EQ(dict.form(k), literal.forms[k]) << round << " " << k;
+            ASSERT_EQ(dict.lineOf(k), literal.lineOf[k]) << round << " " << k;
+        }
+        QStringList probes = literal.forms;
+        for (int i = 0; i < 40; ++i) probes.append(word());
+        probes.append(QString());
+        for (const QString &w : probes) {
+            ASSERT_EQ(dict.GetId(w), literal.getId(w)) << round << " " << w.toStdString();
+            ASSERT_EQ(dict.GetInitForm(w), literal.getInitForm(w)) << round;
+        }
+    }
+}

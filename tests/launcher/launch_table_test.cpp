@@ -1,0 +1,94 @@
+#include "launcher/launch_table.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+namespace {
+
+QStringList column(QString (*pick)(const launcher::Tile &)) {
+    QStringList values;
+    for (const launcher::Tile &tile : launcher::tiles()) values << pick(tile);
+    return values;
+}
+
+// Sets an environment variable for one scope and puts the old state back.
+class ScopedEnv {
+public:
+    ScopedEnv(const char *name, const QByteArray *value) : name_(name) {
+        wasSet_ = qEnvironmentVariableIsSet(name);
+        old_ = qgetenv(name);
+        if (value) qputenv(name, *value); else qunsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (wasSet_) qputenv(name_, old_); else qunsetenv(name_);
+    }
+
+private:
+    const char *name_;
+    bool wasSet_;
+    QByteArray old_;
+};
+
+}  // namespace
+
+TEST(LaunchTable, TilesStandRowByRowWithTheirMenuItemsAndKeys) {
+    EXPECT_EQ(column([](const launcher::Tile &t) { return QString::fromUtf16(t.caption); }),
+              QStringList({"Trevallon", "Brindleton", "Orbelline", "Dalvenne", "Marlowick",
+                           "Quenmoor", "Tovarle", "Lumbreck", "Wyndlass"}));
+    EXPECT_EQ(column([](const launcher::Tile &t) { return QString::fromUtf16(t.menuCaption); }),
+              QStringList({"Trevallon", "Brindleton", "Orbelline", "Dalvenne", "Marlowick",
+                           "Quenmoor", "Tovarle", "Места", "Персонажи"}));
+    int index = 0;
+    for (const launcher::Tile &tile : launcher::tiles()) {
+        EXPECT_EQ(tile.row, index / 3 + 1);
+        EXPECT_EQ(tile.column, index % 3 + 1);
+        EXPECT_EQ(tile.functionKey, index + 2);  // F2 ... F10
+        ++index;
+    }
+}
+
+TEST(LaunchTable, FilesAreLookedForBesideTheLauncher) {
+    const launcher::Tile &orbelline = launcher::tiles()[2];
+    struct Case { QString curPath; QString program; QString help; QString suiteHelp; };
+    const Case cases[] = {
+        {"/opt/suite", "/opt/suite/Orbelline", "/opt/suite/Orbelline.chm", "/opt/suite/Hethercombe.chm"},
+        {"/opt/suite/", "/opt/suite/Orbelline", "/opt/suite/Orbelline.chm", "/opt/suite/Hethercombe.chm"},
+        {"/home/автор/Программы", "/home/автор/Программы/Orbelline",
+         "/home/автор/Программы/Orbelline.chm", "/home/автор/Программы/Hethercombe.chm"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(launcher::programPath(c.curPath, orbelline), c.program);
+        EXPECT_EQ(launcher::helpPath(c.curPath, orbelline), c.help);
+        EXPECT_EQ(launcher::suiteHelpPath(c.curPath), c.suiteHelp);
+    }
+}
+
+TEST(LaunchTable, OnlineHelpLivesUnderTheSiteHost) {
+    struct Case { QString host; QString address; };
+    const Case cases[] = {
+        {"https://example.org", "https://example.org/products/hethercombe/help/"},
+        {"https://example.org/", "https://example.org/products/hethercombe/help/"},
+        {"http://127.0.0.1:8080", "http://127.0.0.1:8080/products/hethercombe/help/"},
+        {"", ""},
+        {"   ", ""},
+    };
+    for (const Case &c : cases) EXPECT_EQ(launcher::onlineHelpAddress(c.host), c.address);
+}
+
+TEST(LaunchTable, TheEnvironmentOverridesTheBuiltInHost) {
+    const QByteArray local("http://127.0.0.1:9");
+    {
+        ScopedEnv env("SITE_HOST", &local);
+        EXPECT_EQ(launcher::siteHost(), "http://127.0.0.1:9");
+    }
+    {
+        const QByteArray empty;
+        ScopedEnv env("SITE_HOST", &empty);
+        EXPECT_EQ(launcher::siteHost(), "");
+    }
+    {
+        ScopedEnv env("SITE_HOST", nullptr);
+        EXPECT_EQ(launcher::siteHost(), QStringLiteral(SUITE_SITE_HOST));
+    }
+}

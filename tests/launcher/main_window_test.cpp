@@ -1,0 +1,276 @@
+#include "launcher/main_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include "platform/program_starter.h"
+#include "platform/ui/fake_desktop.h"
+
+namespace {
+
+QApplication &application() {
+    static int argc = 1;
+    static char name[] = "Hethercombe";
+    static char *argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+    return app;
+}
+
+const QStringList kPrograms = {"Trevallon", "Brindleton", "Orbelline", "Dalvenne", "Marlowick",
+                               "Quenmoor", "Tovarle", "Lumbreck", "Wyndlass"};
+
+QStringList under(const QString &folder, const QStringList &names, const QString &suffix = {}) {
+    QStringList paths;
+    for (const QString &name : names) paths << folder + "/" + name + suffix;
+    return paths;
+}
+
+QStringList localFiles(const QList<QUrl> &urls) {
+    QStringList files;
+    for (const QUrl &url : urls) files << (url.isLocalFile() ? url.toLocalFile() : url.toString());
+    return files;
+}
+
+// Waits up to ten seconds for cond, serving events meanwhile.
+template <class Cond>
+bool waitFor(Cond cond) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!cond() && clock.elapsed() < 10000) QTest::qWait(20);
+    return cond();
+}
+
+// Sets an environment variable for one scope and puts the old state back.
+class ScopedEnv {
+public:
+    ScopedEnv(const char *name, const QByteArray &value)
+        : name_(name), wasSet_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {
+        qputenv(name, value);
+    }
+    ~ScopedEnv() {
+        if (wasSet_) qputenv(name_, old_); else qunsetenv(name_);
+    }
+
+private:
+    const char *name_;
+    bool wasSet_;
+    QByteArray old_;
+};
+
+class HethercombeWindow : public ::testing::Test {
+protected:
+    void SetUp() override { application(); }
+
+    // Shows the window and makes it active, so its shortcuts answer keys.
+    void showActive(TForm1 &form) {
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    }
+
+    QTemporaryDir dir;
+    platform::FakeDesktop desktop;
+};
+
+}  // namespace
+
+TEST_F(HethercombeWindow, FunctionKeysStartEveryProgramBesideTheLauncher) {
+    TForm1 form(dir.path());
+    showActive(form);
+    for (int key = Qt::Key_F2; key <= Qt::Key_F10; ++key) QTest::keyClick(&form, Qt::Key(key));
+    EXPECT_EQ(desktop.startedPrograms, under(dir.path(), kPrograms));
+    EXPECT_TRUE(desktop.openedUrls.isEmpty());
+    EXPECT_TRUE(desktop.messages.isEmpty());
+}
+
+TEST_F(HethercombeWindow, TheLaunchMenuNamesItsItemsInTileOrder) {
+    TForm1 form(dir.path());
+    const QList<QAction *> menus = form.menuBar()->actions();
+    ASSERT_EQ(menus.size(), 3);
+    EXPECT_EQ(menus[0]->text(), "Файл");
+    EXPECT_EQ(menus[1]->text(), "Запуск");
+    EXPECT_EQ(menus[2]->text(), "Помощь");
+    QStringList captions, keys;
+    for (QAction *action : menus[1]->menu()->actions()) {
+        captions << action->text();
+        keys << action->shortcut().toString();
+    }
+    EXPECT_EQ(captions, QStringList({"Trevallon", "Brindleton", "Orbelline", "Dalvenne", "Marlowick",
+                                     "Quenmoor", "Tovarle", "Места", "Персонажи"}));
+    EXPECT_EQ(keys, QStringList({"F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10"}));
+
+    QStringList file, help;
+    for (QAction *action : menus[0]->menu()->actions())
+        file << (action->isSeparator() ? "-" : action->text() + "|" + action->shortcut().toString());
+    for (QAction *action : menus[2]->menu()->actions())
+        help << (action->isSeparator() ? "-" : action->text() + "|" + action->shortcut().toString());
+    EXPECT_EQ(file, QStringList({"Проверка обновлений|Ctrl+U", "-", "Выход|"}));
+    EXPECT_EQ(help, QStringList({"Справка|F1", "-", "Сетевая справка (обновляется)|Shift+F1", "-",
+                                 "О программе|Ctrl+F1"}));
+}
+
+TEST_F(HethercombeWindow, TileButtonsStartProgramsAndOpenTheirHelp) {
+    TForm1 form(dir.path());
+    ASSERT_EQ(form.startButtons.size(), 9);
+    ASSERT_EQ(form.helpButtons.size(), 9);
+    for (int i = 0; i < 9; ++i) {
+        EXPECT_EQ(form.startButtons[i]->text(), kPrograms[i]);
+        EXPECT_EQ(form.helpButtons[i]->text(), "Справка");
+        form.startButtons[i]->click();
+        form.helpButtons[i]->click();
+    }
+    EXPECT_EQ(desktop.startedPrograms, under(dir.path(), kPrograms));
+    EXPECT_EQ(localFiles(desktop.openedUrls), under(dir.path(), kPrograms, ".chm"));
+}
+
+TEST_F(HethercombeWindow, HandlersKeepTheirTiles) {
+    TForm1 form(dir.path());
+    using Handler = void (TForm1::*)();
+    struct Case { Handler start; Handler help; const char *program; };
+    const Case cases[] = {
+        {&TForm1::BitBtn5Click, &TForm1::BitBtn6Click, "Trevallon"},
+        {&TForm1::BitBtn3Click, &TForm1::BitBtn4Click, "Brindleton"},
+        {&TForm1::BitBtn1Click, &TForm1::BitBtn2Click, "Orbelline"},
+        {&TForm1::BitBtn11Click, &TForm1::BitBtn12Click, "Dalvenne"},
+        {&TForm1::BitBtn9Click, &TForm1::BitBtn10Click, "Marlowick"},
+        {&TForm1::BitBtn7Click, &TForm1::BitBtn8Click, "Quenmoor"},
+        {&TForm1::BitBtn17Click, &TForm1::BitBtn18Click, "Tovarle"},
+        {&TForm1::BitBtn15Click, &TForm1::BitBtn16Click, "Lumbreck"},
+        {&TForm1::BitBtn13Click, &TForm1::BitBtn14Click, "Wyndlass"},
+    };
+    for (const Case &c : cases) {
+        desktop.startedPrograms.clear();
+        desktop.openedUrls.clear();
+        (form.*c.start)();
+        (form.*c.help)();
+        EXPECT_EQ(desktop.startedPrograms, QStringList({dir.path() + "/" + c.program}));
+        EXPECT_EQ(localFiles(desktop.openedUrls), QStringList({dir.path() + "/" + c.program + ".chm"}));
+    }
+}
+
+TEST_F(HethercombeWindow, HelpKeysOpenTheSuiteHelpAndTheOnlinePage) {
+    ScopedEnv host("SITE_HOST", "https://example.org");
+    TForm1 form(dir.path());
+    showActive(form);
+    QTest::keyClick(&form, Qt::Key_F1);
+    QTest::keyClick(&form, Qt::Key_F1, Qt::ShiftModifier);
+    ASSERT_EQ(desktop.openedUrls.size(), 2);
+    EXPECT_EQ(desktop.openedUrls[0], QUrl::fromLocalFile(dir.path() + "/Hethercombe.chm"));
+    EXPECT_EQ(desktop.openedUrls[1], QUrl("https://example.org/products/hethercombe/help/"));
+    EXPECT_TRUE(desktop.startedPrograms.isEmpty());
+}
+
+TEST_F(HethercombeWindow, WithoutASiteHostTheOnlineHelpOpensNothing) {
+    ScopedEnv host("SITE_HOST", "");
+    TForm1 form(dir.path());
+    form.N10Click();
+    EXPECT_TRUE(desktop.openedUrls.isEmpty());
+    EXPECT_TRUE(desktop.messages.isEmpty());
+}
+
+TEST_F(HethercombeWindow, FailedStartsAndOpensChangeNothing) {
+    desktop.startResult = false;
+    desktop.shellResult = false;
+    TForm1 form(dir.path());
+    form.BitBtn1Click();
+    form.BitBtn2Click();
+    form.N8Click();
+    EXPECT_EQ(desktop.startedPrograms.size(), 1);
+    EXPECT_EQ(desktop.openedUrls.size(), 2);
+    EXPECT_TRUE(desktop.messages.isEmpty());
+    EXPECT_TRUE(form.statusBar()->currentMessage().isEmpty());
+}
+
+TEST_F(HethercombeWindow, TheUpdateCheckAnswersAfterASecondWithoutFreezing) {
+    TForm1 form(dir.path());
+    showActive(form);
+    QElapsedTimer clock;
+    clock.start();
+    QTest::keyClick(&form, Qt::Key_U, Qt::ControlModifier);
+    EXPECT_LT(clock.elapsed(), 900);  // the handler returned at once
+    EXPECT_TRUE(desktop.messages.isEmpty());
+    ASSERT_TRUE(waitFor([&] { return !desktop.messages.isEmpty(); }));
+    EXPECT_GE(clock.elapsed(), 1000);
+    EXPECT_EQ(desktop.messageTexts(), QStringList({"Обновлений нет"}));
+    EXPECT_TRUE(desktop.startedPrograms.isEmpty());
+    EXPECT_TRUE(desktop.openedUrls.isEmpty());
+}
+
+TEST_F(HethercombeWindow, TheWindowHasTheFixedLayoutOfTiles) {
+    TForm1 form(dir.path());
+    EXPECT_EQ(form.windowTitle(), "Hethercombe");
+    EXPECT_EQ(form.width(), 919);
+    EXPECT_EQ(form.height() - form.menuBar()->sizeHint().height(), 723);
+    EXPECT_EQ(form.minimumSize(), form.maximumSize());
+    EXPECT_FALSE(form.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(form.windowFlags() & Qt::WindowMinimizeButtonHint);
+    const int tops[] = {30, 250, 470};
+    const int lefts[] = {30, 240, 450};
+    for (int i = 0; i < 9; ++i) {
+        const QWidget *tile = form.startButtons[i]->parentWidget();
+        EXPECT_EQ(tile->geometry().topLeft(), QPoint(lefts[i % 3], tops[i / 3])) << i;
+        EXPECT_EQ(tile->width(), 150);
+        EXPECT_EQ(form.startButtons[i]->size(), QSize(130, 128));
+        EXPECT_EQ(form.helpButtons[i]->size(), QSize(130, 45));
+        EXPECT_GT(form.helpButtons[i]->y(), form.startButtons[i]->geometry().bottom());
+        EXPECT_FALSE(form.startButtons[i]->icon().isNull());
+        EXPECT_FALSE(form.helpButtons[i]->icon().isNull());
+    }
+}
+
+// The two tests below start real processes: small shell scripts written by the
+// test, run by their absolute path.
+
+TEST_F(HethercombeWindow, AProgramOnThePathIsNeverStartedInsteadOfAMissingSibling) {
+    platform::setProgramStarter(nullptr);  // the real starter
+    QTemporaryDir decoys;
+    const QString marker = decoys.filePath("decoy-ran");
+    const QString script = decoys.filePath("Orbelline");
+    {
+        QFile file(script);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(("#!/bin/sh\ntouch '" + marker + "'\n").toUtf8());
+    }
+    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ScopedEnv path("PATH", (decoys.path() + ":" + qgetenv("PATH")).toUtf8());
+
+    TForm1 form(dir.path());
+    showActive(form);
+    QTest::keyClick(&form, Qt::Key_F4);
+    QTest::qWait(500);
+    EXPECT_FALSE(QFile::exists(marker));
+    EXPECT_TRUE(desktop.messages.isEmpty());
+    EXPECT_TRUE(form.isVisible());
+}
+
+TEST_F(HethercombeWindow, EveryPressStartsAnotherInstance) {
+    platform::setProgramStarter(nullptr);  // the real starter
+    QTemporaryDir marks;
+    const QString script = dir.filePath("Orbelline");
+    {
+        QFile file(script);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(("#!/bin/sh\nmktemp '" + marks.path() + "/run.XXXXXX' >/dev/null\n").toUtf8());
+    }
+    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    TForm1 form(dir.path());
+    showActive(form);
+    QTest::keyClick(&form, Qt::Key_F4);
+    QTest::keyClick(&form, Qt::Key_F4);
+    const auto runs = [&] { return QDir(marks.path()).entryList(QDir::Files).size(); };
+    EXPECT_TRUE(waitFor([&] { return runs() == 2; }));
+    QTest::qWait(200);
+    EXPECT_EQ(runs(), 2);
+}

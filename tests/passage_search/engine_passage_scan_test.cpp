@@ -1,0 +1,463 @@
+// The passage scan against a slow, literal model of the search: the text cut
+// by SourceText, every word reduced through GetInitForm, every flag asked of
+// StringFilter::Find, every window's hits counted afresh, and the best-passage
+// table kept by a word-for-word transcription of its insertion rules.
+
+#include "common/convert_x.h"
+#include "common/find_replace.h"
+#include "common/search_results.h"
+#include "common/source_text.h"
+#include "common/string_filter.h"
+#include "common/strings.h"
+#include "common/word_forms.h"
+#include "passage_search/engine/passage_scan.h"
+#include "passage_search/engine/search_query.h"
+#include "platform/cp1251.h"
+#include "platform/text_case.h"
+#include "platform/text_lines.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <array>
+#include <random>
+
+using namespace marlowick;
+
+namespace {
+
+// Forms share lines on purpose: "мыло" is a form of "мыло" and of "мыть",
+// "стали" of "стать" and "сталь".
+const char *const kDictionary =
+    "кот кота коту котом коте коты котов котам \r\n"
+    "пёс пса псу псом псе псы псов \r\n"
+    "собака собаки собаке собаку собакой собак \r\n"
+    "бежать бегу бежит бежим бегут бежал бежала \r\n"
+    "лаять лаю лает лают лаял \r\n"
+    "белый белая белое белые белого белой \r\n"
+    "рыжий рыжая рыжее рыжие рыжего \r\n"
+    "чёрный черный чёрная черная чёрные черные \r\n"
+    "дом дома дому домом доме домов \r\n"
+    "мыло мыла мылу мылом \r\n"
+    "мыть мою моет моют мыл мыла мыло \r\n"
+    "сталь стали сталью \r\n"
+    "стать стану станет стали стал \r\n"
+    "и \r\n"
+    "а \r\n"
+    "я \r\n"
+    "в \r\n"
+    "на \r\n";
+
+void writeWordsZip(const QString &path) {
+    const QByteArray data = platform::toCp1251(QString::fromUtf8(kDictionary));
+    int error = 0;
+    zip_t *z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(z, nullptr);
+    zip_source_t *src = zip_source_buffer(z, data.constData(), data.size(), 0);
+    ASSERT_GE(zip_file_add(z, "words.txt", src, ZIP_FL_ENC_UTF_8), 0);
+    ASSERT_EQ(zip_close(z), 0);
+}
+
+struct Query {
+    QString lists[5];  // required, desired, undesired, excluding, ignored
+};
+
+// ---- the literal model ----------------------------------------------------
+
+// A list line as the search takes it, written the slow way.
+QString literalNormalise(QString line) {
+    line.replace(u'\t', u' ');
+    while (line.contains(QStringLiteral("  "))) line.replace(QStringLiteral("  "), QStringLiteral(" "));
+    while (line.startsWith(u' ')) line.remove(0, 1);
+    while (line.endsWith(u' ')) line.chop(1);
+    return line;
+}
+
+QString literalListText(const QString &memo) {
+    QStringList lines;
+    for (const QString &line : platform::splitLines(memo)) lines.append(platform::lower(literalNormalise(line)));
+    return platform::listText(lines);
+}
+
+struct LiteralTable {
+    std::vector<std::array<qint32, 10>> rows;
+    qint32 minDistance = 1000;
+    bool addRequire = false;
+
+    bool isNear(const std::array<qint32, 10> &row, qint32 d, qint32 c) const {
+        return row[0] == d && c - row[1] < minDistance;
+    }
+
+    void add(qint32 d, qint32 c, qint32 w, qint32 r, qint32 s, qint32 u) {
+        const qint32 rating = s - u + (addRequire ? r : 0);
+        if (rating <= 0) return;
+        const std::array<qint32, 10> fresh{d, c, w, rating, r, s, u, 0, 0, 0};
+        const int count = int(rows.size());
+        if (count == 0) {
+            rows.push_back(fresh);
+            return;
+        }
+        if (rating >= rows[count - 1][3]) {
+            int k = 0;
+            while (rows[k][3] > rating) ++k;
+            for (int i = 0; i < k; ++i)
+                if (isNear(rows[i], d, c)) return;
+            for (int j = k; j < count; ++j)
+                if (isNear(rows[j], d, c)) {
+                    rows.erase(rows.begin() + j);
+                    break;
+                }
+            rows.insert(rows.begin() + k, fresh);
+            if (rows.size() > 100) rows.pop_back();
+            return;
+        }
+        if (count == 100) return;
+        for (const auto &row : rows)
+            if (isNear(row, d, c)) return;
+        rows.push_back(fresh);
+    }
+};
+
+class LiteralSearch {
+public:
+    LiteralSearch(const common::WordForms &forms, const Query &query, int blockSize, bool addRequire)
+        : forms_(forms), blockSize_(blockSize) {
+        const QString ignored = literalListText(query.lists[4]);
+        for (int q = 0; q < 4; ++q) {
+            filters_[q].Set(common::RemoveSubWords(literalListText(query.lists[q]), ignored));
+            filters_[q].InitForms(forms);
+            filters_[q].Prepare();
+        }
+        table.minDistance = blockSize;
+        table.addRequire = addRequire;
+    }
+
+    void search(qint32 document, const QString &text) {
+        common::SourceText source;
+        source.Set(text);
+        for (const QString &word : source.words) source.normWords.append(forms_.GetInitForm(platform::lower(word)));
+        const qint32 n = source.wordCount;
+        std::array<std::vector<int>, 4> flags;
+        for (int q = 0; q < 4; ++q)
+            for (qint32 k = 0; k < n; ++k)
+                flags[q].push_back(filters_[q].phraseCount > 0 && filters_[q].Find(source, k) >= 0 ? 1 : 0);
+        const qint32 L = blockSize_;
+        if (n >= L) {
+            for (qint32 s = 0; s <= n - L; ++s) {
+                std::array<qint32, 4> sum{};
+                for (int q = 0; q < 4; ++q)
+                    for (qint32 k = s; k < s + L; ++k) sum[q] += flags[q][k];
+                if ((filters_[0].phraseCount == 0 || sum[0] > 0) && sum[3] == 0)
+                    table.add(document, source.wordStart[s], s, sum[0], sum[1], sum[2]);
+            }
+        }
+        for (auto &row : table.rows) {
+            if (row[0] != document) continue;
+            for (int q = 0; q < 3; ++q) {
+                QStringList found;
+                for (qint32 k = row[2]; k < row[2] + L; ++k)
+                    if (flags[q][k]) found.append(source.normWords[k]);
+                common::qSortI(found);
+                common::Uniq(found);
+                row[7 + q] = qint32(found.size());
+            }
+        }
+    }
+
+    LiteralTable table;
+
+private:
+    const common::WordForms &forms_;
+    common::StringFilter filters_[4];
+    int blockSize_;
+};
+
+// ---- the engine as the program runs it -------------------------------------
+
+struct EngineSearch {
+    common::StringFilter filters[4];
+    common::SearchResults results;
+    std::unique_ptr<PassageScanner> scanner;
+
+    EngineSearch(const common::WordForms &forms, const Query &query, int blockSize, bool addRequire) {
+        for (int q = 0; q < 4; ++q) prepareFilter(filters[q], query.lists[q], query.lists[4], forms);
+        results.Init(blockSize);
+        results.addRequire = addRequire;
+        scanner = std::make_unique<PassageScanner>(
+            forms, std::array<const common::StringFilter *, 4>{&filters[0], &filters[1], &filters[2], &filters[3]},
+            results, blockSize);
+    }
+
+    std::vector<std::array<qint32, 10>> rows() const {
+        std::vector<std::array<qint32, 10>> out;
+        for (qint32 i = 0; i < results.count; ++i) {
+            std::array<qint32, 10> row{};
+            for (int c = 0; c < 10; ++c) row[c] = results.table[i][c];
+            out.push_back(row);
+        }
+        return out;
+    }
+};
+
+std::string describe(const std::vector<std::array<qint32, 10>> &rows) {
+    std::string out;
+    for (const auto &row : rows) {
+        for (qint32 v : row) out += std::to_string(v) + " ";
+        out += "\n";
+    }
+    return out;
+}
+
+class PassageScan : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        dir_ = new QTemporaryDir;
+        const QString zipPath = dir_->filePath(QStringLiteral("words.zip"));
+        writeWordsZip(zipPath);
+        forms_ = new common::WordForms;
+        forms_->Init(zipPath);
+        ASSERT_TRUE(forms_->Read());
+    }
+    static void TearDownTestSuite() {
+        delete forms_;
+        delete dir_;
+    }
+
+    // Both searches over the same documents; the tables must agree.
+    static void expectSame(const Query &query, const QStringList &documents, int blockSize, bool addRequire,
+                           const std::string &label) {
+        LiteralSearch literal(*forms_, query, blockSize, addRequire);
+        EngineSearch engine(*forms_, query, blockSize, addRequire);
+        for (int d = 0; d < documents.size(); ++d) {
+            literal.search(d, documents[d]);
+            engine.scanner->searchText(d, documents[d]);
+        }
+        ASSERT_EQ(describe(engine.rows()), describe(literal.table.rows)) << label;
+    }
+
+    static std::vector<std::array<qint32, 10>> engineRows(const Query &query, const QStringList &documents,
+                                                          int blockSize, bool addRequire = false) {
+        EngineSearch engine(*forms_, query, blockSize, addRequire);
+        for (int d = 0; d < documents.size(); ++d) engine.scanner->searchText(d, documents[d]);
+        return engine.rows();
+    }
+
+    static inline QTemporaryDir *dir_ = nullptr;
+    static inline common::WordForms *forms_ = nullptr;
+};
+
+// ---- random documents and lists -----------------------------------------------
+
+const QStringList kTextWords = {
+    "кот", "Кота", "КОТУ", "коты", "пёс", "пса", "Псы", "собака", "собаку", "Собаки", "бежит", "бегу",
+    "лает", "лают", "белый", "белая", "Рыжий", "рыжие", "черный", "чёрные", "дом", "дома", "мыло", "мыла",
+    "моет", "стали", "сталь", "стал", "и", "а", "я", "в", "на", "слон", "Слон", "серо-буро", "42", "кот-баюн",
+    "x_y", "ёж", "Ёж", "е"};
+const QStringList kSeparators = {" ", " ", " ", ", ", ". ", "\r\n", "\r\n\r\n", " — ", "…", " «", "» ",
+                                 "\t", "\u00A0", " (", ") ", "!", "?\r\n", "“", "”", "\u202F"};
+
+QString randomText(std::mt19937 &rng, int words) {
+    QString text;
+    if (rng() % 3 == 0) text += kSeparators[rng() % kSeparators.size()];
+    for (int i = 0; i < words; ++i) {
+        text += kTextWords[rng() % kTextWords.size()];
+        if (i + 1 < words || rng() % 2) text += kSeparators[rng() % kSeparators.size()];
+    }
+    return text;
+}
+
+QString randomList(std::mt19937 &rng, int maxLines) {
+    const int lines = int(rng() % (maxLines + 1));
+    QString text;
+    for (int i = 0; i < lines; ++i) {
+        const int words = 1 + int(rng() % 3);
+        QString line;
+        if (rng() % 6 == 0) line += QStringLiteral(" ");
+        for (int w = 0; w < words; ++w) {
+            if (w > 0) line += rng() % 8 == 0 ? QStringLiteral(" \t ") : QStringLiteral(" ");
+            line += kTextWords[rng() % 24 + (rng() % 4 == 0 ? 18 : 0)];
+        }
+        if (rng() % 6 == 0) line += QStringLiteral("  ");
+        if (rng() % 10 == 0) line.clear();
+        text += line;
+        if (i + 1 < lines || rng() % 2) text += QStringLiteral("\r\n");
+    }
+    return text;
+}
+
+}  // namespace
+
+TEST_F(PassageScan, MatchesTheLiteralSearchOnRandomDocuments) {
+    std::mt19937 rng(20240611);
+    for (int run = 0; run < 400; ++run) {
+        Query query;
+        query.lists[0] = rng() % 3 == 0 ? randomList(rng, 3) : QString();
+        query.lists[1] = randomList(rng, 6);
+        query.lists[2] = randomList(rng, 3);
+        query.lists[3] = rng() % 2 ? randomList(rng, 2) : QString();
+        query.lists[4] = rng() % 3 == 0 ? randomList(rng, 3) : QString();
+        const int blockSize = 1 + int(rng() % 12);
+        const bool addRequire = rng() % 2;
+        QStringList documents;
+        const int count = 1 + int(rng() % 30);
+        for (int d = 0; d < count; ++d) documents.append(randomText(rng, int(rng() % 70)));
+        expectSame(query, documents, blockSize, addRequire, "run " + std::to_string(run));
+    }
+}
+
+TEST_F(PassageScan, MatchesTheLiteralSearchWhenTheTableOverflows) {
+    // Many small documents with dense hits fill the 100 rows again and again.
+    std::mt19937 rng(7);
+    for (int run = 0; run < 20; ++run) {
+        Query query;
+        query.lists[1] = QStringLiteral("кот\r\nсобака\r\nпёс бежать\r\nдом");
+        query.lists[2] = QStringLiteral("мыло");
+        query.lists[3] = rng() % 2 ? QStringLiteral("слон") : QString();
+        QStringList documents;
+        for (int d = 0; d < 60; ++d) documents.append(randomText(rng, 20 + int(rng() % 60)));
+        expectSame(query, documents, 1 + int(rng() % 6), false, "run " + std::to_string(run));
+    }
+}
+
+TEST_F(PassageScan, WindowCountsFollowTheWorkedExample) {
+    Query query;
+    query.lists[1] = QStringLiteral("кот");
+    // Windows of 3 words at words 0, 1, 2 (offsets 0, 4, 6) with 2, 1, 1
+    // hits. minDistance is 3 characters: "и кот и" enters below "кот и кот",
+    // then the equal "кот и пёс", 2 characters later, replaces it.
+    const auto rows = engineRows(query, {QStringLiteral("кот и кот и пёс")}, 3);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0][1], 0);
+    EXPECT_EQ(rows[0][3], 2);
+    EXPECT_EQ(rows[1][1], 6);
+    EXPECT_EQ(rows[1][3], 1);
+}
+
+TEST_F(PassageScan, DocumentOfExactlyOneWindow) {
+    Query query;
+    query.lists[1] = QStringLiteral("кот");
+    EXPECT_EQ(engineRows(query, {QStringLiteral("кот и пёс")}, 3).size(), 1u);
+    EXPECT_TRUE(engineRows(query, {QStringLiteral("кот и")}, 3).empty());
+}
+
+TEST_F(PassageScan, ExcludingHitVetoesTheWindow) {
+    Query query;
+    query.lists[1] = QStringLiteral("кот");
+    query.lists[3] = QStringLiteral("слон");
+    EXPECT_TRUE(engineRows(query, {QStringLiteral("кот кот кот слон")}, 4).empty());
+    EXPECT_EQ(engineRows(query, {QStringLiteral("кот кот кот пёс")}, 4).size(), 1u);
+}
+
+TEST_F(PassageScan, RequiredListDecidesWhichWindowsAreOffered) {
+    Query query;
+    query.lists[1] = QStringLiteral("кот");
+    const QStringList documents = {QStringLiteral("кот кот кот кот")};
+    EXPECT_EQ(engineRows(query, documents, 4).size(), 1u);
+    query.lists[0] = QStringLiteral("собака");
+    EXPECT_TRUE(engineRows(query, documents, 4).empty());
+}
+
+TEST_F(PassageScan, RequiredHitsRateOnlyWithTheRatingOption) {
+    Query query;
+    query.lists[0] = QStringLiteral("собака");
+    const QStringList documents = {QStringLiteral("собака и собаки")};
+    EXPECT_TRUE(engineRows(query, documents, 3, false).empty());
+    const auto rows = engineRows(query, documents, 3, true);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][3], 2);  // rating
+    EXPECT_EQ(rows[0][4], 2);  // required hits
+    EXPECT_EQ(rows[0][7], 1);  // one distinct form: собака
+}
+
+TEST_F(PassageScan, ShorterPhraseIsFoundAmongLongerOnesWithTheSameFirstWord) {
+    Query query;
+    query.lists[1] = QStringLiteral("а\r\nкот\r\nкот белый\r\nкот рыжий\r\nя");
+    const auto rows = engineRows(query, {QStringLiteral("кот черный")}, 2);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][5], 1);
+}
+
+TEST_F(PassageScan, DistinctWordsCountTheFirstWordsOfPhrases) {
+    Query query;
+    query.lists[1] = QStringLiteral("собака бежать\r\nсобака лаять\r\nкот");
+    const auto rows = engineRows(query, {QStringLiteral("собака бежит и собака лает, коты котов")}, 7);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][5], 4);  // hits: two phrases and two cats
+    EXPECT_EQ(rows[0][8], 2);  // distinct: собака, кот
+}
+
+TEST_F(PassageScan, PhraseRunningPastTheWindowCountsWhereItStarts) {
+    Query query;
+    query.lists[1] = QStringLiteral("белый кот");
+    // The window "и белый" (word 1) holds the start of "белый кот"; the
+    // window "белый кот" (word 2) the whole phrase; "дом и" nothing.
+    const auto rows = engineRows(query, {QStringLiteral("дом и белый кот")}, 2);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0][2], 2);
+    EXPECT_EQ(rows[1][2], 1);
+    EXPECT_EQ(rows[1][5], 1);
+}
+
+TEST_F(PassageScan, ListLinesAreNormalisedBeforeTheSearch) {
+    Query query;
+    query.lists[1] = QStringLiteral("  Кот \t Рыжий  ");
+    EXPECT_EQ(engineRows(query, {QStringLiteral("кот рыжий")}, 2).size(), 1u);
+}
+
+TEST_F(PassageScan, IgnoredLinesDropWholeEqualLines) {
+    EXPECT_EQ(criteriaText(QStringLiteral("кот\r\nКот \r\nкот рыжий\r\nпёс"), QStringLiteral("кот")),
+              QStringLiteral("кот рыжий\r\nпёс\r\n"));
+    Query query;
+    query.lists[1] = QStringLiteral("кот\r\nКот\r\nкот рыжий");
+    query.lists[4] = QStringLiteral(" КОТ");
+    EXPECT_TRUE(engineRows(query, {QStringLiteral("кот и кот")}, 3).empty());
+    EXPECT_EQ(engineRows(query, {QStringLiteral("кот рыжий")}, 2).size(), 1u);
+}
+
+TEST_F(PassageScan, EmptyAndDelimiterOnlyTextsGiveNothing) {
+    Query query;
+    query.lists[1] = QStringLiteral("кот");
+    EXPECT_TRUE(engineRows(query, {QString(), QStringLiteral(" ,.\r\n")}, 1).empty());
+}
+
+TEST_F(PassageScan, FilesAreConvertedAndRepairedAsTheProgramReadsThem) {
+    // A hard-wrapped text: the repair joins the paragraph, which moves the
+    // character offsets the table records.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.txt"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("Дом и дом\r\nи кот\r\n\r\nпёс и кот.\r\nСлон").toUtf8());
+    }
+    Query query;
+    query.lists[1] = QStringLiteral("кот");
+    for (bool repair : {false, true}) {
+        common::ConvertX converter;
+        converter.SetTempDir(dir.path());
+        const QString text = converter.Read(path);
+        ASSERT_FALSE(text.isEmpty());
+        LiteralSearch literal(*forms_, query, 2, false);
+        literal.search(0, repair ? common::delete_unnecessary_line_breaks(text) : text);
+
+        EngineSearch engine(*forms_, query, 2, false);
+        common::ConvertX converter2;
+        converter2.SetTempDir(dir.path());
+        EXPECT_EQ(engine.scanner->searchFile(converter2, path, 0, repair), 9);
+        EXPECT_EQ(describe(engine.rows()), describe(literal.table.rows)) << repair;
+    }
+}
+
+TEST_F(PassageScan, MissingFileIsAnEmptyText) {
+    QTemporaryDir dir;
+    Query query;
+    query.lists[1] = QStringLiteral("кот");
+    EngineSearch engine(*forms_, query, 1, false);
+    common::ConvertX converter;
+    converter.SetTempDir(dir.path());
+    EXPECT_EQ(engine.scanner->searchFile(converter, dir.filePath(QStringLiteral("нет.txt")), 0, true), 0);
+    EXPECT_EQ(engine.results.count, 0);
+}

@@ -1,0 +1,285 @@
+#include "platform/sqlite_database.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+using platform::SqliteDatabase;
+using platform::SqliteStatement;
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// A database with a table of (section, subsection) pairs, made through the
+// wrapper itself.
+void makeDatabase(const QString &path) {
+    SqliteDatabase db;
+    ASSERT_TRUE(db.open(path, SqliteDatabase::ReadWriteCreate)) << db.lastError().toStdString();
+    ASSERT_TRUE(db.execScript("CREATE TABLE t (id INTEGER PRIMARY KEY, section TEXT, subsection TEXT);"
+                              "INSERT INTO t (section, subsection) VALUES ('Тело', 'Рост');"
+                              "INSERT INTO t (section, subsection) VALUES ('Тело', 'Вес');"
+                              "INSERT INTO t (section, subsection) VALUES ('Дух', NULL);"));
+}
+
+}  // namespace
+
+TEST(SqliteDatabase, OpeningNeverCreatesAFileUnlessAsked) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("missing.db");
+    for (auto mode : {SqliteDatabase::ReadOnly, SqliteDatabase::ReadWrite}) {
+        SqliteDatabase db;
+        EXPECT_FALSE(db.open(path, mode));
+        EXPECT_FALSE(db.isOpen());
+        EXPECT_FALSE(db.lastError().isEmpty());
+        EXPECT_EQ(db.path(), path);
+        EXPECT_FALSE(QFile::exists(path));
+    }
+    SqliteDatabase db;
+    EXPECT_TRUE(db.open(path, SqliteDatabase::ReadWriteCreate));
+    EXPECT_TRUE(QFile::exists(path));
+}
+
+TEST(SqliteDatabase, RefusesPathsThatAreNotAbsolute) {
+    QTemporaryDir dir;
+    const QString inside = dir.filePath("x.db");
+    const QString cases[] = {
+        "",
+        "relative.db",
+        "file:" + inside,
+        "file:" + inside + "?mode=rwc",
+        "file://" + inside,
+    };
+    for (const QString &path : cases) {
+        SqliteDatabase db;
+        EXPECT_FALSE(db.open(path, SqliteDatabase::ReadWriteCreate)) << path.toStdString();
+        EXPECT_FALSE(QFile::exists(inside));
+        EXPECT_FALSE(QFile::exists("relative.db"));
+    }
+}
+
+TEST(SqliteDatabase, AFileThatIsNotADatabaseFailsToOpen) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("text.db");
+    const QByteArray bytes("Это не база данных, а просто текст длиной больше ста байт. "
+                           "Это не база данных, а просто текст длиной больше ста байт.\n");
+    writeFile(path, bytes);
+    for (auto mode : {SqliteDatabase::ReadOnly, SqliteDatabase::ReadWrite}) {
+        SqliteDatabase db;
+        EXPECT_FALSE(db.open(path, mode));
+        EXPECT_FALSE(db.isOpen());
+        EXPECT_FALSE(db.lastError().isEmpty());
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), bytes);
+}
+
+TEST(SqliteDatabase, AnEmptyFileIsAnEmptyDatabase) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("empty.db");
+    writeFile(path, {});
+    SqliteDatabase db;
+    ASSERT_TRUE(db.open(path, SqliteDatabase::ReadOnly));
+    SqliteStatement q = db.prepare("SELECT count(*) AS n FROM sqlite_master");
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.integer("n"), 0);
+}
+
+TEST(SqliteDatabase, ReadOnlyConnectionsCannotWrite) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("a.db");
+    makeDatabase(path);
+    SqliteDatabase db;
+    ASSERT_TRUE(db.open(path, SqliteDatabase::ReadOnly));
+    EXPECT_FALSE(db.exec("DELETE FROM t"));
+    EXPECT_FALSE(db.lastError().isEmpty());
+    SqliteStatement q = db.prepare("SELECT count(*) FROM t");
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.integerAt(0), 3);
+}
+
+TEST(SqliteDatabase, BoundTextRoundTripsUnchanged) {
+    QTemporaryDir dir;
+    SqliteDatabase db;
+    ASSERT_TRUE(db.open(dir.filePath("b.db"), SqliteDatabase::ReadWriteCreate));
+    ASSERT_TRUE(db.exec("CREATE TABLE v (id INTEGER PRIMARY KEY, s TEXT)"));
+    const QString values[] = {
+        "О'Нил",
+        "'); DROP TABLE v; --",
+        "\"кавычки\" и ; точка с запятой",
+        "строка\r\nвторая",
+        "",
+        QString::fromUtf8("ёЁ \xF0\x9F\x98\x80"),
+    };
+    SqliteStatement insert = db.prepare("INSERT INTO v (s) VALUES (?1)");
+    ASSERT_TRUE(insert.valid());
+    qint64 id = 0;
+    for (const QString &value : values) {
+        ASSERT_TRUE(insert.bindText(1, value));
+        ASSERT_TRUE(insert.exec()) << insert.lastError().toStdString();
+        EXPECT_EQ(db.changes(), 1);
+        EXPECT_EQ(db.lastInsertRowId(), ++id);
+        insert.reset();
+    }
+    SqliteStatement select = db.prepare("SELECT s, typeof(s) AS kind FROM v WHERE id = :id");
+    for (int i = 0; i < int(std::size(values)); ++i) {
+        select.reset();
+        ASSERT_TRUE(select.bindInteger(":id", i + 1));
+        ASSERT_TRUE(select.next());
+        EXPECT_EQ(select.text("s"), values[i]);
+        EXPECT_EQ(select.text("kind"), "text");  // "" is stored as text, not NULL
+        EXPECT_FALSE(select.next());
+    }
+    SqliteStatement lookup = db.prepare("SELECT count(*) FROM v WHERE s = ?1");
+    lookup.bindText(1, "О'Нил");
+    ASSERT_TRUE(lookup.next());
+    EXPECT_EQ(lookup.integerAt(0), 1);
+}
+
+TEST(SqliteDatabase, ColumnsAreReadByName) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("c.db");
+    makeDatabase(path);
+    SqliteDatabase db;
+    ASSERT_TRUE(db.open(path, SqliteDatabase::ReadOnly));
+    SqliteStatement q = db.prepare("SELECT id, section, subsection FROM t ORDER BY id");
+    ASSERT_TRUE(q.valid());
+    EXPECT_EQ(q.columnCount(), 3);
+    EXPECT_EQ(q.columnIndex("subsection"), 2);
+    EXPECT_EQ(q.columnIndex("SECTION"), 1);
+    EXPECT_EQ(q.columnIndex("nope"), -1);
+    QStringList rows;
+    while (q.next())
+        rows << q.text("id") + ":" + q.text("Section") + "/" + q.text("subsection") +
+                    (q.isNull("subsection") ? "(null)" : "");
+    EXPECT_FALSE(q.failed());
+    EXPECT_EQ(rows, QStringList({"1:Тело/Рост", "2:Тело/Вес", "3:Дух/(null)"}));
+
+    q.reset();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.text("missing"), "");
+    EXPECT_TRUE(q.failed());
+    EXPECT_FALSE(q.lastError().isEmpty());
+}
+
+TEST(SqliteDatabase, StatementsRunAgainAfterTheEnd) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("d.db");
+    makeDatabase(path);
+    SqliteDatabase db;
+    ASSERT_TRUE(db.open(path, SqliteDatabase::ReadOnly));
+    SqliteStatement q = db.prepare("SELECT subsection FROM t WHERE section = ?1 ORDER BY subsection");
+    q.bindText(1, "Тело");
+    for (int run = 0; run < 2; ++run) {
+        QStringList rows;
+        while (q.next()) rows << q.text("subsection");
+        EXPECT_EQ(rows, QStringList({"Вес", "Рост"}));
+    }
+    q.reset();
+    q.bindText(1, "тело");  // comparison is case-sensitive
+    EXPECT_FALSE(q.next());
+    EXPECT_FALSE(q.failed());
+}
+
+TEST(SqliteDatabase, PreparingFailuresGiveAnInvalidStatement) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("e.db");
+    makeDatabase(path);
+    SqliteDatabase db;
+    ASSERT_TRUE(db.open(path, SqliteDatabase::ReadWrite));
+    const char *cases[] = {
+        "SELECT * FROM no_such_table",
+        "SELEC 1",
+        "",
+        "  ;  ",
+        "SELECT 1; SELECT 2",
+        "SELECT 1; DELETE FROM t",
+    };
+    for (const char *sql : cases) {
+        SqliteStatement q = db.prepare(sql);
+        EXPECT_FALSE(q.valid()) << sql;
+        EXPECT_FALSE(q.lastError().isEmpty()) << sql;
+        EXPECT_FALSE(q.bindText(1, "x"));
+        EXPECT_FALSE(q.next());
+        EXPECT_TRUE(q.failed());
+    }
+    SqliteStatement count = db.prepare("SELECT count(*) FROM t");
+    ASSERT_TRUE(count.next());
+    EXPECT_EQ(count.integerAt(0), 3);  // the DELETE after "SELECT 1;" never ran
+
+    EXPECT_TRUE(db.prepare("SELECT 1; -- a comment").valid());
+
+    SqliteDatabase closed;
+    SqliteStatement q = closed.prepare("SELECT 1");
+    EXPECT_FALSE(q.valid());
+    EXPECT_FALSE(closed.exec("SELECT 1"));
+    EXPECT_FALSE(closed.execScript("SELECT 1"));
+}
+
+TEST(SqliteDatabase, AFailureWhileSteppingKeepsTheRowsAlreadyRead) {
+    QTemporaryDir dir;
+    SqliteDatabase db;
+    ASSERT_TRUE(db.open(dir.filePath("f.db"), SqliteDatabase::ReadWriteCreate));
+    ASSERT_TRUE(db.execScript("CREATE TABLE n (k INTEGER PRIMARY KEY, v INTEGER);"
+                              "INSERT INTO n VALUES (1, 5), (2, 6), (3, -9223372036854775807 - 1), (4, 7);"));
+    // abs() of the smallest integer overflows when the third row is reached.
+    SqliteStatement q = db.prepare("SELECT abs(v) AS a FROM n ORDER BY k");
+    QList<qint64> rows;
+    while (q.next()) rows << q.integer("a");
+    EXPECT_EQ(rows, QList<qint64>({5, 6}));
+    EXPECT_TRUE(q.failed());
+    EXPECT_FALSE(q.lastError().isEmpty());
+    EXPECT_FALSE(q.next());  // stays failed until reset
+    q.reset();
+    EXPECT_FALSE(q.failed());
+    EXPECT_TRUE(q.next());
+}
+
+TEST(SqliteDatabase, ScriptsStopAtTheFirstFailure) {
+    QTemporaryDir dir;
+    SqliteDatabase db;
+    ASSERT_TRUE(db.open(dir.filePath("g.db"), SqliteDatabase::ReadWriteCreate));
+    EXPECT_FALSE(db.execScript("CREATE TABLE a (x); INSERT INTO a VALUES (1); "
+                               "INSERT INTO nowhere VALUES (2); INSERT INTO a VALUES (3);"));
+    EXPECT_FALSE(db.lastError().isEmpty());
+    SqliteStatement q = db.prepare("SELECT group_concat(x) FROM a");
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.textAt(0), "1");
+}
+
+TEST(SqliteDatabase, StatementsMayOutliveTheirConnection) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("h.db");
+    makeDatabase(path);
+    SqliteStatement q;
+    {
+        SqliteDatabase db;
+        ASSERT_TRUE(db.open(path, SqliteDatabase::ReadOnly));
+        q = db.prepare("SELECT count(*) FROM t");
+        ASSERT_TRUE(q.valid());
+    }
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.integerAt(0), 3);
+}
+
+TEST(SqliteDatabase, ReopeningAndMovingKeepOneConnection) {
+    QTemporaryDir dir;
+    const QString first = dir.filePath("1.db");
+    makeDatabase(first);
+    SqliteDatabase db;
+    ASSERT_TRUE(db.open(first, SqliteDatabase::ReadOnly));
+    EXPECT_FALSE(db.open(dir.filePath("2.db"), SqliteDatabase::ReadOnly));
+    EXPECT_FALSE(db.isOpen());  // a failed open leaves the connection closed
+    ASSERT_TRUE(db.open(first, SqliteDatabase::ReadOnly));
+    SqliteDatabase moved = std::move(db);
+    EXPECT_TRUE(moved.isOpen());
+    EXPECT_TRUE(moved.prepare("SELECT 1").next());
+    moved.close();
+    EXPECT_FALSE(moved.isOpen());
+}

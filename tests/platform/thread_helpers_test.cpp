@@ -1,0 +1,133 @@
+#include "platform/thread_helpers.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <atomic>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QCoreApplication &app() {
+    static int argc = 1;
+    static char name[] = "thread_helpers_test";
+    static char *argv[] = {name, nullptr};
+    static QCoreApplication *instance = new QCoreApplication(argc, argv);
+    return *instance;
+}
+
+// A worker that makes blocking calls onto the main thread while it runs, as
+// the size filler and the search worker do.
+class CallingWorker : public QThread {
+public:
+    std::atomic<int> calls{0};
+    std::atomic<bool> sawMainThread{true};
+    int rounds = 20;
+    void run() override {
+        for (int i = 0; i < rounds && !isInterruptionRequested(); ++i) {
+            platform::runOnMainThread([this] {
+                sawMainThread = sawMainThread && platform::isMainThread();
+                ++calls;
+            });
+        }
+    }
+};
+
+}  // namespace
+
+TEST(ThreadHelpers, CallOnTheMainThreadRunsDirectly) {
+    app();
+    EXPECT_TRUE(platform::isMainThread());
+    int x = 0;
+    platform::runOnMainThread([&] { x = 5; });
+    EXPECT_EQ(x, 5);
+    EXPECT_EQ(platform::runOnMainThread([] { return 7; }), 7);
+}
+
+TEST(ThreadHelpers, WaitServesTheWorkersCalls) {
+    app();
+    CallingWorker worker;
+    worker.start();
+    // A bare wait() here would dead-lock on the first call.
+    EXPECT_TRUE(platform::waitServingCalls(&worker));
+    EXPECT_TRUE(worker.isFinished());
+    EXPECT_EQ(worker.calls.load(), 20);
+    EXPECT_TRUE(worker.sawMainThread.load());
+}
+
+TEST(ThreadHelpers, CallsReturnValuesFromTheMainThread) {
+    app();
+    struct Reader : QThread {
+        int got = 0;
+        void run() override { got = platform::runOnMainThread([] { return platform::isMainThread() ? 42 : -1; }); }
+    } reader;
+    reader.start();
+    ASSERT_TRUE(platform::waitServingCalls(&reader, 10000));
+    EXPECT_EQ(reader.got, 42);
+}
+
+TEST(ThreadHelpers, WaitOnThreadsThatDoNotRun) {
+    app();
+    EXPECT_TRUE(platform::waitServingCalls(nullptr));
+    QThread never;
+    EXPECT_TRUE(platform::waitServingCalls(&never));
+    CallingWorker done;
+    done.rounds = 0;
+    done.start();
+    done.wait();
+    EXPECT_TRUE(platform::waitServingCalls(&done));
+}
+
+TEST(ThreadHelpers, WaitGivesUpAfterItsLimit) {
+    app();
+    struct Sleeper : QThread {
+        void run() override {
+            while (!isInterruptionRequested()) QThread::msleep(5);
+        }
+    } sleeper;
+    sleeper.start();
+    EXPECT_FALSE(platform::waitServingCalls(&sleeper, 50));
+    EXPECT_TRUE(sleeper.isRunning());
+    EXPECT_TRUE(platform::stopThread(&sleeper, 5000));
+    EXPECT_TRUE(sleeper.isFinished());
+}
+
+TEST(ThreadHelpers, StopThreadsAsksAllAndWaitsWithinTheLimit) {
+    app();
+    CallingWorker endless;
+    endless.rounds = 1 << 30;  // stops only when asked
+    struct EventLoopThread : QThread {
+        void run() override { exec(); }
+    } looping;
+    struct Stubborn : QThread {
+        std::atomic<bool> release{false};
+        void run() override {
+            while (!release) QThread::msleep(5);
+        }
+    } stubborn;
+    endless.start();
+    looping.start();
+    EXPECT_TRUE(platform::stopThreads({&endless, &looping, nullptr}, 10000));
+    EXPECT_TRUE(endless.isFinished());
+    EXPECT_TRUE(looping.isFinished());
+
+    stubborn.start();
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(platform::stopThreads({&stubborn}, 100));
+    EXPECT_TRUE(stubborn.isRunning());
+    stubborn.release = true;
+    EXPECT_TRUE(platform::waitServingCalls(&stubborn, 10000));
+}
+
+TEST(ThreadHelpers, WaitWorksAfterTheMainLoopHasEnded) {
+    app();
+    // As at shutdown: exec() has returned and a worker still calls in.
+    QTimer::singleShot(0, &app(), [] { QCoreApplication::quit(); });
+    QCoreApplication::exec();
+    CallingWorker worker;
+    worker.start();
+    EXPECT_TRUE(platform::stopThreads({&worker}, 10000));
+}

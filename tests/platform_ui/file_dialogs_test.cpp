@@ -1,0 +1,99 @@
+#include "platform/ui/file_dialogs.h"
+
+#include "test_app.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+TEST(FileDialogs, OldFiltersBecomeQtFilters) {
+    struct Case {
+        const char *old;
+        QStringList qt;
+    };
+    const Case cases[] = {
+        {"Список файлов (*.filelist)|*.filelist|Все файлы (*.*)|*.*",
+         {"Список файлов (*.filelist)", "Все файлы (*)"}},
+        {"Текстовые файлы (*.txt)|*.txt|HTML файлы (*.htm*)|*.htm*|FB2 файлы (*.fb2)|*.fb2|Все файлы (*.*)|*.*",
+         {"Текстовые файлы (*.txt)", "HTML файлы (*.htm*)", "FB2 файлы (*.fb2)", "Все файлы (*)"}},
+        {"Картинки|*.png;*.jpg", {"Картинки (*.png *.jpg)"}},
+        {"", {}},
+        {"Без масок", {}},
+    };
+    for (const Case &c : cases) EXPECT_EQ(platform::qtNameFilters(c.old), c.qt) << c.old;
+}
+
+namespace {
+
+// Answers the next modal file dialog from inside its event loop.
+void answerNextDialog(const std::function<void(QFileDialog *)> &answer) {
+    QTimer::singleShot(0, [answer] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        answer(dialog);
+    });
+}
+
+}  // namespace
+
+TEST(FileDialogs, SaveDialogWithEncodingChoice) {
+    testApp();
+    QTemporaryDir dir;
+    platform::FileDialogRequest req;
+    req.kind = platform::FileDialogKind::Save;
+    req.filter = "Текстовые файлы (*.txt)|*.txt|Все файлы (*.*)|*.*";
+    req.fileName = dir.filePath("фрагмент.txt");
+    req.withEncoding = true;
+    req.encodingIndex = 2;
+
+    QStringList encodingItems;
+    int initialIndex = -1;
+    bool confirms = true;
+    QString title;
+    answerNextDialog([&](QFileDialog *d) {
+        auto *combo = d->findChild<QComboBox *>("encoding");
+        ASSERT_NE(combo, nullptr);
+        for (int i = 0; i < combo->count(); ++i) encodingItems.append(combo->itemText(i));
+        initialIndex = combo->currentIndex();
+        confirms = !d->testOption(QFileDialog::DontConfirmOverwrite);
+        title = d->windowTitle();
+        combo->setCurrentIndex(4);
+        d->selectFile(dir.filePath("out.txt"));
+        d->accept();
+    });
+    const platform::FileDialogResult r = platform::runFileDialog(nullptr, req);
+    EXPECT_EQ(encodingItems.size(), 6);
+    EXPECT_EQ(initialIndex, 2);
+    EXPECT_FALSE(confirms);
+    EXPECT_EQ(title, QString("Сохранить как"));
+    ASSERT_TRUE(r.accepted);
+    EXPECT_EQ(r.fileName(), dir.filePath("out.txt"));
+    EXPECT_EQ(r.encodingIndex, 4);
+}
+
+TEST(FileDialogs, OpenManyAndCancel) {
+    testApp();
+    QTemporaryDir dir;
+    for (const char *name : {"a.txt", "b.txt"}) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    platform::FileDialogRequest req;
+    req.kind = platform::FileDialogKind::OpenMany;
+    req.directory = dir.path();
+    req.caption = "Добавить файлы";
+    QFileDialog::FileMode mode = QFileDialog::AnyFile;
+    answerNextDialog([&](QFileDialog *d) {
+        mode = d->fileMode();
+        EXPECT_EQ(d->windowTitle(), QString("Добавить файлы"));
+        d->reject();
+    });
+    const platform::FileDialogResult cancelled = platform::runFileDialog(nullptr, req);
+    EXPECT_EQ(mode, QFileDialog::ExistingFiles);
+    EXPECT_FALSE(cancelled.accepted);
+    EXPECT_TRUE(cancelled.files.isEmpty());
+}

@@ -1,0 +1,171 @@
+#include "profile_browser/main_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QListWidget>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+#include "platform/ui/fake_desktop.h"
+#include "structure_fixture.h"
+
+namespace {
+
+QApplication &application() {
+    static int argc = 1;
+    static char name[] = "Wyndlass";
+    static char *argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+    return app;
+}
+
+QStringList tabs(const TForm1 &form) {
+    QStringList labels;
+    for (int i = 0; i < form.TabControl1->count(); ++i) labels << form.TabControl1->tabText(i);
+    return labels;
+}
+
+QStringList listed(const TForm1 &form) {
+    QStringList items;
+    for (int i = 0; i < form.ListBox1->count(); ++i) items << form.ListBox1->item(i)->text();
+    return items;
+}
+
+const QStringList kDesignTabs = {"Документы", "Тело", "Имущество", "Знания", "Дух"};
+
+class WyndlassWindow : public ::testing::Test {
+protected:
+    void SetUp() override { application(); }
+    QString databasePath() const { return dir.filePath("Structure.db"); }
+
+    QTemporaryDir dir;
+    platform::FakeDesktop desktop;
+};
+
+}  // namespace
+
+TEST_F(WyndlassWindow, ShowsSectionsAsTabsAndSubsectionsOfTheSelectedOne) {
+    writeStructure(databasePath(), {{"Тело", "Рост"}, {"Тело", "Вес"}, {"Дух", "Вера"},
+                                    {"тело", "x"}, {"О'Нил", "a"}, {"Тело", "Рост"}});
+    TForm1 form(dir.path());
+    EXPECT_EQ(form.windowTitle(), "Wyndlass");
+    EXPECT_EQ(tabs(form), QStringList({"Дух", "О'Нил", "Тело", "тело"}));
+    EXPECT_EQ(form.TabControl1->currentIndex(), 0);
+    EXPECT_EQ(listed(form), QStringList({"Вера"}));
+
+    struct Case { int tab; QStringList list; };
+    const Case cases[] = {
+        {2, {"Вес", "Рост", "Рост"}},
+        {1, {"a"}},
+        {3, {"x"}},
+        {0, {"Вера"}},
+    };
+    for (const Case &c : cases) {
+        form.TabControl1->setCurrentIndex(c.tab);
+        EXPECT_EQ(listed(form), c.list) << c.tab;
+    }
+    EXPECT_TRUE(desktop.messages.isEmpty());
+}
+
+TEST_F(WyndlassWindow, AMissingDatabaseIsReportedAndNeverCreated) {
+    TForm1 form(dir.path());
+    ASSERT_EQ(desktop.messageTexts(), QStringList({"Ошибка подключения к базе данных SQLite"}));
+    EXPECT_EQ(desktop.messages.at(0).caption, "Wyndlass");
+    EXPECT_EQ(tabs(form), kDesignTabs);
+    EXPECT_EQ(form.ListBox1->count(), 0);
+    form.TabControl1->setCurrentIndex(1);  // a later change reads nothing, silently
+    EXPECT_EQ(form.ListBox1->count(), 0);
+    EXPECT_EQ(desktop.messages.size(), 1);
+    EXPECT_FALSE(QFile::exists(databasePath()));
+}
+
+TEST_F(WyndlassWindow, AFileThatIsNotADatabaseIsAConnectionFailure) {
+    {
+        QFile file(databasePath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("Section;Subsection\nТело;Рост\n" + QByteArray(200, ' '));
+    }
+    const qint64 size = QFile(databasePath()).size();
+    TForm1 form(dir.path());
+    EXPECT_EQ(desktop.messageTexts(), QStringList({"Ошибка подключения к базе данных SQLite"}));
+    EXPECT_EQ(tabs(form), kDesignTabs);
+    EXPECT_EQ(form.ListBox1->count(), 0);
+    EXPECT_EQ(QFile(databasePath()).size(), size);
+}
+
+TEST_F(WyndlassWindow, AnEmptyTableGivesNoTabsAndNoMessage) {
+    writeStructure(databasePath(), {});
+    TForm1 form(dir.path());
+    EXPECT_EQ(form.TabControl1->count(), 0);
+    EXPECT_EQ(form.ListBox1->count(), 0);
+    EXPECT_TRUE(desktop.messages.isEmpty());
+}
+
+TEST_F(WyndlassWindow, ADatabaseWithoutTheTableGivesNoTabsAndNoMessage) {
+    {
+        platform::SqliteDatabase db;
+        ASSERT_TRUE(db.open(databasePath(), platform::SqliteDatabase::ReadWriteCreate));
+        ASSERT_TRUE(db.exec("CREATE TABLE scenes (id INTEGER PRIMARY KEY)"));
+    }
+    TForm1 form(dir.path());
+    EXPECT_EQ(form.TabControl1->count(), 0);
+    EXPECT_EQ(form.ListBox1->count(), 0);
+    EXPECT_TRUE(desktop.messages.isEmpty());
+}
+
+TEST_F(WyndlassWindow, ReadsThatBreakOffAreReportedAndKeepTheirRows) {
+    writeBreakingStructure(databasePath());
+    TForm1 form(dir.path());
+    // The sections broke off after "Дух": that tab stays, no list is loaded.
+    EXPECT_EQ(desktop.messageTexts(), QStringList({"Облом!"}));
+    EXPECT_EQ(tabs(form), QStringList({"Дух"}));
+    EXPECT_EQ(form.ListBox1->count(), 0);
+
+    form.TabControl1->addTab("Тело");
+    form.TabControl1->setCurrentIndex(1);
+    EXPECT_EQ(desktop.messageTexts(), QStringList({"Облом!", "Облом!"}));
+    EXPECT_EQ(listed(form), QStringList({"Вес", "Рост"}));
+
+    form.TabControl1->setCurrentIndex(0);
+    EXPECT_EQ(listed(form), QStringList({"Вера"}));
+    EXPECT_EQ(desktop.messages.size(), 2);
+}
+
+TEST_F(WyndlassWindow, EveryTabChangeReadsTheDatabaseAnew) {
+    QList<QPair<QString, QString>> rows;
+    for (int i = 0; i < 1000; ++i)
+        rows.append({i % 2 ? "Дух" : "Тело", QString("Пункт %1").arg(i, 4, 10, QChar('0'))});
+    writeStructure(databasePath(), rows);
+    TForm1 form(dir.path());
+    ASSERT_EQ(tabs(form), QStringList({"Дух", "Тело"}));
+    EXPECT_EQ(form.ListBox1->count(), 500);
+    form.TabControl1->setCurrentIndex(1);
+    EXPECT_EQ(form.ListBox1->count(), 500);
+    {
+        platform::SqliteDatabase writer;
+        ASSERT_TRUE(writer.open(databasePath(), platform::SqliteDatabase::ReadWrite));
+        ASSERT_TRUE(writer.exec("DELETE FROM structure WHERE section = 'Дух' AND subsection > 'Пункт 0100'"));
+    }
+    form.TabControl1->setCurrentIndex(0);
+    QStringList expected;
+    for (int i = 1; i <= 99; i += 2) expected << QString("Пункт %1").arg(i, 4, 10, QChar('0'));
+    EXPECT_EQ(listed(form), expected);
+}
+
+TEST_F(WyndlassWindow, OpensOnThePageOfSinglePoints) {
+    writeStructure(databasePath(), {{"Тело", "Рост"}});
+    TForm1 form(dir.path());
+    ASSERT_EQ(form.PageControl1->count(), 2);
+    EXPECT_EQ(form.PageControl1->tabText(0), "Итоговая характеристика");
+    EXPECT_EQ(form.PageControl1->tabText(1), "Отдельные моменты");
+    EXPECT_EQ(form.PageControl1->currentIndex(), 1);
+    EXPECT_EQ(form.PageControl1->tabPosition(), QTabWidget::West);
+    ASSERT_EQ(form.PageControl2->count(), 3);
+    EXPECT_EQ(form.PageControl2->tabText(0), "Изображение");
+    EXPECT_EQ(form.PageControl2->tabText(1), "Видео");
+    EXPECT_EQ(form.PageControl2->tabText(2), "Звук");
+    EXPECT_EQ(form.PageControl2->tabPosition(), QTabWidget::South);
+}

@@ -1,0 +1,176 @@
+#include "sentence_search/engine/sentence_list.h"
+#include "sentence_search/engine/sentence_matcher.h"
+#include "sentence_search/engine/sentence_splitter.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace quenmoor;
+
+namespace {
+
+QString u(const char *s) { return QString::fromUtf8(s); }
+
+QStringList ul(std::initializer_list<const char *> items) {
+    QStringList out;
+    for (const char *s : items) out.append(u(s));
+    return out;
+}
+
+QByteArray sentenceFile(const QStringList &sentences) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    buffer.write("\xFF\xFE", 2);
+    EXPECT_TRUE(writeSentences(buffer, sentences));
+    return buffer.data();
+}
+
+QString writeFile(const QTemporaryDir &dir, const QByteArray &bytes) {
+    const QString path = dir.filePath("list.sentences");
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return path;
+}
+
+}  // namespace
+
+TEST(SentenceSplitter, Cases) {
+    struct Case { const char *text; QStringList sentences; };
+    const Case cases[] = {
+        {"Он пришёл. Она ушла!", ul({"Он пришёл.", "Она ушла!"})},
+        {"Он пришёл. Она ушла!\r\n", ul({"Он пришёл.", "Она ушла!", ""})},
+        {"Что?! Да...", ul({"Что?", "Да."})},
+        {"Т. е. 3.14", ul({"Т.", "е.", "3.", "14"})},
+        {"а\tб\r\nв.", ul({"а б в."})},
+        {"  без конца  ", ul({"без конца"})},
+        {"", {}},
+        {"   ", ul({""})},
+        {"«Да.» Нет", ul({"«Да.", "» Нет"})},
+        {". Начало", ul({"Начало"})},
+        {"Ах!  \t б.", ul({"Ах!", "б."})},
+    };
+    for (const Case &c : cases) {
+        QStringList list{"stale"};
+        EXPECT_EQ(SplitToSequences(u(c.text), list), c.sentences.size()) << c.text;
+        EXPECT_EQ(list, c.sentences) << c.text;
+    }
+}
+
+TEST(SentenceListFile, ExactBytesAndIndex) {
+    const QByteArray bytes = sentenceFile(ul({"Он пришёл.", "Да."}));
+    ASSERT_EQ(bytes.size(), 36);
+    EXPECT_EQ(bytes.left(2), QByteArray("\xFF\xFE"));
+    EXPECT_EQ(bytes.mid(22, 4), QByteArray("\r\0\n\0", 4));
+    EXPECT_EQ(bytes.mid(2, 2), QByteArray("\x1E\x04", 2));  // "О" little-endian
+
+    QTemporaryDir dir;
+    SentenceList list;
+    EXPECT_EQ(list.load(writeFile(dir, bytes)), SentenceList::Status::Loaded);
+    EXPECT_EQ(list.bufSize(), 17);
+    ASSERT_EQ(list.count(), 2);
+    EXPECT_EQ(list.position(0), 0);
+    EXPECT_EQ(list.position(1), 12);
+    EXPECT_EQ(list.position(2), 17);
+    EXPECT_EQ(list.sentence(0).toString(), u("Он пришёл."));
+    EXPECT_EQ(list.sentence(1).toString(), u("Да."));
+}
+
+TEST(SentenceListFile, WritesOnlyUpToNul) {
+    QString s = u("аб");
+    s += QChar(u'\0');
+    s += u("в");
+    const QByteArray bytes = sentenceFile({s});
+    EXPECT_EQ(bytes, QByteArray("\xFF\xFE\x30\x04\x31\x04\r\0\n\0", 10));
+}
+
+TEST(SentenceListFile, SizeLimitsAndOddFiles) {
+    QTemporaryDir dir;
+    SentenceList list;
+    // 21 bytes: too short, and a list loaded before stays loaded.
+    ASSERT_EQ(list.load(writeFile(dir, sentenceFile(ul({"Он пришёл.", "Да."})))), SentenceList::Status::Loaded);
+    const SentenceList::Status tooShort = list.load(writeFile(dir, QByteArray(21, 'a')));
+    EXPECT_EQ(tooShort, SentenceList::Status::TooShort);
+    EXPECT_EQ(list.message(), u("Пустой список файлов!"));
+    EXPECT_TRUE(list.loaded());
+    EXPECT_EQ(list.count(), 2);
+
+    // 22 bytes load; ten units without CR give no sentence.
+    EXPECT_EQ(list.load(writeFile(dir, QByteArray("\xFF\xFE") + QByteArray(20, 'a'))), SentenceList::Status::Loaded);
+    EXPECT_EQ(list.count(), 0);
+
+    // LF-only line ends: nothing searchable.
+    QByteArray lfOnly("\xFF\xFE");
+    for (int i = 0; i < 6; ++i) lfOnly += QByteArray("a\0\n\0", 4);
+    EXPECT_EQ(list.load(writeFile(dir, lfOnly)), SentenceList::Status::Loaded);
+    EXPECT_EQ(list.count(), 0);
+
+    // The last sentence without CR LF is not searchable; a lone CR hides the
+    // unit after it.
+    QByteArray tail = sentenceFile(ul({"Раз.", "Два."}));
+    tail += QByteArray("\x42\x04\x40\x04\x38\x04", 6);
+    EXPECT_EQ(list.load(writeFile(dir, tail)), SentenceList::Status::Loaded);
+    EXPECT_EQ(list.count(), 2);
+    QByteArray loneCr("\xFF\xFE");
+    loneCr += QByteArray("a\0b\0\r\0c\0d\0e\0\r\0\n\0x\0y\0", 20);
+    EXPECT_EQ(list.load(writeFile(dir, loneCr)), SentenceList::Status::Loaded);
+    ASSERT_EQ(list.count(), 2);
+    EXPECT_EQ(list.sentence(0).toString(), QString("ab"));
+    EXPECT_EQ(list.sentence(1).toString(), QString("de"));
+
+    EXPECT_EQ(list.load(dir.filePath("missing.sentences")), SentenceList::Status::TooShort);
+}
+
+TEST(SentenceMatcher, CleanSentence) {
+    struct Case { const char *text, *clean; };
+    const Case cases[] = {
+        {"Он сказал: \"Нет!\"", "он сказал нет"},
+        {"Он сказал: «Нет!»", "он сказал «нет »"},
+        {" ,.;: ", ""},
+        {"ЁЖ — и Ель", "ёж — и ель"},
+        {"(a)[b]{c}`d'", "a b c d"},
+    };
+    for (const Case &c : cases) EXPECT_EQ(cleanSentence(u(c.text)), u(c.clean)) << c.text;
+}
+
+TEST(SentenceMatcher, Conditions) {
+    struct Case { const char *begin, *end; QStringList words; bool inOrder; const char *sentence; bool match; };
+    const Case cases[] = {
+        {"Он", "", {}, false, "Она ушла.", true},
+        {"", "ушла", {}, false, "Она ушла.", true},
+        {"", "", ul({"я"}), false, "Это был я.", true},
+        {"", "", ul({"я"}), true, "Это был я.", true},
+        {"", "", ul({"пришёл", "он"}), true, "Он пришёл.", false},
+        {"", "", ul({"пришёл", "он"}), false, "Он пришёл.", true},
+        {"", "", ul({"он", "он"}), true, "Он пришёл.", false},
+        {"", "", ul({"он", "он"}), false, "Он пришёл.", true},
+        {"", "", ul({"он", "он"}), true, "Он и он.", true},
+        {"", "", ul({""}), false, "Он.", true},
+        {"", "", ul({""}), true, "Он.", true},
+        {"", "", ul({""}), false, "", false},
+        {"", "", ul({""}), true, "", false},
+        {"Длинное начало", "", {}, false, "Дл", false},
+        {"", "", ul({"кот, пёс"}), false, "Кот пёс спят.", true},
+        {"", "", ul({"кот"}), false, "Котёнок спит.", true},
+        {"Она", "спит", ul({"кот"}), true, "Она и кот спит", true},
+    };
+    for (const Case &c : cases) {
+        const SentenceQuery q = SentenceQuery::fromInput(u(c.begin), u(c.end), c.words, c.inOrder);
+        EXPECT_EQ(q.checkSentence(cleanSentence(u(c.sentence))), c.match) << c.sentence;
+    }
+}
+
+TEST(SentenceSearch, FindsInListOrderWithUnchangedText) {
+    QTemporaryDir dir;
+    SentenceList list;
+    ASSERT_EQ(list.load(writeFile(dir, sentenceFile(ul({"Кот спит.", "", "Пёс лает.", "Кот и пёс!"})))),
+              SentenceList::Status::Loaded);
+    const auto found = findSentences(list, SentenceQuery::fromInput("", "", ul({"кот"}), false));
+    ASSERT_EQ(found, (std::vector<int>{0, 3}));
+    EXPECT_EQ(list.sentence(3).toString(), u("Кот и пёс!"));
+    // A blank beginning sets no condition and matches every sentence, empty ones included.
+    EXPECT_EQ(findSentences(list, SentenceQuery::fromInput(" ", "", {}, false)).size(), 4u);
+}

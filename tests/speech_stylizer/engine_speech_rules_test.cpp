@@ -1,0 +1,132 @@
+#include "speech_stylizer/engine/speech_rules.h"
+
+#include "scripted_random.h"
+
+#include "test_printers.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace tovarle;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+using Rule = std::function<QString(const QString &)>;
+
+struct RuleCase {
+    const char *name;
+    Rule rule;
+    QString input;
+    QString output;
+};
+
+TEST(SpeechRules, ChainsAndWordRulesRewriteAsExpected) {
+    const RuleCase cases[] = {
+        {"kartaviy", tovarle_kartaviy, u"Рыба ра-ра"_s, u"ыба а-а"_s},
+        {"kartaviy", tovarle_kartaviy, u"Ёрш\r\nРРР!"_s, u"Ёш\r\n!"_s},
+        {"shepelyaviy", tovarle_shepelyaviy, u"Сосна, зуб, цапля"_s, u"Шошна, жуб, чапля"_s},
+        {"shepelyaviy", tovarle_shepelyaviy, u"ЗАЦЕПКА"_s, u"ЖАЧЕПКА"_s},
+        {"rebenok", tovarle_rebenok, u"Рыжая шапка щенок Щи Жук"_s, u"Лызая сапка сенок Си Зук"_s},
+        {"rebenok", tovarle_rebenok, u"чашка Чашка ЧАШКА чАшка"_s, u"сяска Сяска СЯСКА чАска"_s},
+        {"aziat", tovarle_aziat, u"Съешь Ещё ЪЕЛЬ"_s, u"Сэш Эщё ЭЛ"_s},
+        {"american", tovarle_american, u"подъезд ПОДЪЕЗД сыр СЫР лень ЛЕНЬ"_s, u"подэзд ПОДЪЭЗД сир СИР лэн ЛЭН"_s},
+        {"european", tovarle_european, u"Шёл щенок весь день"_s, u"Сёл фэнок вэс дэн"_s},
+        {"european", tovarle_european, u"ЩЕКА ШЕЯ ОБЪЁМ"_s, u"ФЭКА СЭЯ ОБЁМ"_s},
+        {"russkiy", tovarle_russkiy, u"Окно открыть"_s, u"Акно аткрыть"_s},
+        {"russkiy", tovarle_russkiy, u"Он учится"_s, u"Ан учитса"_s},
+        {"russkiy", tovarle_russkiy, u"ОНО"_s, u"АНО"_s},
+        {"russkiy", tovarle_russkiy, u"Учиться"_s, u"Учитьса"_s},
+        {"russkiy", tovarle_russkiy, u"«Он»,\r\nоно — учится."_s, u"«Ан»,\r\nано — учитса."_s},
+        // Words the rule leaves alone come back exactly as typed.
+        {"russkiy", tovarle_russkiy, u"мОСКВА 5-ТИ Ёлка iPhone"_s, u"мОСКВА 5-ТИ Ёлка iPhone"_s},
+        // Rewritten words keep their pattern; Ё counts as a letter for it.
+        {"russkiy", tovarle_russkiy, u"Ёжится ЗАЁТСЯ оТКРЫТЬ"_s, u"Ёжитса ЗАЁТСА аткрыть"_s},
+        {"ukrainets", tovarle_ukrainets, u"Учиться"_s, u"Учица"_s},
+        {"ukrainets", tovarle_ukrainets, u"Он учится, ОНИ УЧАТСЯ"_s, u"Он учица, ОНИ УЧАЦА"_s},
+        {"ukrainets", tovarle_ukrainets, u"мОСКВА 5-ТИ Ёлка Ёжится"_s, u"мОСКВА 5-ТИ Ёлка Ёжица"_s},
+        {"russkiy", tovarle_russkiy, u""_s, u""_s},
+        {"kartaviy", tovarle_kartaviy, u""_s, u""_s},
+    };
+    for (const RuleCase &c : cases)
+        EXPECT_EQ(c.rule(c.input), c.output) << c.name << ": " << c.input.toStdString();
+}
+
+TEST(SpeechRules, AsianAfricanAndCaucasianAreOneRule) {
+    const QString samples[] = {u"Съешь же ещё этих мягких французских булок, да выпей чаю."_s,
+                               u"ЪЬЕеьъ ёЁ\r\n123 abc"_s, u""_s};
+    for (const QString &s : samples) {
+        EXPECT_EQ(tovarle_african(s), tovarle_aziat(s));
+        EXPECT_EQ(tovarle_kavkazets(s), tovarle_aziat(s));
+    }
+}
+
+TEST(SpeechRules, ChainsNeverTouchYo) {
+    const Rule chains[] = {tovarle_kartaviy, tovarle_shepelyaviy, tovarle_rebenok, tovarle_aziat,
+                           tovarle_american, tovarle_european};
+    for (const Rule &rule : chains) EXPECT_EQ(rule(u"ёЁ"_s), u"ёЁ"_s);
+}
+
+TEST(Stutterer, RepeatsTheFirstSyllableOfLongWords) {
+    const struct {
+        QString input;
+        std::deque<std::pair<int, int>> draws;
+        QString output;
+    } cases[] = {
+        {u"молоко"_s, {{100, 0}, {2, 0}}, u"мо-мо-локо"_s},
+        {u"молоко"_s, {{100, 79}, {2, 1}}, u"мо-мо-мо-локо"_s},
+        {u"молоко"_s, {{100, 80}}, u"молоко"_s},
+        {u"Молоко"_s, {{100, 5}, {2, 0}}, u"Мо-Мо-локо"_s},
+        {u"здравствуйте"_s, {{100, 0}, {2, 0}}, u"здравс-здравс-твуйте"_s},
+        {u"кто-нибудь"_s, {{100, 0}, {2, 1}}, u"кто-кто-кто-нибудь"_s},
+        // Short words and words without two Cyrillic vowels never draw.
+        {u"мама, дом! hello 2020 кто-то"_s, {}, u"мама, дом! hello 2020 кто-то"_s},
+        {u"«Молоко»,\r\nмама — сметана."_s, {{100, 1}, {2, 0}, {100, 99}}, u"«Мо-Мо-локо»,\r\nмама — сметана."_s},
+        {u""_s, {}, u""_s},
+    };
+    for (const auto &c : cases) {
+        ScriptedRandom random(c.draws);
+        EXPECT_EQ(tovarle_zaika(c.input, random), c.output) << c.input.toStdString();
+        EXPECT_TRUE(random.exhausted()) << c.input.toStdString();
+    }
+}
+
+TEST(Drunk, DropsLettersByGroup) {
+    const struct {
+        QString letters;
+        int bound;
+    } groups[] = {
+        {u"ьъЬЪ"_s, 9},
+        {u"рцчщжхйРЦЧЩЖХЙ"_s, 49},
+        {u"бвгдзмнБВГДЗМН"_s, 79},
+        {u"клпстфшКЛПСТФШ"_s, 94},
+    };
+    for (const auto &g : groups) {
+        for (QChar c : g.letters) {
+            ScriptedRandom keep({{100, g.bound}});
+            EXPECT_EQ(tovarle_pianiy(QString(c), keep), QString(c)) << int(c.unicode());
+            ScriptedRandom drop({{100, g.bound + 1}});
+            EXPECT_EQ(tovarle_pianiy(QString(c), drop), QString()) << int(c.unicode());
+        }
+    }
+}
+
+TEST(Drunk, WalksTheWordsInOrderAndKeepsEverythingElse) {
+    // Т dropped, р kept, о no draw, с kept, т dropped, ь dropped.
+    ScriptedRandom random({{100, 95}, {100, 49}, {100, 94}, {100, 95}, {100, 10}});
+    EXPECT_EQ(tovarle_pianiy(u"Трость"_s, random), u"рос"_s);
+    EXPECT_TRUE(random.exhausted());
+
+    const QString untouched = u"аеёиоуыэюяАЕЁИОУЫЭЮЯ «5-a!»,\r\n\tqwXYZ 42 — …"_s;
+    ScriptedRandom none;
+    EXPECT_EQ(tovarle_pianiy(untouched, none), untouched);
+    EXPECT_EQ(none.count(), 0);
+
+    ConstantRandom always(0);
+    EXPECT_EQ(tovarle_pianiy(u"Съешь же\r\nещё!"_s, always), u"Съешь же\r\nещё!"_s);
+    ConstantRandom never(99);
+    EXPECT_EQ(tovarle_pianiy(u"Съешь же\r\nещё!"_s, never), u"е е\r\nеё!"_s);
+}
+
+}  // namespace

@@ -1,0 +1,119 @@
+#include "speech_stylizer/engine/text_document_file.h"
+
+#include "platform/cp1251.h"
+#include "test_printers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace tovarle;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QByteArray readBytes(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray utf16(const QString &s, bool bigEndian) {
+    QByteArray out;
+    for (QChar c : s) {
+        const char hi = char(c.unicode() >> 8), lo = char(c.unicode() & 0xFF);
+        out += bigEndian ? QByteArray{&hi, 1} + QByteArray{&lo, 1} : QByteArray{&lo, 1} + QByteArray{&hi, 1};
+    }
+    return out;
+}
+
+TEST(TextDocumentFile, SavesLinesInEachEncodingWithItsMark) {
+    QTemporaryDir dir;
+    const QStringList lines{u"Привет"_s, u"мир"_s};
+    const QString text = u"Привет\r\nмир\r\n"_s;
+    const struct {
+        int index;
+        QByteArray bytes;
+    } cases[] = {
+        {0, platform::toCp1251(text)},
+        {2, QByteArray("\xFF\xFE") + utf16(text, false)},
+        {3, QByteArray("\xFE\xFF") + utf16(text, true)},
+        {4, QByteArray("\xEF\xBB\xBF") + text.toUtf8()},
+        {5, QByteArray("+BB8EQAQ4BDIENQRC\r\n+BDwEOARA\r\n")},
+    };
+    for (const auto &c : cases) {
+        const QString path = dir.filePath(u"текст %1.txt"_s.arg(c.index));
+        QString error;
+        ASSERT_TRUE(saveTextDocument(path, lines, c.index, &error)) << error.toStdString();
+        EXPECT_EQ(readBytes(path).toHex(' ').toStdString(), c.bytes.toHex(' ').toStdString()) << c.index;
+        QString loaded;
+        ASSERT_TRUE(loadTextDocument(path, c.index, &loaded, &error));
+        EXPECT_EQ(loaded, text) << c.index;
+    }
+}
+
+TEST(TextDocumentFile, AsciiKeepsLatinTextAndMarksTheRest) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"ascii.txt"_s);
+    QString error, loaded;
+    ASSERT_TRUE(saveTextDocument(path, {u"Hello, Мир"_s}, 1, &error));
+    EXPECT_EQ(readBytes(path), QByteArray("Hello, ???\r\n"));
+    ASSERT_TRUE(loadTextDocument(path, 1, &loaded, &error));
+    EXPECT_EQ(loaded, u"Hello, ???\r\n"_s);
+}
+
+TEST(TextDocumentFile, LoadSkipsOnlyTheMarkOfTheChosenEncoding) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"bom.txt"_s);
+    writeBytes(path, QByteArray("\xEF\xBB\xBF") + u"ёж\nкот"_s.toUtf8());
+    QString text, error;
+    ASSERT_TRUE(loadTextDocument(path, 4, &text, &error));
+    EXPECT_EQ(text, u"ёж\nкот"_s);
+    ASSERT_TRUE(loadTextDocument(path, 0, &text, &error));
+    // The UTF-8 bytes read as Windows-1251, the mark included.
+    EXPECT_EQ(text, u"п»ї"_s + platform::fromCp1251(u"ёж\nкот"_s.toUtf8()));
+}
+
+TEST(TextDocumentFile, SaveWithNoLinesWritesOnlyTheMark) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"empty.txt"_s);
+    QString error;
+    ASSERT_TRUE(saveTextDocument(path, {}, 4, &error));
+    EXPECT_EQ(readBytes(path), QByteArray("\xEF\xBB\xBF"));
+}
+
+TEST(TextDocumentFile, ReportsFailuresAndKeepsTheOldFile) {
+    QTemporaryDir dir;
+    QString text = u"как было"_s, error;
+    EXPECT_FALSE(loadTextDocument(dir.filePath(u"нет такого.txt"_s), 4, &text, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(text, u"как было"_s);
+
+    error.clear();
+    EXPECT_FALSE(saveTextDocument(dir.filePath(u"нет папки/a.txt"_s), {u"a"_s}, 4, &error));
+    EXPECT_FALSE(error.isEmpty());
+
+    // A folder in the way of the file: the save fails and nothing is lost.
+    const QString blocked = dir.filePath(u"папка"_s);
+    ASSERT_TRUE(QDir().mkpath(blocked));
+    EXPECT_FALSE(saveTextDocument(blocked, {u"a"_s}, 4, &error));
+    EXPECT_TRUE(QFileInfo(blocked).isDir());
+}
+
+TEST(TextDocumentFile, SaveReplacesTheWholeFile) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"a.txt"_s);
+    writeBytes(path, QByteArray(1000, 'x'));
+    QString error;
+    ASSERT_TRUE(saveTextDocument(path, {u"a"_s}, 0, &error));
+    EXPECT_EQ(readBytes(path), QByteArray("a\r\n"));
+}
+
+}  // namespace
