@@ -4,6 +4,7 @@
 #include "common/text_file.h"
 #include "platform/atomic_file.h"
 #include "platform/child_process.h"
+#include "platform/paths.h"
 #include "platform/rtf_text.h"
 #include "platform/text_case.h"
 #include "platform/text_lines.h"
@@ -14,6 +15,8 @@
 #include <QSet>
 #include <QStandardPaths>
 #include <QThread>
+
+#include <algorithm>
 
 namespace common {
 
@@ -90,8 +93,10 @@ const QHash<QString, char16_t> &namedReferences(Markup markup) {
 bool decodeReference(QStringView text, qsizetype at, Markup markup, QString &value,
                      qsizetype &length) {
     constexpr qsizetype kLongest = 32;
-    const qsizetype end = text.indexOf(u';', at + 1);
-    if (end < 0 || end - at > kLongest || end == at + 1) return false;
+    const QStringView window = text.sliced(at + 1, std::min(kLongest, text.size() - at - 1));
+    const qsizetype semicolon = window.indexOf(u';');
+    if (semicolon <= 0) return false;
+    const qsizetype end = at + 1 + semicolon;
     const QStringView body = text.sliced(at + 1, end - at - 1);
     length = end - at + 1;
     if (body[0] == u'#') {
@@ -325,7 +330,7 @@ QString ConvertX::toolPath(Tool tool) const {
         break;
     }
     if (!exeDir_.isEmpty()) {
-        const QFileInfo own(exeDir_ + u'/' + folder + u'/' + name);
+        const QFileInfo own(platform::joinPath(platform::joinPath(exeDir_, folder), name));
         if (own.isFile() && own.isExecutable()) return own.absoluteFilePath();
     }
     return QStandardPaths::findExecutable(name);

@@ -19,8 +19,9 @@
 //
 // Zip members are read into memory, never extracted, so no member name ever
 // becomes a path. In the markup formats the end of a paragraph (and of a
-// table cell, a shared string, an HTML block or an FB2 verse line) ends a line
-// and character references are decoded:
+// table cell, a shared string, an HTML block or an FB2 verse line) and a
+// line-break element end a line, so neighbouring paragraphs never run into
+// one word, and character references are decoded:
 //   content.xml "<text:p>Один</text:p><text:p>Два &amp;</text:p>"
 // gives "Один\r\nДва &\r\n".
 //

@@ -8,14 +8,71 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
+#include <cstring>
 
 namespace common {
 namespace {
 
-// words.txt of a full Russian dictionary is about 17 MB; anything beyond this
+// words.txt of a full Russian dictionary is about 18 MB; anything beyond this
 // is not a dictionary.
 constexpr qint64 kMaxMemberSize = qint64(1) << 30;
+
+// The dictionary is kept as the Windows-1251 bytes it was read as (half the
+// memory of UTF-16, and no decoding pass); these tables translate.
+struct Cp1251Tables {
+    std::array<char16_t, 256> unit{};     // byte -> UTF-16
+    std::array<quint8, 256> rank{};       // byte -> place of its UTF-16 unit among all 256
+    std::array<qint16, 0x2200> encode{};  // UTF-16 below 0x2200 -> byte, or -1
+    Cp1251Tables() {
+        std::array<int, 256> order{};
+        for (int b = 0; b < 256; ++b) {
+            unit[b] = platform::cp1251Char(static_cast<unsigned char>(b));
+            order[b] = b;
+        }
+        std::sort(order.begin(), order.end(), [this](int a, int b) { return unit[a] < unit[b]; });
+        for (int r = 0; r < 256; ++r) rank[order[r]] = static_cast<quint8>(r);
+        encode.fill(-1);
+        for (int b = 0; b < 256; ++b)
+            if (unit[b] < encode.size()) encode[unit[b]] = static_cast<qint16>(b);
+    }
+};
+
+const Cp1251Tables &cp1251() {
+    static const Cp1251Tables tables;
+    return tables;
+}
+
+inline const quint8 *bytesOf(const QByteArray &text) {
+    return reinterpret_cast<const quint8 *>(text.constData());
+}
+
+QString decode(const quint8 *bytes, quint32 length) {
+    const auto &unit = cp1251().unit;
+    QString out(length, Qt::Uninitialized);
+    char16_t *dst = reinterpret_cast<char16_t *>(out.data());
+    for (quint32 i = 0; i < length; ++i) dst[i] = unit[bytes[i]];
+    return out;
+}
+
+quint32 hashBytes(const quint8 *s, quint32 n) {
+    quint64 h = 0x9E3779B97F4A7C15ull ^ n;
+    for (; n >= 8; s += 8, n -= 8) {
+        quint64 v;
+        std::memcpy(&v, s, 8);
+        h = (h ^ v) * 0xBF58476D1CE4E5B9ull;
+        h ^= h >> 31;
+    }
+    if (n > 0) {
+        quint64 v = 0;
+        std::memcpy(&v, s, n);
+        h = (h ^ v) * 0x94D049BB133111EBull;
+        h ^= h >> 29;
+    }
+    h *= 0xBF58476D1CE4E5B9ull;
+    return static_cast<quint32>(h >> 32);
+}
 
 // Decimal text of a non-negative line number, as the index orders it.
 struct Decimal {
@@ -26,79 +83,56 @@ struct Decimal {
     }
 };
 
-// An index entry while the index is built. The order of the entries is the
-// ordinal order of the texts "form TAB line" (the line in decimal), which for
-// real data is the order of (form, decimal line). key holds the first four
-// UTF-16 units of that text, most significant first and padded with 0, so most
-// comparisons never touch the text itself.
-struct SortEntry {
-    quint64 key;
-    quint32 offset;
-    quint32 length;
-    qint32 line;
-};
-
-// Reads the text "form TAB line" of an entry unit by unit from a position on.
+// The text "form TAB line" of an entry (the line in decimal), read from a
+// position on as ranks, so that comparing ranks compares UTF-16 units.
 class EntryText {
 public:
-    EntryText(const char16_t *base, const SortEntry &e, quint32 from)
-        : form_(base + e.offset), length_(e.length), pos_(from), line_(e.line) {}
-    // The next unit, or -1 past the end.
+    EntryText(const quint8 *form, quint32 length, qint32 line, quint32 from)
+        : form_(form), length_(length), pos_(from), line_(line) {}
+    // The rank of the next unit, or -1 past the end.
     int next() {
         const quint32 p = pos_++;
-        if (p < length_) return form_[p];
-        if (p == length_) return u'\t';
+        if (p < length_) return cp1251().rank[form_[p]];
+        if (p == length_) return '\t';  // ASCII bytes rank as themselves
         const quint32 d = p - length_ - 1;
         return d < static_cast<quint32>(line_.size) ? line_.digits[d] : -1;
     }
 
 private:
-    const char16_t *form_;
+    const quint8 *form_;
     quint32 length_;
     quint32 pos_;
     Decimal line_;
 };
 
-quint64 entryKey(const char16_t *base, const SortEntry &e) {
-    EntryText t(base, e, 0);
+// The ranks of the first eight units of "form TAB line", most significant
+// first, padded with 0: entries with different keys are ordered by the keys.
+quint64 orderKey(const quint8 *form, quint32 length, qint32 line) {
+    EntryText t(form, length, line, 0);
     quint64 key = 0;
-    for (int i = 0; i < 4; ++i) {
-        const int c = t.next();
-        key = (key << 16) | static_cast<quint64>(c < 0 ? 0 : c);
-        if (c < 0) {
-            key <<= 16 * (3 - i);
-            break;
-        }
+    for (int i = 0; i < 8; ++i) {
+        const int r = t.next();
+        if (r < 0) return key << (8 * (8 - i));
+        key = (key << 8) | static_cast<quint64>(r);
     }
     return key;
 }
 
-bool entryLess(const char16_t *base, const SortEntry &a, const SortEntry &b) {
-    if (a.key != b.key) return a.key < b.key;
-    const char16_t *fa = base + a.offset;
-    const char16_t *fb = base + b.offset;
-    const quint32 common = std::min(a.length, b.length);
-    const auto [pa, pb] = std::mismatch(fa, fa + common, fb);
-    if (pa != fa + common) return *pa < *pb;
-    // One form is a prefix of the other (or they are equal): what follows is
-    // at most a TAB and eleven digits on the shorter side.
-    EntryText ta(base, a, common), tb(base, b, common);
-    for (;;) {
-        const int ca = ta.next(), cb = tb.next();
-        if (ca != cb) return ca < cb;
-        if (ca < 0) return false;
+// The halving of GetId over a sorted index of count entries meets the run
+// first..end-1 of one form at the entry returned. Only the position of the
+// run decides each step, so no text is compared.
+qint32 halvingHit(qint32 first, qint32 end, qint32 count) {
+    if (first == 0) return 0;
+    if (end == count) return count - 1;
+    if (end - first == 1) return first;  // the halving always finds a present form
+    qint32 lo = 0, hi = count - 1;
+    while (hi - lo >= 2) {
+        const qint32 mid = static_cast<qint32>((qint64(lo) + hi) / 2);
+        if (mid >= end) hi = mid;
+        else if (mid < first) lo = mid;
+        else return mid;
     }
-}
-
-int compareForms(QStringView a, QStringView b) {
-    const int order = a.compare(b, Qt::CaseSensitive);
-    return (order > 0) - (order < 0);
-}
-
-quint32 hashForm(QStringView w) {
-    quint32 h = 2166136261u;
-    for (QChar c : w) h = (h ^ c.unicode()) * 16777619u;
-    return h ^ (h >> 15);
+    return -1;  // not reached for a sorted index
 }
 
 // The lower case of one character, as platform::lower gives it, with the
@@ -125,156 +159,177 @@ bool WordForms::Read() {
         if (!zip.open(path)) return false;
         std::optional<QByteArray> bytes = zip.read(QStringLiteral("words.txt"), kMaxMemberSize);
         if (!bytes) return false;
-        text_ = platform::fromCp1251(*bytes);
+        text_ = std::move(*bytes);
     }
-
-    // Lines end at CR LF, LF or CR; a final break adds no line.
-    lines_.clear();
-    const char16_t *chars = reinterpret_cast<const char16_t *>(text_.constData());
-    const quint32 n = static_cast<quint32>(text_.size());
-    quint32 start = 0;
-    for (quint32 i = 0; i < n; ++i) {
-        const char16_t c = chars[i];
-        if (c != u'\r' && c != u'\n') continue;
-        lines_.emplace_back(start, i - start);
-        if (c == u'\r' && i + 1 < n && chars[i + 1] == u'\n') ++i;
-        start = i + 1;
-    }
-    if (start < n) lines_.emplace_back(start, n - start);
-    lineCount_ = static_cast<qint32>(lines_.size());
-
+    splitLines();
     buildIndex();
     buildAnswers();
 
+    const quint8 *base = bytesOf(text_);
     initForms_.clear();
     initForms_.reserve(lines_.size());
-    for (qint32 i = 0; i < lineCount_; ++i) {
-        const QStringView l = line(i);
-        const qsizetype blank = l.indexOf(u' ');
-        initForms_.push_back((blank < 0 ? l : l.left(blank)).toString());
+    for (const auto &[offset, length] : lines_) {
+        const quint8 *l = base + offset;
+        const quint8 *blank = static_cast<const quint8 *>(std::memchr(l, ' ', length));
+        initForms_.push_back(decode(l, blank ? static_cast<quint32>(blank - l) : length));
     }
 
     loaded.store(true, std::memory_order_release);
     return true;
 }
 
+// Lines end at CR LF, LF or CR; a final break adds no line.
+void WordForms::splitLines() {
+    lines_.clear();
+    const quint8 *chars = bytesOf(text_);
+    const quint32 n = static_cast<quint32>(text_.size());
+    quint32 start = 0;
+    for (quint32 i = 0; i < n; ++i) {
+        const quint8 c = chars[i];
+        if (c != '\r' && c != '\n') continue;
+        lines_.emplace_back(start, i - start);
+        if (c == '\r' && i + 1 < n && chars[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    if (start < n) lines_.emplace_back(start, n - start);
+    lineCount_ = static_cast<qint32>(lines_.size());
+}
+
+// The index: every form of every line, ordered as the texts "form TAB line"
+// (line in decimal). When no form holds a character at or below TAB (true of
+// any real dictionary) that is the order of (form, decimal line) and the
+// forms are sorted; buildAnswers then precomputes GetId. Otherwise GetId
+// halves literally.
 void WordForms::buildIndex() {
-    const char16_t *base = reinterpret_cast<const char16_t *>(text_.constData());
-    std::vector<SortEntry> work;
-    work.reserve(text_.size() / 8);
+    const quint8 *base = bytesOf(text_);
+    entries_.clear();
+    entries_.reserve(text_.size() / 11);
+    quint8 lowest = 0xFF;
     for (qint32 i = 0; i < lineCount_; ++i) {
         const auto [offset, length] = lines_[i];
         // Every line carries one terminating character after its last form.
         const quint32 end = offset + (length > 0 ? length - 1 : 0);
         quint32 fieldStart = offset;
         for (quint32 p = offset; p <= end; ++p) {
-            if (p < end && base[p] != u' ') continue;
+            if (p < end && base[p] != ' ') {
+                lowest = std::min(lowest, base[p]);
+                continue;
+            }
             // Empty fields (doubled blanks) are not indexed: an empty query
             // word must never reduce to a real word.
-            if (p > fieldStart) work.push_back({0, fieldStart, p - fieldStart, i});
+            if (p > fieldStart) {
+                const quint32 len = p - fieldStart;
+                const quint8 *form = base + fieldStart;
+                entries_.push_back({orderKey(form, len, i), fieldStart, len, i, hashBytes(form, len)});
+            }
             fieldStart = p + 1;
         }
     }
-    for (SortEntry &e : work) e.key = entryKey(base, e);
-    std::sort(work.begin(), work.end(),
-              [base](const SortEntry &a, const SortEntry &b) { return entryLess(base, a, b); });
 
-    entries_.clear();
-    entries_.reserve(work.size());
-    for (const SortEntry &e : work) {
-        Entry entry{e.offset, e.length, e.line};
-        // A form holding a TAB is cut there, and what follows up to the next
-        // TAB is read as its line number (0 when it is none), as splitting the
-        // text "form TAB line" at its TABs gives.
-        const QStringView f(base + e.offset, e.length);
-        const qsizetype tab = f.indexOf(u'\t');
-        if (tab >= 0) {
-            entry.length = static_cast<quint32>(tab);
-            const QStringView rest = f.mid(tab + 1);
-            const qsizetype next = rest.indexOf(u'\t');
-            entry.line = (next < 0 ? rest : rest.left(next)).toInt();
+    const auto &rank = cp1251().rank;
+    std::sort(entries_.begin(), entries_.end(), [base, &rank](const Entry &a, const Entry &b) {
+        if (a.key != b.key) return a.key < b.key;
+        const quint8 *fa = base + a.offset;
+        const quint8 *fb = base + b.offset;
+        const quint32 common = std::min(a.length, b.length);
+        const auto [pa, pb] = std::mismatch(fa, fa + common, fb);
+        if (pa != fa + common) return rank[*pa] < rank[*pb];
+        // One form is a prefix of the other (or they are equal): what follows
+        // is at most a TAB and eleven digits on the shorter side.
+        EntryText ta(fa, a.length, a.line, common), tb(fb, b.length, b.line, common);
+        for (;;) {
+            const int ca = ta.next(), cb = tb.next();
+            if (ca != cb) return ca < cb;
+            if (ca < 0) return false;
         }
-        entries_.push_back(entry);
-    }
+    });
     formCount_ = static_cast<qint32>(entries_.size());
+
+    hashed_ = lowest > '\t';
+    if (hashed_) return;
+    // A form holding a TAB is cut there, and what follows up to the next TAB
+    // is read as its line number (0 when it is none), as splitting the text
+    // "form TAB line" at its TABs gives.
+    for (Entry &e : entries_) {
+        const quint8 *f = base + e.offset;
+        const quint8 *tab = static_cast<const quint8 *>(std::memchr(f, '\t', e.length));
+        if (!tab) continue;
+        const quint8 *rest = tab + 1;
+        const quint8 *restEnd = f + e.length;
+        const quint8 *next = static_cast<const quint8 *>(std::memchr(rest, '\t', restEnd - rest));
+        e.line = decode(rest, static_cast<quint32>((next ? next : restEnd) - rest)).toInt();
+        e.length = static_cast<quint32>(tab - f);
+    }
 }
 
-// For a sorted index, the halving of GetId is fully decided by where the
-// form's run of equal entries lies, so its answer is worked out once per form
-// here, with no string comparison, and kept in a hash table of the forms.
+// Each distinct form goes into the hash table with the entry at which the
+// halving of GetId meets it first.
 void WordForms::buildAnswers() {
     slots_.clear();
     slotMask_ = 0;
-    hashed_ = false;
-    if (formCount_ == 0) return;
-
-    struct Run { qint32 first, end; };
-    std::vector<Run> runs;
+    if (!hashed_ || formCount_ == 0) return;
+    const quint8 *base = bytesOf(text_);
+    quint32 size = 1024;
+    while (size < entries_.size() / 7 * 10) size *= 2;
+    slots_.assign(size, Slot{0, -1});
+    slotMask_ = size - 1;
     qint32 first = 0;
     for (qint32 k = 1; k <= formCount_; ++k) {
-        const int order = k < formCount_ ? compareForms(form(k - 1), form(k)) : 1;
-        if (order > 0 && k < formCount_) return;  // not sorted: halve literally
-        if (order == 0) continue;
-        runs.push_back({first, k});
-        first = k;
-    }
-
-    quint32 size = 1024;
-    while (size < runs.size() * 2) size *= 2;
-    slots_.assign(size, Slot{0, -1, 0});
-    slotMask_ = size - 1;
-
-    const qint32 last = formCount_ - 1;
-    for (const Run &run : runs) {
-        qint32 hit = -1;
-        if (run.first == 0) {
-            hit = 0;
-        } else if (run.end == formCount_) {
-            hit = last;
-        } else {
-            qint32 lo = 0, hi = last;
-            while (hi - lo >= 2) {
-                const qint32 mid = static_cast<qint32>((qint64(lo) + hi) / 2);
-                if (mid >= run.first && mid < run.end) {
-                    hit = mid;
-                    break;
-                }
-                if (mid >= run.end) hi = mid;
-                else lo = mid;
-            }
+        if (k < formCount_) {
+            const Entry &a = entries_[k - 1], &b = entries_[k];
+            if (a.hash == b.hash && a.length == b.length &&
+                std::memcmp(base + a.offset, base + b.offset, a.length) == 0)
+                continue;
         }
-        if (hit < 0) return;  // cannot happen for a sorted index
-        const QStringView f = form(run.first);
-        const quint32 h = hashForm(f);
+        const qint32 hit = halvingHit(first, k, formCount_);
+        if (hit < 0) {  // cannot happen for a sorted index
+            hashed_ = false;
+            slots_.clear();
+            return;
+        }
+        const quint32 h = entries_[hit].hash;
         quint32 s = h & slotMask_;
         while (slots_[s].entry >= 0) s = (s + 1) & slotMask_;
-        slots_[s] = Slot{h, run.first, entries_[hit].line};
+        slots_[s] = Slot{h, hit};
+        first = k;
     }
-    hashed_ = true;
 }
 
-QStringView WordForms::form(qint32 k) const {
+QString WordForms::form(qint32 k) const {
     const Entry &e = entries_[k];
-    return QStringView(text_.constData() + e.offset, e.length);
+    return decode(bytesOf(text_) + e.offset, e.length);
 }
 
 qint32 WordForms::lineOf(qint32 k) const { return entries_[k].line; }
 
-QStringView WordForms::line(qint32 i) const {
+QString WordForms::line(qint32 i) const {
     const auto [offset, length] = lines_[i];
-    return QStringView(text_.constData() + offset, length);
+    return decode(bytesOf(text_) + offset, length);
+}
+
+// Ordinal comparison of w with the form of entry k, by UTF-16 unit.
+int WordForms::compareWithForm(QStringView w, qint32 k) const {
+    const Entry &e = entries_[k];
+    const quint8 *f = bytesOf(text_) + e.offset;
+    const auto &unit = cp1251().unit;
+    const qsizetype common = std::min<qsizetype>(w.size(), e.length);
+    for (qsizetype i = 0; i < common; ++i) {
+        const char16_t a = w[i].unicode(), b = unit[f[i]];
+        if (a != b) return a < b ? -1 : 1;
+    }
+    return w.size() < qsizetype(e.length) ? -1 : w.size() > qsizetype(e.length) ? 1 : 0;
 }
 
 qint32 WordForms::literalHalving(QStringView w) const {
     const qint32 last = formCount_ - 1;
-    if (w < form(0)) return -2;
-    if (w > form(last)) return -3;
-    if (w == form(0)) return lineOf(0);
-    if (w == form(last)) return lineOf(last);
+    if (compareWithForm(w, 0) < 0) return -2;
+    if (compareWithForm(w, last) > 0) return -3;
+    if (compareWithForm(w, 0) == 0) return lineOf(0);
+    if (compareWithForm(w, last) == 0) return lineOf(last);
     qint32 lo = 0, hi = last;
     while (hi - lo >= 2) {
         const qint32 mid = static_cast<qint32>((qint64(lo) + hi) / 2);
-        const int order = compareForms(w, form(mid));
+        const int order = compareWithForm(w, mid);
         if (order == 0) return lineOf(mid);
         if (order < 0) hi = mid;
         else lo = mid;
@@ -283,14 +338,30 @@ qint32 WordForms::literalHalving(QStringView w) const {
 }
 
 qint32 WordForms::hashedLookup(QStringView w) const {
-    const quint32 h = hashForm(w);
-    for (quint32 s = h & slotMask_;; s = (s + 1) & slotMask_) {
-        const Slot &slot = slots_[s];
-        if (slot.entry < 0) break;
-        if (slot.hash == h && form(slot.entry) == w) return slot.answer;
+    QVarLengthArray<quint8, 64> bytes(w.size());
+    const auto &encode = cp1251().encode;
+    bool encodable = true;
+    for (qsizetype i = 0; i < w.size() && encodable; ++i) {
+        const char16_t c = w[i].unicode();
+        if (c >= 0x0430 && c <= 0x044F) bytes[i] = static_cast<quint8>(c - 0x0350);
+        else if (c < encode.size() && encode[c] >= 0) bytes[i] = static_cast<quint8>(encode[c]);
+        else encodable = false;  // no form holds this character
     }
-    if (w < form(0)) return -2;
-    if (w > form(formCount_ - 1)) return -3;
+    if (encodable) {
+        const quint32 length = static_cast<quint32>(bytes.size());
+        const quint32 h = hashBytes(bytes.constData(), length);
+        const quint8 *base = bytesOf(text_);
+        for (quint32 s = h & slotMask_;; s = (s + 1) & slotMask_) {
+            const Slot &slot = slots_[s];
+            if (slot.entry < 0) break;
+            if (slot.hash != h) continue;
+            const Entry &e = entries_[slot.entry];
+            if (e.length == length && std::memcmp(base + e.offset, bytes.constData(), length) == 0)
+                return e.line;
+        }
+    }
+    if (compareWithForm(w, 0) < 0) return -2;
+    if (compareWithForm(w, formCount_ - 1) > 0) return -3;
     return -4;
 }
 
@@ -314,7 +385,7 @@ qint32 WordForms::GetId(QStringView word) const {
 qint32 WordForms::GetForms(qint32 lineIndex, QStringList &list) const {
     if (!loaded.load(std::memory_order_acquire)) return -1;
     if (lineIndex < 0 || lineIndex >= lineCount_) return -2;
-    return explode(QStringLiteral(" "), line(lineIndex).toString(), list);
+    return explode(QStringLiteral(" "), line(lineIndex), list);
 }
 
 QString WordForms::GetInitForm(const QString &word) const {

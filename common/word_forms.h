@@ -66,39 +66,45 @@ public:
     qint32 lineCount() const { return lineCount_; }
     qint32 formCount() const { return formCount_; }
     // Index entry k: its form and its dictionary line. Entries are sorted.
-    QStringView form(qint32 k) const;
+    QString form(qint32 k) const;
     qint32 lineOf(qint32 k) const;
     // Dictionary line i exactly as read (terminating blank included).
-    QStringView line(qint32 i) const;
+    QString line(qint32 i) const;
 
     std::atomic<bool> loaded{false};
     QString path;
 
 private:
+    // One index entry; its form is a run of Windows-1251 bytes of text_.
     struct Entry {
+        quint64 key;     // order key of the first characters (see buildIndex)
         quint32 offset;  // of the form in text_
         quint32 length;
         qint32 line;
-    };
-    struct Slot {  // open-addressing table of distinct forms
         quint32 hash;
-        qint32 entry;   // first index entry of the form; -1 = free
-        qint32 answer;  // the line GetId answers for the form
+    };
+    // Open-addressing table of the distinct forms: the entry whose line
+    // GetId answers for the form, or -1 for a free slot.
+    struct Slot {
+        quint32 hash;
+        qint32 entry;
     };
 
+    void splitLines();
     void buildIndex();
     void buildAnswers();
     qint32 literalHalving(QStringView w) const;
     qint32 hashedLookup(QStringView w) const;
     qint32 lookupLowered(QStringView w) const;
+    int compareWithForm(QStringView w, qint32 k) const;
 
-    QString text_;                          // the whole decoded words.txt
-    std::vector<std::pair<quint32, quint32>> lines_;  // offset, length in text_
-    std::vector<Entry> entries_;            // the sorted index
-    std::vector<QString> initForms_;        // first field of every line
+    QByteArray text_;                                  // words.txt as read
+    std::vector<std::pair<quint32, quint32>> lines_;   // offset, length in text_
+    std::vector<Entry> entries_;                       // the sorted index
+    std::vector<QString> initForms_;                   // first field of every line
     std::vector<Slot> slots_;
     quint32 slotMask_ = 0;
-    bool hashed_ = false;  // slots_ answers every lookup (see buildAnswers)
+    bool hashed_ = false;  // slots_ answers every lookup (see buildIndex)
     qint32 lineCount_ = 0;
     qint32 formCount_ = 0;
 };

@@ -31,11 +31,6 @@ QString suiteHelpPath(const QString &curPath) {
     return platform::joinPath(curPath, QStringLiteral("Hethercombe.chm"));
 }
 
-QString siteHost() {
-    if (qEnvironmentVariableIsSet("SITE_HOST")) return qEnvironmentVariable("SITE_HOST");
-    return QStringLiteral(SUITE_SITE_HOST);
-}
-
 QString onlineHelpAddress(const QString &host) {
     QString base = host.trimmed();
     if (base.isEmpty()) return QString();

@@ -29,12 +29,8 @@ QString helpPath(const QString &curPath, const Tile &tile);
 // The launcher's own help file: curPath + "/Hethercombe.chm".
 QString suiteHelpPath(const QString &curPath);
 
-// The maker's web site ("https://example.org"): the environment variable
-// SITE_HOST when it is set (also when set empty), otherwise the host the
-// suite was built with.
-QString siteHost();
-// The online help page: host + "/products/hethercombe/help/"; "" for an empty
-// host, so nothing is opened.
+// The online help page: host (common::siteHost()) +
+// "/products/hethercombe/help/"; "" for an empty host, so nothing is opened.
 QString onlineHelpAddress(const QString &host);
 
 // The answer of "Проверка обновлений", given after updateCheckDelayMs.

@@ -9,7 +9,8 @@ int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
     platform::prepareApplication(app, QStringLiteral("Hethercombe"), QStringLiteral("Amethyst Kamri"));
     TForm1 form(platform::curPath());
-    TAboutBox about(&form /* product, version, page: see below */);
+    common::TAboutBox aboutBox(common::AboutBoxTexts::forProgram(QStringLiteral("Hethercombe")), &form);
+    form.AboutBox = &aboutBox;
     form.show();
     return app.exec();
 }

@@ -2,16 +2,18 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QFrame>
 #include <QKeySequence>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
 
-#include "common/ui/about_box.h"
+#include "common/site_host.h"
 #include "launcher/launch_table.h"
 #include "launcher/tile_pictures.h"
 #include "platform/program_starter.h"
@@ -36,17 +38,17 @@ QFrame#tile {
     border: 1px solid rgba(123, 69, 170, 90);
     border-radius: 14px;
 }
-QToolButton {
+QToolButton, QPushButton {
     background: transparent;
     border: 1px solid transparent;
     border-radius: 10px;
     color: #3b2452;
 }
 QToolButton#start { font-weight: bold; padding-top: 6px; }
-QToolButton#help { background: rgba(255, 255, 255, 170); border-color: rgba(123, 69, 170, 60); }
-QToolButton:hover { background: rgba(255, 255, 255, 235); border-color: #9a63c8; }
-QToolButton:pressed { background: #e4d6f1; border-color: #7b45aa; }
-QToolButton:focus { border-color: #8d55bd; }
+QPushButton#help { background: rgba(255, 255, 255, 170); border-color: rgba(123, 69, 170, 60); }
+QToolButton:hover, QPushButton:hover { background: rgba(255, 255, 255, 235); border-color: #9a63c8; }
+QToolButton:pressed, QPushButton:pressed { background: #e4d6f1; border-color: #7b45aa; }
+QToolButton:focus, QPushButton:focus { border-color: #8d55bd; }
 )";
 
 // The client area's background picture, stretched over the whole area.
@@ -69,8 +71,7 @@ private:
 
 }  // namespace
 
-TForm1::TForm1(const QString &curPath, TAboutBox *aboutBox, QWidget *parent)
-    : QMainWindow(parent), CurPath(curPath), aboutBox_(aboutBox) {
+TForm1::TForm1(const QString &curPath, QWidget *parent) : QMainWindow(parent), CurPath(curPath) {
     setWindowTitle(QStringLiteral("Hethercombe"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -143,16 +144,13 @@ void TForm1::buildTiles(QWidget *area) {
         start->setCursor(Qt::PointingHandCursor);
         connect(start, &QToolButton::clicked, this, [this, i] { startTile(i); });
 
-        auto *help = new QToolButton(card);
+        auto *help = new QPushButton(helpIcon, QStringLiteral("Справка"), card);
         help->setObjectName(QStringLiteral("help"));
-        help->setText(QStringLiteral("Справка"));
-        help->setIcon(helpIcon);
         help->setIconSize(QSize(24, 24));
-        help->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         help->setGeometry(kInset, kTileHeight - kInset - kHelpHeight, kTileWidth - 2 * kInset,
                           kHelpHeight);
         help->setCursor(Qt::PointingHandCursor);
-        connect(help, &QToolButton::clicked, this, [this, i] { openTileHelp(i); });
+        connect(help, &QPushButton::clicked, this, [this, i] { openTileHelp(i); });
 
         startButtons.append(start);
         helpButtons.append(help);
@@ -201,9 +199,9 @@ void TForm1::N8Click() {
 }
 
 void TForm1::N10Click() {
-    platform::openWebAddress(launcher::onlineHelpAddress(launcher::siteHost()));
+    platform::openWebAddress(launcher::onlineHelpAddress(common::siteHost()));
 }
 
 void TForm1::N7Click() {
-    if (aboutBox_) aboutBox_->exec();
+    if (AboutBox) AboutBox->exec();
 }

@@ -4,8 +4,9 @@
 #include <QString>
 
 class QAction;
+class QDialog;
+class QPushButton;
 class QToolButton;
-class TAboutBox;
 
 // Hethercombe's window: nine tiles, three by three, each starting one program
 // of the suite (its start button) or opening that program's help file (its
@@ -19,16 +20,17 @@ class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
     // curPath: the folder that holds the programs and their help files, the
-    // launcher's own folder unless a test passes another. aboutBox may be
-    // nullptr (then "О программе" does nothing).
-    explicit TForm1(const QString &curPath, TAboutBox *aboutBox = nullptr,
-                    QWidget *parent = nullptr);
+    // launcher's own folder unless a test passes another.
+    explicit TForm1(const QString &curPath, QWidget *parent = nullptr);
 
     QString CurPath;
+    // The program's About box, shown modally by "О программе"; while it is
+    // nullptr nothing is shown.
+    QDialog *AboutBox = nullptr;
 
     // Start and help buttons, in the order of the tiles (row by row).
     QList<QToolButton *> startButtons;
-    QList<QToolButton *> helpButtons;
+    QList<QPushButton *> helpButtons;
     // The items of "Запуск", F2 to F10.
     QList<QAction *> launchActions;
     QAction *N4 = nullptr;   // "Проверка обновлений"
@@ -71,6 +73,4 @@ private:
     void openTileHelp(int index);
     void buildMenus();
     void buildTiles(QWidget *area);
-
-    TAboutBox *aboutBox_ = nullptr;
 };

@@ -1,1 +1,38 @@
-int main() { return 0; }
+#include "common/ui/about_box.h"
+#include "passage_search/engine/program_setup.h"
+#include "passage_search/ui/form4.h"
+#include "passage_search/ui/forms.h"
+#include "passage_search/ui/guarded_application.h"
+#include "passage_search/ui/main_form.h"
+#include "passage_search/ui/select_files_from_dir.h"
+#include "passage_search/ui/source_viewer.h"
+#include "platform/ui/app_setup.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+// Marlowick: passage search over a collection of documents.
+int main(int argc, char *argv[]) {
+    using namespace marlowick;
+    GuardedApplication app(argc, argv);
+    platform::prepareApplication(app, QStringLiteral("Marlowick"), QStringLiteral("Aqua Light Slate"));
+
+    // Every window exists once for the whole run, created in this order.
+    Form1 = new TForm1(QCoreApplication::applicationDirPath());
+    AboutBox = new common::TAboutBox(common::AboutBoxTexts::forProgram(QStringLiteral("Marlowick")), Form1);
+    Form4 = new TForm4(Form1);
+    SelectFilesFromDir = new TSelectFilesFromDir(Form1);
+    Form9 = new TForm9(Form1);
+    Form1->show();
+
+    app.exec();
+
+    // A background thread may still run (the dictionary loader cannot stop
+    // in the middle of its archive). Nothing may be destroyed under it, so
+    // then the process ends at once: the settings are already written.
+    if (!stopBackgroundThreads(3000)) {
+        std::fflush(nullptr);
+        std::_Exit(0);
+    }
+    return 0;
+}

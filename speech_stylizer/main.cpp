@@ -1,5 +1,6 @@
 // Tovarle: rewrites a selected piece of text as it would sound from a speaker
 // with a speech defect or an accent, and adds exclamations.
+#include "common/ui/about_box.h"
 #include "platform/ui/app_setup.h"
 #include "platform/ui/message_boxes.h"
 #include "speech_stylizer/ui/main_form.h"
@@ -13,6 +14,8 @@ int main(int argc, char *argv[]) {
     platform::prepareApplication(app, QStringLiteral("Tovarle"), QStringLiteral("Lavender Classico"));
     try {
         tovarle::TForm1 form;
+        common::TAboutBox aboutBox(common::AboutBoxTexts::forProgram(QStringLiteral("Tovarle")), &form);
+        form.setAboutShower([&aboutBox] { aboutBox.exec(); });
         form.show();
         return app.exec();
     } catch (const std::exception &e) {

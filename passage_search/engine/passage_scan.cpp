@@ -59,7 +59,7 @@ QList<QStringList> filterPhrases(const common::StringFilter &filter) {
     for (qint32 i = 0; i < filter.phraseCount; ++i) {
         QStringList words;
         const qint32 first = filter.firstWord[i];
-        for (qint32 j = 0; j < qint32(filter.wordCountOf[i]); ++j) words.append(filter.words[first + j]);
+        for (qint32 j = 0; j < filter.wordCountOf[i]; ++j) words.append(filter.words[first + j]);
         phrases.append(words);
     }
     return phrases;
@@ -221,8 +221,8 @@ void PassageScanner::scan(qint32 document) {
 void PassageScanner::countDistinct(qint32 document) {
     const qint64 n = qint64(ids_.size());
     for (qint32 row = 0; row < results_.count; ++row) {
-        if (results_.table[row][0] != document) continue;
-        const qint64 first = results_.table[row][2];
+        if (results_.table[0][row] != document) continue;
+        const qint64 first = results_.table[2][row];
         const qint64 last = std::min<qint64>(first + blockSize_, n);
         for (int q = 0; q < 3; ++q) {
             ++stamp_;
@@ -234,7 +234,7 @@ void PassageScanner::countDistinct(qint32 document) {
                 seen_[id] = stamp_;
                 ++distinct;
             }
-            results_.table[row][7 + q] = distinct;
+            results_.table[7 + q][row] = distinct;
         }
     }
 }

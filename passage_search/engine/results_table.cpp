@@ -26,12 +26,12 @@ bool isEmptyResults(const ResultRows &rows) {
 ResultRows rowsFromSearch(const common::SearchResults &results, const DocumentRows &documents) {
     ResultRows rows;
     for (qint32 i = 0; i < results.count; ++i) {
-        const qint32 document = results.table[i][0];
+        const qint32 document = results.table[0][i];
         const bool known = document >= 0 && document < documents.size();
         QStringList row;
         row.append(known ? documents[document].path : QString());
         row.append(known ? documents[document].type : QString());
-        for (int column : {1, 3, 4, 5, 6, 7, 8, 9}) row.append(QString::number(results.table[i][column]));
+        for (int column : {1, 3, 4, 5, 6, 7, 8, 9}) row.append(QString::number(results.table[column][i]));
         rows.append(row);
     }
     return rows;

@@ -13,8 +13,8 @@
 
 namespace marlowick {
 
-TForm4::TForm4(QWidget *parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("Поиск информации"));
+TForm4::TForm4(QWidget *parent, const QString &caption) : QDialog(parent), caption_(caption) {
+    setWindowTitle(caption_);
     setModal(true);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
@@ -52,7 +52,7 @@ void TForm4::setWorker(QThread *worker) {
 }
 
 void TForm4::resetForSearch(int files) {
-    setWindowTitle(QStringLiteral("Поиск информации"));
+    setWindowTitle(caption_);
     GroupBox1->setTitle(QStringLiteral("Обработано файлов:"));
     ProgressBar1->setRange(0, files);
     ProgressBar1->setValue(0);
@@ -61,7 +61,7 @@ void TForm4::resetForSearch(int files) {
 
 void TForm4::Show(int done, int all) {
     const int percent = all > 0 ? int(qint64(done) * 100 / all) : 0;
-    setWindowTitle(QStringLiteral("Поиск информации (%1%)").arg(percent));
+    setWindowTitle(QStringLiteral("%1 (%2%)").arg(caption_).arg(percent));
     ProgressBar1->setValue(done);
     GroupBox1->setTitle(QStringLiteral("Обработано файлов: %1 из %2").arg(done).arg(all));
     ProgressBar1->repaint();

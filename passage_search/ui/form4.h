@@ -22,7 +22,9 @@ namespace marlowick {
 class TForm4 : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm4(QWidget *parent = nullptr);
+    // caption: the dialog's caption at rest, and the prefix of its percent
+    // caption while running (Quenmoor's list builder gives its own).
+    explicit TForm4(QWidget *parent = nullptr, const QString &caption = QStringLiteral("Поиск информации"));
 
     // The worker the abort button and closing stop; nullptr for none.
     void setWorker(QThread *worker);
@@ -57,6 +59,7 @@ private:
 
     QThread *worker_ = nullptr;
     QLabel *status_;
+    QString caption_;
 };
 
 }  // namespace marlowick

@@ -3,6 +3,7 @@
 #include "common/convert_x.h"
 #include "common/find_replace.h"
 #include "common/folders.h"
+#include "common/site_host.h"
 #include "common/ui/about_box.h"
 #include "common/word_forms.h"
 #include "passage_search/engine/file_list.h"
@@ -54,11 +55,6 @@ QPushButton *imageButton(const QString &name, const QString &caption, int image,
     auto *button = new QPushButton(mainImage(image), caption, parent);
     button->setObjectName(name);
     return button;
-}
-
-QString siteHost() {
-    if (qEnvironmentVariableIsSet("SITE_HOST")) return qEnvironmentVariable("SITE_HOST");
-    return QStringLiteral(SUITE_SITE_HOST);
 }
 
 const QString kAddFilesFilter = QStringLiteral(
@@ -122,6 +118,10 @@ TForm1::~TForm1() {
     // they end before it goes.
     stopBackgroundThreads(10000);
     if (Form1 == this) Form1 = nullptr;
+    // Windows this one made on demand go with it.
+    if (Form9 && Form9->parent() == this) Form9 = nullptr;
+    if (Form4 && Form4->parent() == this) Form4 = nullptr;
+    if (SelectFilesFromDir && SelectFilesFromDir->parent() == this) SelectFilesFromDir = nullptr;
 }
 
 void TForm1::buildDocumentsTab(QWidget *page) {
@@ -456,6 +456,11 @@ void TForm1::resizeEvent(QResizeEvent *event) {
     FormResize();
 }
 
+void TForm1::showEvent(QShowEvent *event) {
+    QMainWindow::showEvent(event);
+    FormResize();
+}
+
 void TForm1::FormCloseQuery() {
     MarlowickSettings settings;
     settings.blockSize = blockSizeFromText(ComboBox1->currentText());
@@ -485,7 +490,7 @@ void TForm1::N4Click() {
 }
 
 void TForm1::N6Click() {
-    const QString host = siteHost();
+    const QString host = common::siteHost();
     if (host.isEmpty()) return;
     platform::openWebAddress(host + QStringLiteral("/products/hethercombe/help/marlowick/"));
 }

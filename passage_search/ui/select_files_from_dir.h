@@ -48,7 +48,6 @@ public:
     QPushButton *BitBtn2;
     QCheckBox *CheckBox1;  // hidden; ticked when the dialog was confirmed
 
-protected:
     void reject() override;  // Esc and the close box count as "Отмена"
 
 private:

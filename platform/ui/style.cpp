@@ -68,10 +68,10 @@ QPalette paletteOf(const NamedStyle &s) {
 }
 
 QString sheetOf(const NamedStyle &s) {
-    // Only the touches a palette cannot give: the look's accent on the selected
-    // tab, on tool tips and on the status bar's separators.
+    // Only the touches a palette cannot give: the look's accent around tool
+    // tips and the framed panels of the status bar. (Rules for tabs or group
+    // boxes would take their drawing away from Fusion.)
     return QStringLiteral(
-               "QTabBar::tab:selected { border-top: 2px solid %1; }\n"
                "QToolTip { color: %2; background-color: %3; border: 1px solid %1; }\n"
                "QStatusBar::item { border: 1px solid %4; border-radius: 2px; }\n")
         .arg(QLatin1String(s.accent), QLatin1String(s.text), QLatin1String(s.dark ? s.button : s.base),

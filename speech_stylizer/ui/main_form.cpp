@@ -1,5 +1,6 @@
 #include "speech_stylizer/ui/main_form.h"
 
+#include "common/site_host.h"
 #include "platform/paths.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/file_dialogs.h"
@@ -30,12 +31,6 @@ using namespace Qt::Literals::StringLiterals;
 
 constexpr QSize kClientSize(783, 466);
 
-// The maker's web site: the build setting, overridden by the environment.
-QString siteHost() {
-    if (qEnvironmentVariableIsSet("SITE_HOST")) return qEnvironmentVariable("SITE_HOST");
-    return QStringLiteral(SUITE_SITE_HOST);
-}
-
 std::optional<QFont> chooseFontWithDialog(QWidget *parent, const QFont &current) {
     bool ok = false;
     const QFont font = QFontDialog::getFont(&ok, current, parent);
@@ -50,10 +45,16 @@ TForm1::TForm1(QWidget *parent)
     curPath_ = platform::curPath();
 
     setWindowTitle(u"Tovarle"_s);
-    setFont(QFont(u"Tahoma"_s, 8));
+    // Tahoma where it is installed; elsewhere a condensed face of about its
+    // width, so the menus and the button captions fit the window as designed.
+    QFont windowFont;
+    windowFont.setFamilies({u"Tahoma"_s, u"DejaVu Sans Condensed"_s, u"Nimbus Sans Narrow"_s});
+    windowFont.setPointSize(8);
+    setFont(windowFont);
     setContextMenuPolicy(Qt::NoContextMenu);  // no menu to hide the toolbars
 
     Memo1->setObjectName(u"Memo1"_s);
+    Memo1->setFont(font());
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->document()->setDocumentMargin(3);
     setCentralWidget(Memo1);
@@ -94,6 +95,7 @@ QAction *TForm1::addCommand(QMenu *menu, const QString &caption, const QKeySeque
 void TForm1::buildMenus() {
     QMenuBar *bar = menuBar();
     bar->setObjectName(u"MainMenu1"_s);
+    bar->setFont(font());
 
     QMenu *file = bar->addMenu(u"Файл"_s);
     addCommand(file, u"Новый"_s, QKeySequence(u"Ctrl+N"_s), &TForm1::N20Click)->setIcon(menuGlyph(MenuGlyph::New));
@@ -181,10 +183,11 @@ QToolBar *TForm1::addButtonBar(const QString &name, const QSize &buttonSize, con
         action->setIcon(bubblePicture(sample, QColor::fromHsv((colour.hsvHue() + hue) % 360, colour.hsvSaturation(),
                                                               colour.value())));
         action->setIconVisibleInMenu(false);
-        hue += 360 / int(buttons.size()) / 3 + 1;
+        hue += 6;
         bar->addAction(action);
         if (auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(action))) {
             button->setFixedSize(buttonSize);
+            button->setFont(font());
             button->setToolTip(caption + u" ("_s + action->shortcut().toString(QKeySequence::NativeText) + u")"_s);
         }
     }
@@ -361,7 +364,7 @@ void TForm1::N21Click() {
 void TForm1::N15Click() { platform::openLocalPath(platform::joinPath(curPath_, u"Tovarle.chm"_s)); }
 
 void TForm1::N17Click() {
-    const QString host = siteHost();
+    const QString host = common::siteHost();
     if (host.isEmpty()) return;
     platform::openWebAddress(host + u"/products/hethercombe/help/tovarle/"_s);
 }

@@ -7,6 +7,7 @@
 #include <QPair>
 #include <QString>
 
+#include <algorithm>
 #include <cstdint>
 
 namespace legacy_office {

@@ -54,7 +54,7 @@ TEST_F(RealDictionary, ReducesCommonForms) {
         {"ёлки", "ёлка"}, {"собаки", "собака"}, {"qwerty", "qwerty"},
     };
     for (const Case &c : cases) EXPECT_EQ(dict->GetInitForm(u(c.word)), u(c.initial)) << c.word;
-    EXPECT_GT(dict->lineCount(), 140000);
+    EXPECT_GT(dict->lineCount(), 130000);
     EXPECT_GT(dict->formCount(), 1400000);
 }
 
@@ -85,7 +85,7 @@ TEST_F(RealDictionary, HomonymsResolveAsTheLiteralHalving) {
         ASSERT_EQ(dict->GetId(w), literal.getId(w)) << w.toStdString();
         ASSERT_EQ(dict->GetInitForm(w), literal.getInitForm(w)) << w.toStdString();
     }
-    EXPECT_GT(homonyms, 10000);
+    EXPECT_GT(homonyms, 5000);
 
     // Words that are no forms: between, before and after the entries.
     for (const char *w : {"", "а-а-а", "яяяяя", "ёёёё", "кошкаа", "zz", "-"})

@@ -12,24 +12,6 @@ QStringList column(QString (*pick)(const launcher::Tile &)) {
     return values;
 }
 
-// Sets an environment variable for one scope and puts the old state back.
-class ScopedEnv {
-public:
-    ScopedEnv(const char *name, const QByteArray *value) : name_(name) {
-        wasSet_ = qEnvironmentVariableIsSet(name);
-        old_ = qgetenv(name);
-        if (value) qputenv(name, *value); else qunsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (wasSet_) qputenv(name_, old_); else qunsetenv(name_);
-    }
-
-private:
-    const char *name_;
-    bool wasSet_;
-    QByteArray old_;
-};
-
 }  // namespace
 
 TEST(LaunchTable, TilesStandRowByRowWithTheirMenuItemsAndKeys) {
@@ -74,21 +56,4 @@ TEST(LaunchTable, OnlineHelpLivesUnderTheSiteHost) {
         {"   ", ""},
     };
     for (const Case &c : cases) EXPECT_EQ(launcher::onlineHelpAddress(c.host), c.address);
-}
-
-TEST(LaunchTable, TheEnvironmentOverridesTheBuiltInHost) {
-    const QByteArray local("http://127.0.0.1:9");
-    {
-        ScopedEnv env("SITE_HOST", &local);
-        EXPECT_EQ(launcher::siteHost(), "http://127.0.0.1:9");
-    }
-    {
-        const QByteArray empty;
-        ScopedEnv env("SITE_HOST", &empty);
-        EXPECT_EQ(launcher::siteHost(), "");
-    }
-    {
-        ScopedEnv env("SITE_HOST", nullptr);
-        EXPECT_EQ(launcher::siteHost(), QStringLiteral(SUITE_SITE_HOST));
-    }
 }

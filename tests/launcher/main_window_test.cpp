@@ -7,25 +7,37 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QPushButton>
 #include <QToolButton>
 
+#include "common/ui/about_box.h"
 #include "platform/program_starter.h"
 #include "platform/ui/fake_desktop.h"
 
 namespace {
 
-QApplication &application() {
-    static int argc = 1;
-    static char name[] = "Hethercombe";
-    static char *argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
+// One application object for the whole test program, made before the first
+// test and deleted after the last one, while Qt's own objects are still alive.
+class ApplicationEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { app_ = new QApplication(argc_, argv_); }
+    void TearDown() override { delete app_; }
+
+private:
+    int argc_ = 1;
+    char name_[16] = "Hethercombe";
+    char *argv_[2] = {name_, nullptr};
+    QApplication *app_ = nullptr;
+};
+[[maybe_unused]] const auto *const kApplication =
+    ::testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
 
 const QStringList kPrograms = {"Trevallon", "Brindleton", "Orbelline", "Dalvenne", "Marlowick",
                                "Quenmoor", "Tovarle", "Lumbreck", "Wyndlass"};
@@ -70,8 +82,6 @@ private:
 
 class HethercombeWindow : public ::testing::Test {
 protected:
-    void SetUp() override { application(); }
-
     // Shows the window and makes it active, so its shortcuts answer keys.
     void showActive(TForm1 &form) {
         form.show();
@@ -203,6 +213,23 @@ TEST_F(HethercombeWindow, TheUpdateCheckAnswersAfterASecondWithoutFreezing) {
     ASSERT_TRUE(waitFor([&] { return !desktop.messages.isEmpty(); }));
     EXPECT_GE(clock.elapsed(), 1000);
     EXPECT_EQ(desktop.messageTexts(), QStringList({"Обновлений нет"}));
+    EXPECT_TRUE(desktop.startedPrograms.isEmpty());
+    EXPECT_TRUE(desktop.openedUrls.isEmpty());
+}
+
+TEST_F(HethercombeWindow, CtrlF1ShowsTheAboutBoxModally) {
+    TForm1 form(dir.path());
+    common::TAboutBox about(common::AboutBoxTexts::forProgram("Hethercombe"), &form);
+    form.AboutBox = &about;
+    showActive(form);
+    QStringList seen;
+    QTimer::singleShot(0, &about, [&] {
+        seen << (about.isModal() && about.isVisible() ? "modal" : "not shown")
+             << about.ProductName->text() << about.Version->text();
+        about.accept();
+    });
+    QTest::keyClick(&form, Qt::Key_F1, Qt::ControlModifier);
+    EXPECT_EQ(seen, QStringList({"modal", "Hethercombe", "Версия 1.0"}));
     EXPECT_TRUE(desktop.startedPrograms.isEmpty());
     EXPECT_TRUE(desktop.openedUrls.isEmpty());
 }

@@ -195,7 +195,7 @@ struct EngineSearch {
         std::vector<std::array<qint32, 10>> out;
         for (qint32 i = 0; i < results.count; ++i) {
             std::array<qint32, 10> row{};
-            for (int c = 0; c < 10; ++c) row[c] = results.table[i][c];
+            for (int c = 0; c < 10; ++c) row[c] = results.table[c][i];
             out.push_back(row);
         }
         return out;
@@ -226,16 +226,18 @@ protected:
         delete dir_;
     }
 
-    // Both searches over the same documents; the tables must agree.
-    static void expectSame(const Query &query, const QStringList &documents, int blockSize, bool addRequire,
-                           const std::string &label) {
+    // Both searches over the same documents; the tables must agree. Returns
+    // the number of rows.
+    static int expectSame(const Query &query, const QStringList &documents, int blockSize, bool addRequire,
+                          const std::string &label) {
         LiteralSearch literal(*forms_, query, blockSize, addRequire);
         EngineSearch engine(*forms_, query, blockSize, addRequire);
         for (int d = 0; d < documents.size(); ++d) {
             literal.search(d, documents[d]);
             engine.scanner->searchText(d, documents[d]);
         }
-        ASSERT_EQ(describe(engine.rows()), describe(literal.table.rows)) << label;
+        EXPECT_EQ(describe(engine.rows()), describe(literal.table.rows)) << label;
+        return int(literal.table.rows.size());
     }
 
     static std::vector<std::array<qint32, 10>> engineRows(const Query &query, const QStringList &documents,
@@ -292,6 +294,7 @@ QString randomList(std::mt19937 &rng, int maxLines) {
 
 TEST_F(PassageScan, MatchesTheLiteralSearchOnRandomDocuments) {
     std::mt19937 rng(20240611);
+    int withRows = 0, full = 0;
     for (int run = 0; run < 400; ++run) {
         Query query;
         query.lists[0] = rng() % 3 == 0 ? randomList(rng, 3) : QString();
@@ -304,8 +307,13 @@ TEST_F(PassageScan, MatchesTheLiteralSearchOnRandomDocuments) {
         QStringList documents;
         const int count = 1 + int(rng() % 30);
         for (int d = 0; d < count; ++d) documents.append(randomText(rng, int(rng() % 70)));
-        expectSame(query, documents, blockSize, addRequire, "run " + std::to_string(run));
+        const int rows = expectSame(query, documents, blockSize, addRequire, "run " + std::to_string(run));
+        withRows += rows > 0;
+        full += rows == 100;
     }
+    // The cases must reach the interesting states of the table.
+    EXPECT_GT(withRows, 200);
+    EXPECT_GT(full, 10);
 }
 
 TEST_F(PassageScan, MatchesTheLiteralSearchWhenTheTableOverflows) {
@@ -318,7 +326,7 @@ TEST_F(PassageScan, MatchesTheLiteralSearchWhenTheTableOverflows) {
         query.lists[3] = rng() % 2 ? QStringLiteral("слон") : QString();
         QStringList documents;
         for (int d = 0; d < 60; ++d) documents.append(randomText(rng, 20 + int(rng() % 60)));
-        expectSame(query, documents, 1 + int(rng() % 6), false, "run " + std::to_string(run));
+        EXPECT_EQ(expectSame(query, documents, 1 + int(rng() % 6), false, "run " + std::to_string(run)), 100);
     }
 }
 

@@ -36,9 +36,9 @@ TEST(ResultsTable, RowsFromSearchShowTheTableWithoutTheWordIndex) {
     results.Init(1000);
     results.Add(1, 500, 77, 2, 5, 1);   // rating 4
     results.Add(0, 10, 3, 0, 9, 0);     // rating 9
-    results.table[1][7] = 1;
-    results.table[1][8] = 2;
-    results.table[1][9] = 3;
+    results.table[7][1] = 1;
+    results.table[8][1] = 2;
+    results.table[9][1] = 3;
     const DocumentRows documents = {{"/d/a.txt", ".TXT", "5"}, {"/d/b.doc", ".DOC", ""}};
     const ResultRows rows = rowsFromSearch(results, documents);
     ASSERT_EQ(rows.size(), 2);

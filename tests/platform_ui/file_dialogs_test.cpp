@@ -63,7 +63,7 @@ TEST(FileDialogs, SaveDialogWithEncodingChoice) {
         title = d->windowTitle();
         combo->setCurrentIndex(4);
         d->selectFile(dir.filePath("out.txt"));
-        d->accept();
+        QMetaObject::invokeMethod(d, "accept");
     });
     const platform::FileDialogResult r = platform::runFileDialog(nullptr, req);
     EXPECT_EQ(encodingItems.size(), 6);

@@ -9,10 +9,14 @@
 
 namespace {
 
-class GridAdapterTest : public ::testing::Test {
+// The application must exist before the fixture's table.
+struct WithApp {
+    WithApp() { testApp(); }
+};
+
+class GridAdapterTest : public ::testing::Test, private WithApp {
 protected:
     void SetUp() override {
-        testApp();
         grid.setHeaders({"№", "Файл", "Тип", "Размер"});
         grid.setColumnWidths({50, 500, 60, 100});
     }

@@ -37,10 +37,12 @@ TEST(NamedStyles, ApplyUsesFusionAndThePalette) {
     QApplication &app = testApp();
     EXPECT_FALSE(platform::applyNamedStyle(app, "No Such Look"));
     ASSERT_TRUE(platform::applyNamedStyle(app, "Aqua Light Slate"));
-    EXPECT_EQ(app.style()->name().toLower(), QString("fusion"));
     EXPECT_EQ(QApplication::palette().color(QPalette::Window),
               platform::namedStylePalette("Aqua Light Slate").color(QPalette::Window));
     EXPECT_EQ(app.styleSheet(), platform::namedStyleSheet("Aqua Light Slate"));
+    // The style sheet wraps the application's style; without it, Fusion shows.
+    app.setStyleSheet(QString());
+    EXPECT_EQ(app.style()->name().toLower(), QString("fusion"));
 }
 
 TEST(AppSetup, TitleLookAndRussianTexts) {
@@ -49,6 +51,7 @@ TEST(AppSetup, TitleLookAndRussianTexts) {
     EXPECT_EQ(platform::applicationTitle(), QString("Quenmoor"));
     EXPECT_EQ(QApplication::palette().color(QPalette::Highlight),
               platform::namedStylePalette("Slate Classico").color(QPalette::Highlight));
-    if (platform::installQtRussianTranslation(app))
+    if (platform::installQtRussianTranslation(app)) {
         EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString("Отмена"));
+    }
 }

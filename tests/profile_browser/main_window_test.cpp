@@ -14,13 +14,21 @@
 
 namespace {
 
-QApplication &application() {
-    static int argc = 1;
-    static char name[] = "Wyndlass";
-    static char *argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
+// One application object for the whole test program, made before the first
+// test and deleted after the last one, while Qt's own objects are still alive.
+class ApplicationEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { app_ = new QApplication(argc_, argv_); }
+    void TearDown() override { delete app_; }
+
+private:
+    int argc_ = 1;
+    char name_[16] = "Wyndlass";
+    char *argv_[2] = {name_, nullptr};
+    QApplication *app_ = nullptr;
+};
+[[maybe_unused]] const auto *const kApplication =
+    ::testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
 
 QStringList tabs(const TForm1 &form) {
     QStringList labels;
@@ -38,7 +46,6 @@ const QStringList kDesignTabs = {"Документы", "Тело", "Имущес
 
 class WyndlassWindow : public ::testing::Test {
 protected:
-    void SetUp() override { application(); }
     QString databasePath() const { return dir.filePath("Structure.db"); }
 
     QTemporaryDir dir;

@@ -14,6 +14,7 @@ inline void writeStructure(const QString &path, const QList<QPair<QString, QStri
     platform::SqliteDatabase db;
     ASSERT_TRUE(db.open(path, platform::SqliteDatabase::ReadWriteCreate));
     ASSERT_TRUE(db.exec("CREATE TABLE structure (id INTEGER PRIMARY KEY, section TEXT, subsection TEXT)"));
+    ASSERT_TRUE(db.exec("BEGIN"));
     platform::SqliteStatement insert =
         db.prepare("INSERT INTO structure (section, subsection) VALUES (?1, ?2)");
     for (const auto &[section, subsection] : rows) {
@@ -22,6 +23,7 @@ inline void writeStructure(const QString &path, const QList<QPair<QString, QStri
         insert.bindText(2, subsection);
         ASSERT_TRUE(insert.exec()) << insert.lastError().toStdString();
     }
+    ASSERT_TRUE(db.exec("COMMIT"));
     if (!more.isEmpty()) {
         ASSERT_TRUE(db.execScript(more)) << db.lastError().toStdString();
     }

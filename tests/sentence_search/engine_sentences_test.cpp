@@ -52,6 +52,18 @@ TEST(SentenceSplitter, Cases) {
         {"«Да.» Нет", ul({"«Да.", "» Нет"})},
         {". Начало", ul({"Начало"})},
         {"Ах!  \t б.", ul({"Ах!", "б."})},
+        {"Да. . .", ul({"Да.", ".", "."})},
+        {"Да! ! !", ul({"Да!", "!", "!"})},
+        {"«Привет!» — сказал он.", ul({"«Привет!", "» — сказал он."})},
+        {"Он...  Да", ul({"Он.", "Да"})},
+        {"Он.\r\n\r\nДа.\r\n", ul({"Он.", "Да.", ""})},
+        {"А .Б", ul({"А .", "Б"})},
+        // Only characters up to U+0020 are trimmed: a no-break space stays,
+        // U+0001 goes; other white space is neither collapsed nor changed.
+        {"\u00A0Он.", ul({"\u00A0Он."})},
+        {"\u0001Он.", ul({"Он."})},
+        {"а\u00A0\u00A0б\u2028в\vг.", ul({"а\u00A0\u00A0б\u2028в\vг."})},
+        {"Нет?Да!Ну.", ul({"Нет?", "Да!", "Ну."})},
     };
     for (const Case &c : cases) {
         QStringList list{"stale"};
@@ -132,6 +144,10 @@ TEST(SentenceMatcher, CleanSentence) {
         {" ,.;: ", ""},
         {"ЁЖ — и Ель", "ёж — и ель"},
         {"(a)[b]{c}`d'", "a b c d"},
+        {"Кот,  пёс", "кот пёс"},
+        {"ЁЛКА", "ёлка"},
+        {"  Он\r\nпришёл.  ", "он\r\nпришёл"},
+        {"серо-буро… «кот»", "серо-буро… «кот»"},
     };
     for (const Case &c : cases) EXPECT_EQ(cleanSentence(u(c.text)), u(c.clean)) << c.text;
 }
@@ -156,11 +172,59 @@ TEST(SentenceMatcher, Conditions) {
         {"", "", ul({"кот, пёс"}), false, "Кот пёс спят.", true},
         {"", "", ul({"кот"}), false, "Котёнок спит.", true},
         {"Она", "спит", ul({"кот"}), true, "Она и кот спит", true},
+        {"", "", ul({"abc", ""}), true, "abc", false},
+        {"", "", ul({"abc", ""}), false, "abc", true},
+        {"", "", ul({"он", "пришёл"}), true, "Он пришёл.", true},
+        {"", "нет", {}, false, "Он сказал: «Нет!»", false},
+        {"", "", ul({"кот пёс"}), false, "Кот, пёс и мышь.", true},
+        {"", "", ul({"ёж"}), false, "Еж пришёл.", false},
     };
     for (const Case &c : cases) {
         const SentenceQuery q = SentenceQuery::fromInput(u(c.begin), u(c.end), c.words, c.inOrder);
         EXPECT_EQ(q.checkSentence(cleanSentence(u(c.sentence))), c.match) << c.sentence;
     }
+}
+
+TEST(SentenceListFile, HandMadeFiles) {
+    QTemporaryDir dir;
+    SentenceList list;
+    auto utf16 = [](const QString &s) {
+        QByteArray b("\xFF\xFE");
+        for (QChar c : s) b += QByteArray(1, char(c.unicode() & 0xFF)) + QByteArray(1, char(c.unicode() >> 8));
+        return b;
+    };
+    // A CR without LF hides the unit after it.
+    ASSERT_EQ(list.load(writeFile(dir, utf16("abc\rXdefgh\r\n"))), SentenceList::Status::Loaded);
+    EXPECT_EQ(list.bufSize(), 12);
+    ASSERT_EQ(list.count(), 2);
+    EXPECT_EQ(list.position(1), 5);
+    EXPECT_EQ(list.position(2), 12);
+    EXPECT_EQ(list.sentence(0).toString(), QString("abc"));
+    EXPECT_EQ(list.sentence(1).toString(), QString("defgh"));
+
+    // Two CRs at the end: the last sentence starts past the data and is empty.
+    ASSERT_EQ(list.load(writeFile(dir, utf16("abcdefghi\r\r"))), SentenceList::Status::Loaded);
+    ASSERT_EQ(list.count(), 2);
+    EXPECT_EQ(list.position(1), 11);
+    EXPECT_EQ(list.position(2), 12);
+    EXPECT_EQ(list.sentence(0).toString(), QString("abcdefghi"));
+    EXPECT_EQ(list.sentence(1).toString(), QString());
+
+    // 22 bytes: the smallest list that loads.
+    const QByteArray smallest = utf16("abcdefgh\r\n");
+    ASSERT_EQ(smallest.size(), 22);
+    ASSERT_EQ(list.load(writeFile(dir, smallest)), SentenceList::Status::Loaded);
+    ASSERT_EQ(list.count(), 1);
+    EXPECT_EQ(list.sentence(0).toString(), QString("abcdefgh"));
+    // An odd last byte is ignored.
+    ASSERT_EQ(list.load(writeFile(dir, smallest + "x")), SentenceList::Status::Loaded);
+    EXPECT_EQ(list.bufSize(), 10);
+
+    // LF-only line ends load and then nothing matches.
+    ASSERT_EQ(list.load(writeFile(dir, utf16("Раз.\nДва.\nТри.\n"))), SentenceList::Status::Loaded);
+    EXPECT_EQ(list.count(), 0);
+    EXPECT_TRUE(list.loaded());
+    EXPECT_TRUE(findSentences(list, SentenceQuery::fromInput(" ", "", ul({""}), false)).empty());
 }
 
 TEST(SentenceSearch, FindsInListOrderWithUnchangedText) {

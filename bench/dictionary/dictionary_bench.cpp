@@ -1,0 +1,136 @@
+// Loads the generated words.zip through WordForms::Read and reduces every
+// word of a real Russian text through GetInitForm, printing the load time,
+// the peak memory and the lookups per second.
+//
+//   dictionary_bench [--dict PATH/words.zip] [TEXT_FILE...]
+//
+// Without text files it reads the Russian fortunes of Debian's fortunes-ru
+// (UTF-8 files in /usr/share/games/fortunes/ru).
+
+#include "common/source_text.h"
+#include "common/word_forms.h"
+#include "platform/text_case.h"
+#include "platform/text_lines.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
+#include <ctime>
+
+namespace {
+
+// Peak resident memory of this process in MB (VmHWM), or -1.
+double peakMemoryMb() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return -1;
+}
+
+// CPU time of this thread in seconds. The machine may be shared, so the
+// figures are given per wall-clock second and per second of CPU time.
+double cpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec + ts.tv_nsec / 1e9;
+}
+
+QStringList defaultTexts() {
+    QStringList files;
+    const QDir dir(QStringLiteral("/usr/share/games/fortunes/ru"));
+    for (const QFileInfo &info : dir.entryInfoList(QDir::Files | QDir::NoSymLinks, QDir::Name)) {
+        if (info.suffix() != QLatin1String("dat")) files.append(info.filePath());
+    }
+    return files;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    QString dictPath = QStringLiteral(SUITE_OUTPUT_DIR "/words.zip");
+    QStringList texts;
+    for (int i = 1; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        if (arg == QLatin1String("--dict") && i + 1 < argc) dictPath = QString::fromLocal8Bit(argv[++i]);
+        else texts.append(arg);
+    }
+    if (texts.isEmpty()) texts = defaultTexts();
+
+    std::printf("peak memory before loading: %.1f MB\n", peakMemoryMb());
+    common::WordForms dict;
+    dict.Init(dictPath);
+    QElapsedTimer timer;
+    timer.start();
+    double cpu = cpuSeconds();
+    if (!dict.Read()) {
+        std::fprintf(stderr, "cannot load %s\n", qPrintable(dictPath));
+        return 1;
+    }
+    const double loadSeconds = timer.nsecsElapsed() / 1e9;
+    const double loadCpu = cpuSeconds() - cpu;
+    std::printf("dictionary: %s, %d lines, %d forms\n", qPrintable(dictPath), dict.lineCount(), dict.formCount());
+    std::printf("load time: %.3f s (CPU %.3f s)\n", loadSeconds, loadCpu);
+    std::printf("peak memory after loading: %.1f MB\n", peakMemoryMb());
+
+    // The words of the texts, lower-cased as the callers pass them.
+    QStringList words;
+    qint64 characters = 0;
+    common::SourceText source;
+    for (const QString &path : texts) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) continue;
+        source.Set(platform::decodeUtf8(file.readAll()));
+        characters += source.text.size();
+        for (const QString &w : std::as_const(source.words)) words.append(platform::lower(w));
+    }
+    if (words.isEmpty()) {
+        std::fprintf(stderr, "no text to reduce\n");
+        return 1;
+    }
+    std::printf("text: %lld files, %lld characters, %lld words\n", static_cast<long long>(texts.size()),
+                static_cast<long long>(characters), static_cast<long long>(words.size()));
+
+    qint64 found = 0;
+    for (const QString &w : std::as_const(words)) found += dict.GetId(w) >= 0;
+    std::printf("words found in the dictionary: %.1f %%\n", 100.0 * found / words.size());
+
+    // GetInitForm over the whole text, repeated for at least two seconds.
+    qint64 calls = 0, checksum = 0;
+    timer.restart();
+    cpu = cpuSeconds();
+    do {
+        for (const QString &w : std::as_const(words)) checksum += dict.GetInitForm(w).size();
+        calls += words.size();
+    } while (timer.nsecsElapsed() < 2'000'000'000);
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    const double lookupCpu = cpuSeconds() - cpu;
+    std::printf("GetInitForm: %lld calls in %.2f s = %.2f million per second (%.2f million per CPU second)\n",
+                static_cast<long long>(calls), seconds, calls / seconds / 1e6, calls / lookupCpu / 1e6);
+
+    // The same with the callers' lower-casing of every word included.
+    QStringList asWritten;
+    for (const QString &path : texts) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) continue;
+        source.Set(platform::decodeUtf8(file.readAll()));
+        asWritten += source.words;
+    }
+    calls = 0;
+    timer.restart();
+    cpu = cpuSeconds();
+    do {
+        for (const QString &w : std::as_const(asWritten)) checksum += dict.GetInitForm(platform::lower(w)).size();
+        calls += asWritten.size();
+    } while (timer.nsecsElapsed() < 2'000'000'000);
+    const double lowerSeconds = timer.nsecsElapsed() / 1e9;
+    const double lowerCpu = cpuSeconds() - cpu;
+    std::printf("lower case + GetInitForm: %.2f million per second (%.2f million per CPU second)\n",
+                calls / lowerSeconds / 1e6, calls / lowerCpu / 1e6);
+    std::printf("peak memory at the end: %.1f MB\n", peakMemoryMb());
+    return checksum == 0;
+}

@@ -1,0 +1,97 @@
+#pragma once
+#include <QIODevice>
+#include <QString>
+#include <QStringList>
+#include <QThread>
+
+#include <atomic>
+#include <functional>
+
+namespace common {
+class ConvertX;
+}
+
+// Building a sentence list file from the documents of a document list.
+namespace quenmoor {
+
+// Filter of the sentence list's open and save dialogs (old form).
+QString sentencesFilter();
+
+// name + ".sentences" unless its last ten characters, lower-cased, are
+// already ".sentences": "список" gives "список.sentences", "список.SENTENCES"
+// stays as it is.
+QString withSentencesExtension(const QString &name);
+
+// A path that names a regular file (or a link to one); folders and "" do not.
+bool isDocumentFile(const QString &path);
+
+// One document's step: its plain text through the converter, hard line breaks
+// repaired, cut into sentences (into `sentences`, which the caller reuses for
+// every document) and appended to out. A document that cannot be converted
+// adds nothing. False only on a write error.
+bool writeDocumentSentences(common::ConvertX &converter, const QString &path, QStringList &sentences,
+                            QIODevice &out);
+
+// How a build ended.
+enum class BuildOutcome { Finished, Aborted, WriteFailed };
+
+// The message a build ends with: "Создание списка предложений завершено!",
+// "... прервано!" or "Ошибка записи файла!".
+QString buildOutcomeText(BuildOutcome outcome);
+
+// The list-building thread. It writes the sentences of the documents, in
+// order, into the output file: the byte-order mark FF FE first, then each
+// existing document's sentences (a missing one is skipped and still counted).
+// A stop request (requestInterruption) is looked at between documents only,
+// so the document in work is finished; the file then keeps what was written.
+// The file is written atomically: it appears complete, or (when it cannot be
+// created or written) the old file stays and the build ends WriteFailed.
+//
+// It touches windows only through four calls it makes onto the GUI thread,
+// waiting for each:
+//   init(all)              before the first document;
+//   prepare(index, path)   before document index (0-based);
+//   show(done, all)        after each document;
+//   showResults(outcome)   at the end, also after a stop.
+// The converter belongs to the worker until it has finished.
+class Worker : public QThread {
+    Q_OBJECT
+public:
+    struct Calls {
+        std::function<void(int all)> init;
+        std::function<void(int index, const QString &path)> prepare;
+        std::function<void(int done, int all)> show;
+        std::function<void(BuildOutcome outcome)> showResults;
+    };
+
+    // documents: the path cells of the grid's rows 1..RowCount-1, so the
+    // empty list is one empty path.
+    Worker(QString outputPath, QStringList documents, common::ConvertX *converter, Calls calls,
+           QObject *parent = nullptr);
+
+    const QString &outputPath() const { return FileName; }
+    int sourceFiles() const { return SourceFiles; }
+    // Documents done so far.
+    int processed() const { return CurFile.load(); }
+    BuildOutcome outcome() const { return outcome_; }
+    // True while the worker is inside its showResults() call on the GUI
+    // thread: whatever that call starts must not wait for the worker.
+    bool isDelivering() const { return delivering_; }
+
+protected:
+    void run() override;
+
+private:
+    void call(const std::function<void()> &fn);
+
+    const QString FileName;
+    const QStringList documents_;
+    const int SourceFiles;
+    common::ConvertX *converter_;
+    Calls calls_;
+    std::atomic<int> CurFile{0};
+    BuildOutcome outcome_ = BuildOutcome::Finished;
+    bool delivering_ = false;  // written and read on the GUI thread only
+};
+
+}  // namespace quenmoor

@@ -1,0 +1,60 @@
+#include "sentence_search/ui/forms.h"
+
+#include "passage_search/ui/form4.h"
+#include "passage_search/ui/select_files_from_dir.h"
+#include "passage_search/ui/source_viewer.h"
+#include "platform/thread_helpers.h"
+#include "sentence_search/engine/list_builder.h"
+#include "sentence_search/engine/program_state.h"
+#include "sentence_search/ui/list_window.h"
+#include "sentence_search/ui/search_window.h"
+
+#include <QApplication>
+
+namespace quenmoor {
+
+TForm1 *Form1 = nullptr;
+TForm2 *Form2 = nullptr;
+marlowick::TSelectFilesFromDir *SelectFilesFromDir = nullptr;
+marlowick::TForm9 *Form9 = nullptr;
+marlowick::TForm4 *Form4 = nullptr;
+
+QString buildCaption() {
+    return QStringLiteral("Создание списка предложений");
+}
+
+void createForms(const QString &curPath) {
+    Form1 = new TForm1(curPath);
+    Form2 = new TForm2(Form1);
+    SelectFilesFromDir = new marlowick::TSelectFilesFromDir(Form2);
+    // Parentless, so the modal document list does not block it.
+    Form9 = new marlowick::TForm9(nullptr, true);
+    Form4 = new marlowick::TForm4(Form1, buildCaption());
+}
+
+void destroyForms() {
+    const bool stopped = stopBackgroundThreads(10000);
+    delete Form9;
+    Form9 = nullptr;
+    if (!stopped) {
+        // A thread still runs and may call into the windows: leave everything
+        // to the end of the process.
+        return;
+    }
+    delete worker;
+    worker = nullptr;
+    delete Form1;  // Form2, SelectFilesFromDir and Form4 are its children
+    Form1 = nullptr;
+    Form2 = nullptr;
+    SelectFilesFromDir = nullptr;
+    Form4 = nullptr;
+}
+
+void waitForWorker() {
+    if (!worker || !worker->isRunning() || worker->isDelivering()) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    platform::waitServingCalls(worker);
+    QApplication::restoreOverrideCursor();
+}
+
+}  // namespace quenmoor

@@ -1,0 +1,355 @@
+#include "main_window_fixture.h"
+
+#include "passage_search/ui/select_files_from_dir.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTableWidget>
+
+using namespace marlowick;
+using platform::FakeDesktop;
+
+namespace {
+
+const QByteArray kBom("\xEF\xBB\xBF");
+
+}  // namespace
+
+TEST_F(MainWindowTest, AddingFilesReplacesTheEmptyRowThenAppends) {
+    window();
+    EXPECT_TRUE(docs().isEmpty());
+    const QString a = makeFile("a.txt", 3), b = makeFile("Роман.docx", 10), c = makeFile("README", 7);
+    desktop.fileAnswers.append(FakeDesktop::acceptMany({a, b, c}));
+    window().BitBtn1Click();
+    ASSERT_EQ(desktop.fileRequests.size(), 1);
+    EXPECT_EQ(desktop.fileRequests[0].kind, platform::FileDialogKind::OpenMany);
+    EXPECT_EQ(desktop.fileRequests[0].filter,
+              QStringLiteral("Текстовые файлы (*.txt)|*.txt|HTML файлы (*.htm*)|*.htm*|FB2 файлы "
+                             "(*.fb2)|*.fb2|Все файлы (*.*)|*.*"));
+    EXPECT_EQ(docs().rowCount(), 4);
+    EXPECT_EQ(column(0), (QStringList{"1", "2", "3"}));
+    EXPECT_EQ(column(2), (QStringList{".TXT", ".DOCX", ""}));
+
+    const QString d = makeFile("d.fb2", 1), e = makeFile("e.htm", 2);
+    desktop.fileAnswers.append(FakeDesktop::acceptMany({d, e}));
+    window().BitBtn1Click();
+    EXPECT_EQ(column(0), (QStringList{"1", "2", "3", "4", "5"}));
+    EXPECT_EQ(column(1), (QStringList{a, b, c, d, e}));
+    waitForThreads();
+    EXPECT_EQ(column(3), (QStringList{"3", "10", "7", "1", "2"}));
+}
+
+TEST_F(MainWindowTest, PathsThatAListFileCannotHoldAreSkippedWithOneMessage) {
+    window();
+    const QString good = makeFile("good.txt", 1);
+    const QString tab = makeFile("a\tb.txt", 1), lf = makeFile("c\nd.txt", 1);
+    desktop.fileAnswers.append(FakeDesktop::acceptMany({tab, good, lf}));
+    window().BitBtn1Click();
+    EXPECT_EQ(column(1), QStringList{good});
+    ASSERT_EQ(desktop.messages.size(), 1);
+    EXPECT_TRUE(desktop.messages[0].text.contains(u'2')) << desktop.messages[0].text.toStdString();
+}
+
+TEST_F(MainWindowTest, CancelledAddChangesNothing) {
+    window();
+    window().BitBtn1Click();  // no answer queued: cancelled
+    EXPECT_TRUE(docs().isEmpty());
+    EXPECT_EQ(marlowick::findEncoding, nullptr);
+}
+
+TEST_F(MainWindowTest, AddFolderWalksTheTreeWithTheMask) {
+    window();
+    makeFile("tree/b.txt", 1);
+    makeFile("tree/a.TXT", 2);
+    makeFile("tree/skip.doc", 3);
+    makeFile("tree/sub/c.txt", 4);
+    const QString root = files.filePath("tree");
+    TSelectFilesFromDir dialog(form.get());
+    SelectFilesFromDir = &dialog;
+    TSelectFilesFromDir::setResponder([&](TSelectFilesFromDir &d) {
+        d.setDirectory(root);
+        d.Edit1->setText(QStringLiteral("*.txt"));
+        d.BitBtn1Click();
+    });
+    window().BitBtn2Click();
+    EXPECT_EQ(column(1), (QStringList{root + "/a.TXT", root + "/b.txt", root + "/sub/c.txt"}));
+    EXPECT_EQ(column(2), (QStringList{".TXT", ".TXT", ".TXT"}));
+
+    // Cancelled, or closed by its frame: nothing is added.
+    TSelectFilesFromDir::setResponder([](TSelectFilesFromDir &d) { d.BitBtn2Click(); });
+    window().BitBtn2Click();
+    TSelectFilesFromDir::setResponder([](TSelectFilesFromDir &d) {
+        d.CheckBox1->setChecked(true);
+        d.reject();
+    });
+    window().BitBtn2Click();
+    EXPECT_EQ(docs().rowCount(), 4);
+
+    // A mask that matches nothing leaves the list as it was.
+    TSelectFilesFromDir::setResponder([&](TSelectFilesFromDir &d) {
+        d.setDirectory(root);
+        d.Edit1->setText(QStringLiteral("*.pdf"));
+        d.BitBtn1Click();
+    });
+    window().BitBtn2Click();
+    EXPECT_EQ(docs().rowCount(), 4);
+    TSelectFilesFromDir::setResponder({});
+    SelectFilesFromDir = nullptr;
+}
+
+TEST_F(MainWindowTest, RemovingSelectedRowsKeepsTheNumbering) {
+    window();
+    window().setDocumentRows(rowsForPaths({"/1", "/2", "/3", "/4", "/5"}));
+    docs().selectRows(2, 3);
+    window().BitBtn3Click();
+    EXPECT_EQ(column(1), (QStringList{"/1", "/4", "/5"}));
+    EXPECT_EQ(column(0), (QStringList{"1", "2", "3"}));
+    docs().selectRows(1, 3);
+    window().N39Click();
+    EXPECT_TRUE(docs().isEmpty());
+    EXPECT_EQ(docs().rowCount(), 2);
+}
+
+TEST_F(MainWindowTest, SortsAndReverse) {
+    window();
+    window().setDocumentRows({{"/c.txt", ".TXT", "100"}, {"/a.doc", ".DOC", "9"}, {"/b.txt", ".TXT", ""},
+                              {"/d.txt", ".TXT", "10"}});
+    window().N44Click();
+    EXPECT_EQ(column(3), (QStringList{"", "9", "10", "100"}));
+    EXPECT_EQ(column(0), (QStringList{"1", "2", "3", "4"}));
+    window().N43Click();
+    EXPECT_EQ(column(1), (QStringList{"/a.doc", "/b.txt", "/c.txt", "/d.txt"}));
+    window().N46Click();
+    EXPECT_EQ(column(1), (QStringList{"/d.txt", "/c.txt", "/b.txt", "/a.doc"}));
+    window().N42Click();
+    EXPECT_EQ(column(1), (QStringList{"/a.doc", "/b.txt", "/c.txt", "/d.txt"}));
+    EXPECT_EQ(column(3), (QStringList{"9", "", "100", "10"}));
+
+    // The empty list: nothing happens.
+    window().BitBtn4Click();
+    window().N44Click();
+    window().N46Click();
+    EXPECT_TRUE(docs().isEmpty());
+}
+
+TEST_F(MainWindowTest, ClearEmptiesListViewerAndFirstPanel) {
+    window();
+    Form9 = new TForm9(form.get());
+    Form9->showDocument("/x", "text\r\n");
+    window().setDocumentRows(rowsForPaths({"/1", "/2"}));
+    window().Timer2Timer();
+    EXPECT_FALSE(window().statusPanel(0)->text().isEmpty());
+    window().BitBtn4Click();
+    EXPECT_TRUE(docs().isEmpty());
+    for (int c = 0; c < 4; ++c) EXPECT_EQ(docs().cell(c, 1), QString());
+    EXPECT_EQ(Form9->text(), QString());
+    EXPECT_EQ(window().statusPanel(0)->text(), QString());
+}
+
+TEST_F(MainWindowTest, SaveWritesTheListFileExactly) {
+    window();
+    window().BitBtn13Click();
+    EXPECT_EQ(desktop.messageTexts(), QStringList{"Нет файлов!"});
+    EXPECT_TRUE(desktop.fileRequests.isEmpty());
+
+    window().setDocumentRows({{"/d/Роман.docx", ".DOCX", "1234"}, {"/d/b", "", ""}});
+    struct Case { QString chosen; QString written; };
+    const Case cases[] = {
+        {files.filePath("список"), files.filePath("список.filelist")},
+        {files.filePath("второй.FILELIST"), files.filePath("второй.FILELIST")},
+        {files.filePath("третий.txt"), files.filePath("третий.txt.filelist")},
+    };
+    for (const Case &c : cases) {
+        desktop.fileAnswers.append(FakeDesktop::accept(c.chosen));
+        window().BitBtn13Click();
+        EXPECT_EQ(readBytes(c.written),
+                  kBom + QString("/d/Роман.docx\t.DOCX\t1234\r\n/d/b\t\t\r\n").toUtf8())
+            << c.written.toStdString();
+        EXPECT_EQ(desktop.fileRequests.last().kind, platform::FileDialogKind::Save);
+        EXPECT_EQ(desktop.fileRequests.last().filter,
+                  QStringLiteral("Список файлов (*.filelist)|*.filelist|Все файлы (*.*)|*.*"));
+    }
+    // The dialog offers the last name next time.
+    desktop.fileAnswers.append(FakeDesktop::accept(files.filePath("x")));
+    window().BitBtn13Click();
+    EXPECT_EQ(desktop.fileRequests.last().fileName, files.filePath("третий.txt.filelist"));
+}
+
+TEST_F(MainWindowTest, SaveFailureIsReportedAndNothingIsReportedAsWritten) {
+    window();
+    window().setDocumentRows(rowsForPaths({"/a"}));
+    const QString target = files.filePath("missing-folder/list.filelist");
+    desktop.fileAnswers.append(FakeDesktop::accept(target));
+    window().BitBtn13Click();
+    EXPECT_EQ(desktop.messageTexts(), QStringList{"Не удалось записать файл: " + target});
+    EXPECT_FALSE(QFile::exists(target));
+}
+
+TEST_F(MainWindowTest, OpenReadsExistingFilesAndReportsMissingOnes) {
+    window();
+    const QString a = makeFile("a.txt", 5), b = makeFile("b.doc", 6), c = makeFile("c", 7);
+    const QString missing1 = files.filePath("gone1.txt"), missing2 = files.filePath("gone2.txt");
+    const QString list = files.filePath("in.filelist");
+    writeBytes(list, (a + "\t.TXT\t5\n" + missing1 + "\t.TXT\t1\n" + b + "\t.XYZ\n" + missing2 + "\n" + c +
+                      "\t\t\textra")
+                         .toUtf8());
+    window().setDocumentRows(rowsForPaths({"/old"}));
+    desktop.fileAnswers.append(FakeDesktop::accept(list));
+    window().BitBtn14Click();
+    EXPECT_EQ(desktop.messageTexts(),
+              (QStringList{"Не найден файл: " + missing1, "Не найден файл: " + missing2}));
+    EXPECT_EQ(column(0), (QStringList{"1", "2", "3"}));
+    EXPECT_EQ(column(1), (QStringList{a, b, c}));
+    EXPECT_EQ(column(2), (QStringList{".TXT", ".XYZ", ""}));  // taken as written
+    waitForThreads();
+    EXPECT_EQ(column(3), (QStringList{"5", "6", "7"}));
+}
+
+TEST_F(MainWindowTest, OpenWithEveryFileMissingLeavesTheEmptyState) {
+    window();
+    const QString list = files.filePath("gone.filelist");
+    writeBytes(list, kBom + "/nowhere/1\t\t\r\n\r\n");
+    window().setDocumentRows(rowsForPaths({"/old"}));
+    desktop.fileAnswers.append(FakeDesktop::accept(list));
+    window().BitBtn14Click();
+    EXPECT_EQ(desktop.messageTexts(), (QStringList{"Не найден файл: /nowhere/1", "Не найден файл: "}));
+    EXPECT_TRUE(docs().isEmpty());
+}
+
+TEST_F(MainWindowTest, OpenOfAnEmptyOrUnreadableFileKeepsTheList) {
+    window();
+    window().setDocumentRows(rowsForPaths({"/old"}));
+    const QString empty = files.filePath("empty.filelist");
+    writeBytes(empty, kBom);
+    desktop.fileAnswers.append(FakeDesktop::accept(empty));
+    window().BitBtn14Click();
+    const QString missing = files.filePath("nope.filelist");
+    desktop.fileAnswers.append(FakeDesktop::accept(missing));
+    window().BitBtn14Click();
+    EXPECT_EQ(desktop.messageTexts(),
+              (QStringList{"Пустой список файлов!", "Не удалось открыть файл: " + missing}));
+    EXPECT_EQ(column(1), QStringList{"/old"});
+}
+
+TEST_F(MainWindowTest, SavedListOpensAgainWithTheSameRows) {
+    window();
+    const QString a = makeFile("a.txt", 4), b = makeFile("b.txt", 8);
+    desktop.fileAnswers.append(FakeDesktop::acceptMany({a, b}));
+    window().BitBtn1Click();
+    waitForThreads();
+    const DocumentRows before = window().documentRows();
+    desktop.fileAnswers.append(FakeDesktop::accept(files.filePath("round")));
+    window().BitBtn13Click();
+    window().BitBtn4Click();
+    desktop.fileAnswers.append(FakeDesktop::accept(files.filePath("round.filelist")));
+    window().BitBtn14Click();
+    EXPECT_EQ(window().documentRows(), before);
+}
+
+TEST_F(MainWindowTest, StatusPanelsCountFilesSelectionAndSizes) {
+    window();
+    window().Timer2Timer();
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(window().statusPanel(i)->text(), QString()) << i;
+    EXPECT_EQ(AllFiles.load(), 0);
+
+    DocumentRows rows;
+    for (int i = 1; i <= 1200; ++i) rows.append({QStringLiteral("/f%1").arg(i), "", QString::number(i)});
+    rows[0].size = QStringLiteral("3000000000");
+    window().setDocumentRows(rows);
+    docs().setCurrentRow(1);
+    window().Timer2Timer();
+    EXPECT_EQ(AllFiles.load(), 1200);
+    EXPECT_EQ(window().statusPanel(0)->text(), QStringLiteral("Файлов: 1 200"));
+    EXPECT_EQ(window().statusPanel(1)->text(), QString());
+    // 3 000 000 000 + (2 + ... + 1200): a size beyond 32 bits counts in full.
+    EXPECT_EQ(window().statusPanel(2)->text(), QStringLiteral("Суммарный размер: 3 000 720 599"));
+
+    docs().selectRows(3, 7);
+    window().Timer2Timer();
+    EXPECT_EQ(window().statusPanel(1)->text(), QStringLiteral("Выделено: 5"));
+    EXPECT_EQ(window().statusPanel(2)->text(), QStringLiteral("Суммарный размер: 25"));
+}
+
+TEST_F(MainWindowTest, ContextCommandsOnTheCurrentRow) {
+    window();
+    const QString a = makeFile("dir/a.txt", 1);
+    window().setDocumentRows({{a, ".TXT", "1"}, {"/missing/b.txt", ".TXT", ""}});
+    docs().setCurrentRow(1);
+    window().N35Click();
+    EXPECT_EQ(desktop.clipboardText, a);
+    window().N36Click();
+    EXPECT_EQ(desktop.clipboardText, QStringLiteral("a.txt"));
+    window().N37Click();
+    EXPECT_EQ(desktop.clipboardText, files.filePath("dir"));
+    window().N24Click();
+    window().N9Click();
+    ASSERT_EQ(desktop.openedUrls.size(), 2);
+    EXPECT_EQ(desktop.openedUrls[0], QUrl::fromLocalFile(a));
+    EXPECT_EQ(desktop.openedUrls[1], QUrl::fromLocalFile(files.filePath("dir")));
+
+    docs().setCurrentRow(2);
+    window().N24Click();
+    window().N9Click();
+    EXPECT_EQ(desktop.openedUrls.size(), 2);  // a missing file: nothing
+}
+
+TEST_F(MainWindowTest, DoubleClickShowsTheTextWithOrWithoutLineBreakRepair) {
+    window();
+    const QString path = files.filePath("story.txt");
+    writeBytes(path, "Он шёл\r\nпо улице.\r\nДождь\r\n");
+    window().setDocumentRows(rowsForPaths({path}));
+    docs().setCurrentRow(1);
+    window().StringGrid1DblClick();
+    ASSERT_NE(Form9, nullptr);
+    EXPECT_TRUE(Form9->isVisible());
+    EXPECT_EQ(Form9->windowTitle(), path);
+    EXPECT_EQ(Form9->text(), QStringLiteral("Он шёл по улице.\r\nДождь\r\n"));
+
+    // The option refreshes the viewer while it is open ...
+    window().N23->trigger();
+    EXPECT_FALSE(window().N23->isChecked());
+    EXPECT_EQ(Form9->text(), QStringLiteral("Он шёл\r\nпо улице.\r\nДождь\r\n"));
+    // ... and leaves it alone when it is closed.
+    Form9->hide();
+    window().N23->trigger();
+    EXPECT_TRUE(window().N23->isChecked());
+    EXPECT_FALSE(Form9->isVisible());
+    EXPECT_EQ(Form9->text(), QStringLiteral("Он шёл\r\nпо улице.\r\nДождь\r\n"));
+
+    // A missing file opens the viewer empty, without a message.
+    window().setDocumentRows(rowsForPaths({files.filePath("gone.txt")}));
+    docs().setCurrentRow(1);
+    window().StringGrid1DblClick();
+    EXPECT_EQ(Form9->text(), QString());
+    EXPECT_TRUE(desktop.messages.isEmpty());
+}
+
+// The size column is filled in the background while the user sorts and
+// removes rows; every size must end up beside its own file.
+TEST_F(MainWindowTest, SizesStayWithTheirFilesWhileRowsMove) {
+    window();
+    QStringList paths;
+    for (int i = 0; i < 300; ++i) paths.append(makeFile(QStringLiteral("f%1.txt").arg(i, 3, 10, QChar(u'0')), i));
+    desktop.fileAnswers.append(FakeDesktop::acceptMany(paths));
+    window().BitBtn1Click();
+    for (int round = 0; round < 20; ++round) {
+        QApplication::processEvents();
+        switch (round % 4) {
+        case 0: window().N46Click(); break;
+        case 1: window().N44Click(); break;
+        case 2:
+            docs().selectRows(2, 4);
+            window().BitBtn3Click();
+            break;
+        case 3: window().N42Click(); break;
+        }
+    }
+    waitForThreads();
+    const DocumentRows rows = window().documentRows();
+    EXPECT_EQ(rows.size(), 300 - 5 * 3);
+    for (const DocumentRow &row : rows)
+        EXPECT_EQ(row.size, QString::number(QFileInfo(row.path).size())) << row.path.toStdString();
+    EXPECT_EQ(column(0).last(), QString::number(rows.size()));
+}

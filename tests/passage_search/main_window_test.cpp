@@ -1,0 +1,192 @@
+#include "main_window_fixture.h"
+
+#include "passage_search/engine/program_setup.h"
+#include "platform/instance_lock.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QTabWidget>
+#include <QTableWidget>
+
+using namespace marlowick;
+
+namespace {
+
+const QByteArray kFreshIni =
+    "[Search]\r\nBlockSize=1000\r\nAddRequire=0\r\n\r\n[Options]\r\nDeleteUnnecessaryLineBreaks=1\r\n";
+
+QStringList menuTexts(QMenu *menu) {
+    QStringList out;
+    for (QAction *a : menu->actions())
+        out.append(a->isSeparator() ? QStringLiteral("-")
+                                    : a->text() + (a->shortcut().isEmpty() ? QString()
+                                                                           : u' ' + a->shortcut().toString()));
+    return out;
+}
+
+}  // namespace
+
+TEST_F(MainWindowTest, WindowLayout) {
+    TForm1 &w = window();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Marlowick"));
+    ASSERT_EQ(w.PageControl1->count(), 3);
+    EXPECT_EQ(w.PageControl1->tabText(0), QStringLiteral("Список файлов"));
+    EXPECT_EQ(w.PageControl1->tabText(1), QStringLiteral("Условия поиска"));
+    EXPECT_EQ(w.PageControl1->tabText(2), QStringLiteral("Результаты поиска"));
+    EXPECT_EQ(w.StringGrid1->columnCount(), 4);
+    EXPECT_EQ(w.StringGrid1->columnWidth(0), 50);
+    EXPECT_EQ(w.StringGrid1->columnWidth(3), 100);
+    EXPECT_EQ(w.StringGrid2->columnCount(), 11);
+    EXPECT_EQ(w.StringGrid2->horizontalHeaderItem(3)->text(), QStringLiteral("Положение в тексте"));
+    EXPECT_EQ(w.StringGrid2->columnWidth(3), 70);
+    EXPECT_EQ(w.ComboBox1->count(), 14);
+    EXPECT_EQ(w.ComboBox1->itemText(0), QStringLiteral("100"));
+    EXPECT_EQ(w.ComboBox1->itemText(13), QStringLiteral("5000"));
+    EXPECT_TRUE(w.ComboBox1->isEditable());
+    EXPECT_EQ(w.CheckBox1->text(), QStringLiteral("Добавлять найденные \"Обязательные слова\" в рейтинг"));
+    EXPECT_EQ(w.BitBtn8->text(), QStringLiteral("Поиск"));
+
+    const QList<QAction *> menus = w.menuBar()->actions();
+    QStringList titles;
+    for (QAction *a : menus) titles.append(a->text());
+    EXPECT_EQ(titles, (QStringList{"Файл", "Поиск", "Запросы", "Результаты", "Опции", "Помощь"}));
+    EXPECT_EQ(menuTexts(menus[0]->menu()),
+              (QStringList{"Новый список файлов Ctrl+N", "Открыть список файлов Ctrl+O",
+                           "Сохранить список файлов Ctrl+S", "-", "Выход"}));
+    EXPECT_EQ(menuTexts(menus[1]->menu()), QStringList{"Найти Ctrl+F"});
+    EXPECT_EQ(menuTexts(menus[5]->menu()),
+              (QStringList{"Справка F1", "-", "Сетевая справка (обновляется) Shift+F1", "-", "О программе Ctrl+F1"}));
+    EXPECT_EQ(menuTexts(w.PopupMenu2),
+              (QStringList{"Открыть в связанном приложении", "-", "Показать в проводнике", "-",
+                           "Копировать в буфер обмена полный путь", "Копировать в буфер обмена имя файла",
+                           "Копировать в буфер обмена название каталога", "-", "Удалить файл из списка",
+                           "Очистить таблицу", "-", "Сортировка по имени", "Сортировка по типу",
+                           "Сортировка по размеру", "-", "Обратный порядок"}));
+    EXPECT_TRUE(w.N23->isCheckable());
+    EXPECT_EQ(w.statusPanel(0)->width(), 150);
+    EXPECT_EQ(w.statusPanel(2)->width(), 250);
+    EXPECT_EQ(w.statusPanel(5)->width(), 50);
+}
+
+TEST_F(MainWindowTest, FirstStartWithoutSettingsThenCloseWritesAllThreeKeys) {
+    TForm1 &w = window();
+    EXPECT_EQ(w.ComboBox1->currentText(), QStringLiteral("1000"));
+    EXPECT_FALSE(w.CheckBox1->isChecked());
+    EXPECT_TRUE(w.N23->isChecked());
+    EXPECT_FALSE(QFile::exists(inProgram("Marlowick.ini")));
+    w.close();
+    EXPECT_EQ(readBytes(inProgram("Marlowick.ini")), kFreshIni);
+}
+
+TEST_F(MainWindowTest, StoredSettingsAreShownAndWrittenBack) {
+    writeBytes(inProgram("Marlowick.ini"),
+               "; kept\r\n[Search]\r\nBlockSize=50\r\nAddRequire=1\r\n[Options]\r\nDeleteUnnecessaryLineBreaks=0\r\n");
+    TForm1 &w = window();
+    EXPECT_EQ(w.ComboBox1->currentText(), QStringLiteral("50"));
+    EXPECT_EQ(BlockSize, 100);
+    EXPECT_TRUE(w.CheckBox1->isChecked());
+    EXPECT_FALSE(w.N23->isChecked());
+    w.ComboBox1->setCurrentText(QStringLiteral("не число"));
+    w.CheckBox1->setChecked(false);
+    w.close();
+    EXPECT_EQ(readBytes(inProgram("Marlowick.ini")),
+              QByteArray("; kept\r\n[Search]\r\nBlockSize=1000\r\nAddRequire=0\r\n[Options]\r\n"
+                         "DeleteUnnecessaryLineBreaks=0\r\n"));
+}
+
+TEST_F(MainWindowTest, BlockSizeIsStoredUnclamped) {
+    TForm1 &w = window();
+    w.ComboBox1->setCurrentText(QStringLiteral(" 200000 "));
+    w.FormCloseQuery();
+    EXPECT_TRUE(readBytes(inProgram("Marlowick.ini")).contains("BlockSize=200000\r\n"));
+}
+
+TEST_F(MainWindowTest, ExitLeavesTheSettingsFileAsItWas) {
+    writeBytes(inProgram("Marlowick.ini"), "[Search]\r\nBlockSize=300\r\n");
+    TForm1 &w = window();
+    w.ComboBox1->setCurrentText(QStringLiteral("700"));
+    w.N14Click();
+    EXPECT_EQ(readBytes(inProgram("Marlowick.ini")), QByteArray("[Search]\r\nBlockSize=300\r\n"));
+}
+
+TEST_F(MainWindowTest, UnwritableSettingsFileIsReported) {
+    TForm1 &w = window();
+    QDir().mkpath(inProgram("Marlowick.ini"));  // a folder in the file's place
+    w.close();
+    ASSERT_EQ(desktop.messages.size(), 1);
+    EXPECT_TRUE(desktop.messages[0].text.startsWith(QStringLiteral("Не удалось записать файл: ")));
+}
+
+TEST_F(MainWindowTest, FirstInstanceEmptiesTheTemporaryFolder) {
+    const QString tempDir = QDir(temp.path()).filePath("Marlowick");
+    writeBytes(tempDir + "/temp.txt", "x");
+    writeBytes(tempDir + "/sub/deeper/member.xml", "y");
+    window();
+    EXPECT_EQ(TempDir, tempDir);
+    EXPECT_FALSE(QFile::exists(tempDir + "/temp.txt"));
+    EXPECT_FALSE(QFile::exists(tempDir + "/sub/deeper/member.xml"));
+    EXPECT_TRUE(QDir(tempDir + "/sub/deeper").exists());
+}
+
+TEST_F(MainWindowTest, TemporaryFolderIsLeftAloneWhileAnotherInstanceRuns) {
+    const QString tempDir = QDir(temp.path()).filePath("Marlowick");
+    writeBytes(tempDir + "/temp.txt", "x");
+    platform::InstanceLock other(QString::fromLatin1(kInstanceLockName));  // Quenmoor, say
+    ASSERT_TRUE(other.isValid());
+    window();
+    EXPECT_TRUE(QFile::exists(tempDir + "/temp.txt"));
+    EXPECT_FALSE(instanceLock->isFirst());
+}
+
+TEST_F(MainWindowTest, CloseReleasesTheInstanceLock) {
+    window().close();
+    platform::InstanceLock next(QString::fromLatin1(kInstanceLockName));
+    EXPECT_TRUE(next.isFirst());
+}
+
+TEST_F(MainWindowTest, DictionaryStatusWhenWordsAreMissing) {
+    window();
+    EXPECT_EQ(window().statusPanel(4)->text(), QStringLiteral("Словарь словоформ не загружен"));
+}
+
+TEST_F(MainWindowTest, ResizeSharesTheQueryTabAndWidensThePathColumns) {
+    TForm1 &w = window();
+    w.show();
+    w.resize(1200, 700);
+    QApplication::processEvents();
+    w.FormResize();
+    for (QGroupBox *box : {w.GroupBox2, w.GroupBox3, w.GroupBox4, w.GroupBox5}) EXPECT_EQ(box->width(), 1200 / 5 - 11);
+    const int rest = w.StringGrid1->width() - 50 - 60 - 100;
+    EXPECT_EQ(w.StringGrid1->columnWidth(1), rest - 30);
+    w.hide();
+}
+
+TEST_F(MainWindowTest, ResultsPanelCountsRows) {
+    TForm1 &w = window();
+    w.Timer2Timer();
+    EXPECT_EQ(w.statusPanel(3)->text(), QString());
+    w.resultsGrid().setRows({QStringList{"/a", ".TXT"}});
+    w.Timer2Timer();
+    EXPECT_EQ(w.statusPanel(3)->text(), QStringLiteral("Результатов: 1"));
+    QList<QStringList> many;
+    for (int i = 0; i < 1234; ++i) many.append({QStringLiteral("/f%1").arg(i)});
+    w.resultsGrid().setRows(many);
+    w.Timer2Timer();
+    EXPECT_EQ(w.statusPanel(3)->text(), QStringLiteral("Результатов: 1234"));
+}
+
+TEST_F(MainWindowTest, HelpCommands) {
+    TForm1 &w = window();
+    w.N4Click();
+    w.N6Click();
+    ASSERT_EQ(desktop.openedUrls.size(), 2);
+    EXPECT_EQ(desktop.openedUrls[0], QUrl::fromLocalFile(inProgram("Marlowick.chm")));
+    EXPECT_EQ(desktop.openedUrls[1], QUrl(QStringLiteral("https://example.org/products/hethercombe/help/marlowick/")));
+    qputenv("SITE_HOST", "");
+    w.N6Click();
+    EXPECT_EQ(desktop.openedUrls.size(), 2);  // no host: nothing
+}

@@ -1,0 +1,43 @@
+#pragma once
+// A small word-form dictionary for the fragment, found-forms and composer
+// tests: written as words.zip (Windows-1251 "words.txt") into a folder the
+// test owns, then loaded.
+#include "common/word_forms.h"
+#include "platform/cp1251.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+#include <zip.h>
+
+namespace passage_fixture {
+
+inline const char *const kDictionary =
+    "кот кота коту котом коте коты котов \r\n"
+    "пёс пса псу псом псе псы псов \r\n"
+    "кто кого кому кем ком \r\n"
+    "рыжий рыжая рыжее рыжие рыжего \r\n"
+    "бежать бегу бежит бегут бежал \r\n"
+    "и \r\n"
+    "а \r\n";
+
+inline void writeWordsZip(const QString &path, const char *dictionary = kDictionary) {
+    const QByteArray data = platform::toCp1251(QString::fromUtf8(dictionary));
+    int error = 0;
+    zip_t *z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(z, nullptr);
+    zip_source_t *src = zip_source_buffer(z, data.constData(), data.size(), 0);
+    ASSERT_GE(zip_file_add(z, "words.txt", src, ZIP_FL_ENC_UTF_8), 0);
+    ASSERT_EQ(zip_close(z), 0);
+}
+
+// Writes words.zip into folder and loads it into forms.
+inline void loadDictionary(common::WordForms &forms, const QString &folder) {
+    const QString path = QDir(folder).filePath(QStringLiteral("words.zip"));
+    writeWordsZip(path);
+    forms.Init(path);
+    ASSERT_TRUE(forms.Read());
+}
+
+}  // namespace passage_fixture

@@ -1,0 +1,250 @@
+// The results tab's commands over a real grid, with the desktop's dialogs,
+// messages, clipboard and shell replaced.
+
+#include "passage_search/engine/program_state.h"
+#include "passage_search/engine/result_file.h"
+#include "passage_search/ui/results_commands.h"
+#include "platform/ui/fake_desktop.h"
+#include "platform/ui/grid_adapter.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QMenu>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace marlowick;
+using platform::FakeDesktop;
+
+namespace {
+
+QApplication &testApp() {
+    static int argc = 1;
+    static char name[] = "results_commands_test";
+    static char *argv[] = {name, nullptr};
+    static QApplication *app = new QApplication(argc, argv);
+    return *app;
+}
+
+QByteArray readAll(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void writeAll(const QString &path, const QByteArray &bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QStringList resultRow(const QString &path, int rating) {
+    return {path, QStringLiteral(".TXT"), QStringLiteral("10"), QString::number(rating), QStringLiteral("1"),
+            QStringLiteral("2"), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("0")};
+}
+
+class ResultsCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testApp();
+        table = new QTableWidget(&window);
+        grid = std::make_unique<platform::GridAdapter>(table);
+        grid->setHeaders(QStringList(11, QStringLiteral("h")));
+        grid->clear();
+        ResultsCommands::Window w;
+        w.window = &window;
+        w.results = grid.get();
+        w.showCurrentResult = [this] { ++shown; };
+        w.documents = [this] { return documents; };
+        w.setDocuments = [this](const DocumentRows &rows) { documents = rows; };
+        commands = std::make_unique<ResultsCommands>(w);
+        WORDS.clear();
+    }
+
+    void TearDown() override { WORDS.clear(); }
+
+    QStringList paths() const {
+        QStringList out;
+        for (const QStringList &row : grid->rows()) out.append(row.value(0));
+        return out;
+    }
+
+    QTemporaryDir dir;
+    FakeDesktop desktop;
+    QWidget window;
+    QTableWidget *table;
+    std::unique_ptr<platform::GridAdapter> grid;
+    std::unique_ptr<ResultsCommands> commands;
+    DocumentRows documents;
+    int shown = 0;
+};
+
+}  // namespace
+
+TEST_F(ResultsCommandsTest, SavingAnEmptyTableIsRefused) {
+    commands->save();
+    EXPECT_EQ(desktop.messageTexts(), QStringList{QStringLiteral("Таблица результатов пуста!")});
+    EXPECT_TRUE(desktop.fileRequests.isEmpty());
+}
+
+TEST_F(ResultsCommandsTest, SaveAndOpenRoundTripWithTheCompanion) {
+    grid->setRows({resultRow("/d/a.txt", 9), resultRow("/d/b.txt", 4)});
+    WORDS = QStringList{"кот", "пёс"};
+    const QString chosen = dir.filePath(QStringLiteral("итог"));
+    desktop.fileAnswers.append(FakeDesktop::accept(chosen));
+    commands->save();
+    ASSERT_EQ(desktop.fileRequests.size(), 1);
+    EXPECT_EQ(desktop.fileRequests[0].kind, platform::FileDialogKind::Save);
+    EXPECT_EQ(desktop.fileRequests[0].filter, QStringLiteral("Результаты поисков (*.result)|*.result|Все файлы (*.*)|*.*"));
+    const QString saved = chosen + ".result";
+    EXPECT_EQ(readAll(saved), QByteArray("\xEF\xBB\xBF/d/a.txt\t.TXT\t10\t9\t1\t2\t0\t1\t1\t0\r\n"
+                                         "/d/b.txt\t.TXT\t10\t4\t1\t2\t0\t1\t1\t0\r\n"));
+    EXPECT_EQ(readAll(saved + ".wordslist"), QByteArray("\xEF\xBB\xBF\xD0\xBA\xD0\xBE\xD1\x82\r\n"
+                                                        "\xD0\xBF\xD1\x91\xD1\x81\r\n"));
+    EXPECT_EQ(commands->lastFileName(), saved);
+
+    grid->clear();
+    WORDS.clear();
+    desktop.fileAnswers.append(FakeDesktop::accept(saved));
+    commands->open();
+    EXPECT_EQ(grid->rows(), QList<QStringList>({resultRow("/d/a.txt", 9), resultRow("/d/b.txt", 4)}));
+    EXPECT_EQ(grid->cell(0, 2), QStringLiteral("2"));
+    EXPECT_EQ(grid->currentRow(), 1);
+    EXPECT_EQ(WORDS, QStringList({"кот", "пёс"}));
+    EXPECT_EQ(shown, 1);
+}
+
+TEST_F(ResultsCommandsTest, OpeningWithoutACompanionKeepsTheWordList) {
+    const QString path = dir.filePath(QStringLiteral("r.result"));
+    writeAll(path, "/a\t.TXT\t1\n/b\t.DOC");
+    WORDS = QStringList{"дом"};
+    desktop.fileAnswers.append(FakeDesktop::accept(path));
+    commands->open();
+    EXPECT_EQ(paths(), QStringList({"/a", "/b"}));
+    EXPECT_EQ(grid->cell(3, 1), QStringLiteral("1"));
+    EXPECT_EQ(grid->cell(4, 1), QString());
+    EXPECT_EQ(WORDS, QStringList{"дом"});
+}
+
+TEST_F(ResultsCommandsTest, FileWithOnlyAByteOrderMarkIsEmpty) {
+    grid->setRows({resultRow("/keep", 1)});
+    const QString path = dir.filePath(QStringLiteral("empty.result"));
+    writeAll(path, "\xEF\xBB\xBF");
+    desktop.fileAnswers.append(FakeDesktop::accept(path));
+    commands->open();
+    EXPECT_EQ(desktop.messageTexts(), QStringList{QStringLiteral("Пустой файл!")});
+    EXPECT_EQ(paths(), QStringList{"/keep"});
+    EXPECT_EQ(shown, 0);
+}
+
+TEST_F(ResultsCommandsTest, NavigationBeepsAtBothEnds) {
+    grid->setRows({resultRow("/a", 3), resultRow("/b", 2), resultRow("/c", 1)});
+    grid->setCurrentRow(1);
+    commands->previousRecord();
+    EXPECT_EQ(desktop.beeps, QList<platform::BeepKind>{platform::BeepKind::Exclamation});
+    commands->nextRecord();
+    commands->nextRecord();
+    EXPECT_EQ(grid->currentRow(), 3);
+    commands->nextRecord();
+    EXPECT_EQ(desktop.beeps.size(), 2);
+    commands->firstRecord();
+    EXPECT_EQ(grid->currentRow(), 1);
+    commands->lastRecord();
+    EXPECT_EQ(grid->currentRow(), 3);
+    commands->previousRecord();
+    EXPECT_EQ(grid->currentRow(), 2);
+    EXPECT_EQ(shown, 0);  // moving never shows the passage
+}
+
+TEST_F(ResultsCommandsTest, CopyCommandsPutTextOnTheClipboard) {
+    grid->setRows({resultRow("/книги/роман/глава.txt", 1)});
+    grid->setCurrentRow(1);
+    commands->copyFullPath();
+    EXPECT_EQ(desktop.clipboardText, QStringLiteral("/книги/роман/глава.txt"));
+    commands->copyFileName();
+    EXPECT_EQ(desktop.clipboardText, QStringLiteral("глава.txt"));
+    commands->copyFolderName();
+    EXPECT_EQ(desktop.clipboardText, QStringLiteral("/книги/роман"));
+}
+
+TEST_F(ResultsCommandsTest, OpenAndShowOnlyExistingFilesThroughTheShell) {
+    const QString path = dir.filePath(QStringLiteral("есть.txt"));
+    writeAll(path, "x");
+    grid->setRows({resultRow(path, 2), resultRow(dir.filePath(QStringLiteral("нет.txt")), 1)});
+    grid->setCurrentRow(1);
+    commands->openInAssociatedProgram();
+    commands->showInFileManager();
+    ASSERT_EQ(desktop.openedUrls.size(), 2);
+    EXPECT_EQ(desktop.openedUrls[0], QUrl::fromLocalFile(path));
+    EXPECT_EQ(desktop.openedUrls[1], QUrl::fromLocalFile(dir.path()));
+    grid->setCurrentRow(2);
+    commands->openInAssociatedProgram();
+    commands->showInFileManager();
+    EXPECT_EQ(desktop.openedUrls.size(), 2);
+}
+
+TEST_F(ResultsCommandsTest, DeleteCommandsKeepTheNumbering) {
+    grid->setRows({resultRow("/a", 5), resultRow("/x", 4), resultRow("/b", 3), resultRow("/x", 2),
+                   resultRow("/c", 1)});
+    grid->setCurrentRow(5);
+    commands->deleteRecord();
+    EXPECT_EQ(paths(), QStringList({"/a", "/x", "/b", "/x"}));
+    EXPECT_EQ(grid->cell(0, 4), QStringLiteral("4"));
+    grid->setCurrentRow(2);
+    commands->deleteFileFromResults();
+    EXPECT_EQ(paths(), QStringList({"/a", "/b"}));
+    EXPECT_EQ(grid->cell(0, 2), QStringLiteral("2"));
+
+    documents = {{"/b", ".B", ""}, {"/a", ".A", "1"}, {"/z", "", ""}};
+    grid->setCurrentRow(2);
+    commands->deleteFileEverywhere();
+    EXPECT_EQ(paths(), QStringList({"/a"}));
+    ASSERT_EQ(documents.size(), 2);
+    EXPECT_EQ(documents[0].path, "/a");
+    EXPECT_EQ(documents[1].path, "/z");
+
+    grid->setCurrentRow(1);
+    commands->deleteRecord();
+    EXPECT_TRUE(grid->isEmpty());
+    EXPECT_EQ(grid->cell(0, 1), QString());
+}
+
+TEST_F(ResultsCommandsTest, SortsAndReverse) {
+    grid->setRows({resultRow("/a", 9), resultRow("/b", 120), resultRow("/c", 35)});
+    commands->sort(ResultSort::Rating);
+    EXPECT_EQ(paths(), QStringList({"/b", "/c", "/a"}));
+    EXPECT_EQ(grid->cell(0, 1), QStringLiteral("1"));
+    commands->reverse();
+    EXPECT_EQ(paths(), QStringList({"/a", "/c", "/b"}));
+    commands->sort(ResultSort::Name);
+    EXPECT_EQ(paths(), QStringList({"/a", "/b", "/c"}));
+}
+
+TEST_F(ResultsCommandsTest, ClearEmptiesEveryCell) {
+    grid->setRows({resultRow("/a", 9), resultRow("/b", 1)});
+    commands->clear();
+    EXPECT_TRUE(grid->isEmpty());
+    EXPECT_EQ(grid->cell(0, 1), QString());
+}
+
+TEST_F(ResultsCommandsTest, ContextMenuItemsAndGroups) {
+    QMenu *menu = commands->createContextMenu(&window);
+    QStringList items;
+    for (QAction *a : menu->actions()) items.append(a->isSeparator() ? QStringLiteral("-") : a->text());
+    EXPECT_EQ(items, QStringList({
+        "Открыть в связанном приложении", "-", "Показать в проводнике", "-",
+        "Копировать в буфер обмена полный путь", "Копировать в буфер обмена имя файла",
+        "Копировать в буфер обмена название каталога", "-",
+        "Удалить запись из результатов поиска", "Удалить файл из результатов поиска",
+        "Удалить файл из списка файлов и результатов поиска", "Очистить таблицу", "-",
+        "Сортировка по имени", "Сортировка по типу", "Сортировка по рейтингу", "-",
+        "Сортировка по обязательным словоформам", "Сортировка по желательным словоформам",
+        "Сортировка по нежелательным словоформам", "-",
+        "Сортировка по обязательным словам", "Сортировка по желательным словам",
+        "Сортировка по нежелательным словам", "-", "Обратный порядок"}));
+    grid->setRows({resultRow("/a", 1), resultRow("/b", 2)});
+    menu->actions().last()->trigger();
+    EXPECT_EQ(paths(), QStringList({"/b", "/a"}));
+}

@@ -1,0 +1,301 @@
+// The search button's run with stand-in widgets: the checks and their
+// messages, a whole search behind the progress dialog, an abort, and the
+// delivery into the results grid.
+
+#include "common/convert_x.h"
+#include "common/search_results.h"
+#include "common/string_filter.h"
+#include "common/word_forms.h"
+#include "passage_search/engine/passage_scan.h"
+#include "passage_search/engine/program_state.h"
+#include "passage_search/engine/results_table.h"
+#include "passage_search/engine/search_query.h"
+#include "passage_search/engine/word_forms_loader.h"
+#include "passage_search/ui/form4.h"
+#include "passage_search/ui/search_run.h"
+#include "passage_search/ui/search_worker.h"
+#include "platform/cp1251.h"
+#include "platform/thread_helpers.h"
+#include "platform/ui/fake_desktop.h"
+#include "platform/ui/grid_adapter.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QProgressBar>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <zip.h>
+
+using namespace marlowick;
+
+namespace {
+
+QApplication &testApp() {
+    static int argc = 1;
+    static char name[] = "search_run_test";
+    static char *argv[] = {name, nullptr};
+    static QApplication *app = new QApplication(argc, argv);
+    return *app;
+}
+
+void writeWordsZip(const QString &path) {
+    const QByteArray data = platform::toCp1251(QStringLiteral(
+        "кот кота коту коты котов \r\nпёс пса псу псы \r\nдом дома дому \r\nи \r\n"));
+    int error = 0;
+    zip_t *z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(z, nullptr);
+    zip_source_t *src = zip_source_buffer(z, data.constData(), data.size(), 0);
+    ASSERT_GE(zip_file_add(z, "words.txt", src, ZIP_FL_ENC_UTF_8), 0);
+    ASSERT_EQ(zip_close(z), 0);
+}
+
+// A text of `words` words in which every fifth word is a form of кот.
+QString catText(int words, int seed) {
+    const QStringList pool = {"дом", "и", "пёс", "окно", "дома"};
+    QString text;
+    for (int i = 0; i < words; ++i) {
+        text += (i + seed) % 5 == 0 ? QStringLiteral("коты") : pool[(i * 7 + seed) % pool.size()];
+        text += i % 11 == 10 ? QStringLiteral(".\r\n") : QStringLiteral(" ");
+    }
+    return text;
+}
+
+class SearchRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testApp();
+        ASSERT_TRUE(dir.isValid());
+        writeWordsZip(dir.filePath(QStringLiteral("words.zip")));
+        wordForms = new common::WordForms;
+        wordForms->Init(dir.filePath(QStringLiteral("words.zip")));
+        ASSERT_TRUE(wordForms->Read());
+        WORDS_REQUIRE = new common::StringFilter;
+        WORDS_DESIRE = new common::StringFilter;
+        WORDS_UNDESIRE = new common::StringFilter;
+        WORDS_EXCLUDE = new common::StringFilter;
+        searchResults = new common::SearchResults;
+        ConvX = new common::ConvertX;
+        ConvX->SetTempDir(dir.path());
+        worker = nullptr;
+        wordFormsLoader = nullptr;
+
+        table = new QTableWidget(&window);
+        grid = std::make_unique<platform::GridAdapter>(table);
+        grid->setHeaders(QStringList(11, QStringLiteral("h")));
+        grid->clear();
+        ratingBox = new QCheckBox(&window);
+        blockBox = new QComboBox(&window);
+        blockBox->setEditable(true);
+        blockBox->setEditText(QStringLiteral("100"));
+        repair = new QAction(&window);
+        repair->setCheckable(true);
+        repair->setChecked(true);
+        dialog = new TForm4(&window);
+
+        search.window = &window;
+        search.documents = [this] { return documents; };
+        search.listText = [this](int list) { return lists[list]; };
+        search.ratingBox = ratingBox;
+        search.blockSizeBox = blockBox;
+        search.repairOption = repair;
+        search.results = grid.get();
+        search.showCurrentResult = [this] { ++fragmentShown; };
+        search.showResultsTab = [this] { ++tabShown; };
+    }
+
+    void TearDown() override {
+        platform::waitServingCalls(worker, 10000);
+        delete worker;
+        worker = nullptr;
+        if (wordFormsLoader) {
+            platform::waitServingCalls(wordFormsLoader, 10000);
+            delete wordFormsLoader;
+            wordFormsLoader = nullptr;
+        }
+        delete WORDS_REQUIRE;
+        delete WORDS_DESIRE;
+        delete WORDS_UNDESIRE;
+        delete WORDS_EXCLUDE;
+        delete searchResults;
+        delete ConvX;
+        delete wordForms;
+        wordForms = nullptr;
+    }
+
+    QString addDocument(const QString &name, const QString &text) {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text.toUtf8());
+        documents.append({path, documentType(path), QString()});
+        return path;
+    }
+
+    // What the engine alone finds in the listed documents.
+    ResultRows expectedRows(int blockSize, bool addRequire, int documentCount = -1) {
+        common::StringFilter filters[4];
+        for (int q = 0; q < 4; ++q) prepareFilter(filters[q], lists[q], lists[4], *wordForms);
+        common::SearchResults results;
+        results.Init(blockSize);
+        results.addRequire = addRequire;
+        common::ConvertX converter;
+        converter.SetTempDir(dir.path());
+        PassageScanner scanner(*wordForms, {&filters[0], &filters[1], &filters[2], &filters[3]}, results,
+                               blockSize);
+        const int count = documentCount < 0 ? int(documents.size()) : documentCount;
+        for (int d = 0; d < count; ++d) scanner.searchFile(converter, documents[d].path, d, true);
+        return rowsFromSearch(results, documents);
+    }
+
+    QTemporaryDir dir;
+    platform::FakeDesktop desktop;
+    QWidget window;
+    QTableWidget *table;
+    std::unique_ptr<platform::GridAdapter> grid;
+    QCheckBox *ratingBox;
+    QComboBox *blockBox;
+    QAction *repair;
+    TForm4 *dialog;
+    SearchWindow search;
+    DocumentRows documents;
+    QString lists[5];
+    int fragmentShown = 0;
+    int tabShown = 0;
+};
+
+}  // namespace
+
+TEST_F(SearchRunTest, EmptyDocumentListIsRefusedFirst) {
+    lists[1] = QStringLiteral("кот");
+    startPassageSearch(search, *dialog);
+    EXPECT_EQ(desktop.messageTexts(), QStringList{QStringLiteral("Добавьте файлы в набор!")});
+    EXPECT_EQ(worker, nullptr);
+}
+
+TEST_F(SearchRunTest, UndesiredAndExcludingWordsAloneAreRefused) {
+    addDocument(QStringLiteral("a.txt"), catText(200, 0));
+    lists[2] = QStringLiteral("кот");
+    lists[3] = QStringLiteral("пёс");
+    startPassageSearch(search, *dialog);
+    EXPECT_EQ(desktop.messageTexts(), QStringList{QStringLiteral("Введите ключевые слова!")});
+}
+
+TEST_F(SearchRunTest, RequiredWordsAloneTickTheRatingBoxEvenWhenTheDictionaryWaits) {
+    addDocument(QStringLiteral("a.txt"), catText(200, 0));
+    lists[0] = QStringLiteral("кот");
+    wordForms->loaded = false;  // still loading
+    startPassageSearch(search, *dialog);
+    EXPECT_TRUE(ratingBox->isChecked());
+    EXPECT_EQ(desktop.messageTexts(), QStringList{QStringLiteral("Подождите пока инициализируется класс словофром!")});
+    EXPECT_EQ(worker, nullptr);
+}
+
+TEST_F(SearchRunTest, FailedDictionaryIsReportedInsteadOfWaiting) {
+    addDocument(QStringLiteral("a.txt"), catText(200, 0));
+    lists[1] = QStringLiteral("кот");
+    wordForms->loaded = false;
+    wordFormsLoader = new WordFormsLoader(&window, [] { return false; }, {});
+    wordFormsLoader->start();
+    platform::waitServingCalls(wordFormsLoader, 10000);
+    startPassageSearch(search, *dialog);
+    EXPECT_EQ(desktop.messageTexts(), QStringList{QStringLiteral("Не удалось загрузить словарь словоформ (words.zip)!")});
+}
+
+TEST_F(SearchRunTest, SearchFillsTheResultsGridAndShowsTheFirstPassage) {
+    for (int d = 0; d < 4; ++d) addDocument(QStringLiteral("d%1.txt").arg(d), catText(150 + 40 * d, d));
+    lists[1] = QStringLiteral("Кот \r\n\r\nпёс");
+    lists[2] = QStringLiteral("дом");
+    lists[4] = QStringLiteral("пёс");
+    blockBox->setEditText(QStringLiteral(" 50"));
+    startPassageSearch(search, *dialog);
+
+    EXPECT_TRUE(desktop.messages.isEmpty());
+    EXPECT_EQ(BlockSize, 100);
+    EXPECT_EQ(blockBox->currentText(), QStringLiteral(" 50"));
+    const ResultRows expected = expectedRows(100, false);
+    ASSERT_FALSE(expected.isEmpty());
+    EXPECT_EQ(grid->rows(), expected);
+    EXPECT_EQ(grid->cell(0, 1), QStringLiteral("1"));
+    EXPECT_EQ(grid->currentRow(), 1);
+    EXPECT_EQ(fragmentShown, 1);
+    EXPECT_EQ(tabShown, 1);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Поиск информации (100%)"));
+    EXPECT_EQ(dialog->GroupBox1->title(), QStringLiteral("Обработано файлов: 4 из 4"));
+    EXPECT_EQ(dialog->ProgressBar1->maximum(), 4);
+    EXPECT_EQ(dialog->ProgressBar1->value(), 4);
+    EXPECT_EQ(CurFile.load(), 4);
+    EXPECT_EQ(FileName, documents.last().path);
+    EXPECT_TRUE(DeleteUnnecessaryLineBreaks);
+
+    // The next search starts with fresh captions.
+    documents.removeLast();
+    lists[1] = QStringLiteral("коты");
+    startPassageSearch(search, *dialog);
+    EXPECT_EQ(grid->rows(), expectedRows(100, false));
+    EXPECT_EQ(dialog->GroupBox1->title(), QStringLiteral("Обработано файлов: 3 из 3"));
+}
+
+TEST_F(SearchRunTest, AbortAfterTheThirdDocumentShowsWhatWasFound) {
+    for (int d = 0; d < 10; ++d) addDocument(QStringLiteral("d%1.txt").arg(d), catText(120, d));
+    lists[0] = QStringLiteral("кот");
+    QObject::connect(dialog, &TForm4::progressShown, dialog, [this](int done, int) {
+        if (done == 3) dialog->BitBtn1Click();
+    });
+    startPassageSearch(search, *dialog);
+
+    EXPECT_TRUE(ratingBox->isChecked());
+    EXPECT_EQ(CurFile.load(), 3);
+    EXPECT_TRUE(worker->isFinished());
+    EXPECT_TRUE(window.isEnabled());
+    const ResultRows expected = expectedRows(100, true, 3);
+    ASSERT_FALSE(expected.isEmpty());
+    EXPECT_EQ(grid->rows(), expected);
+    EXPECT_EQ(tabShown, 1);
+    EXPECT_EQ(dialog->GroupBox1->title(), QStringLiteral("Обработано файлов: 3 из 10"));
+}
+
+TEST_F(SearchRunTest, NothingFoundLeavesTheEmptyRowAndShowsTheTab) {
+    addDocument(QStringLiteral("a.txt"), catText(99, 0));  // shorter than one window
+    grid->setRows({QStringList({"/old", ".TXT", "1"})});
+    lists[1] = QStringLiteral("кот");
+    startPassageSearch(search, *dialog);
+    EXPECT_TRUE(grid->isEmpty());
+    EXPECT_EQ(grid->rowCount(), 2);
+    EXPECT_EQ(grid->cell(0, 1), QString());
+    EXPECT_EQ(fragmentShown, 0);
+    EXPECT_EQ(tabShown, 1);
+}
+
+TEST_F(SearchRunTest, UnreadableDocumentsCountAsEmptyTexts) {
+    documents.append({dir.filePath(QStringLiteral("missing.txt")), QStringLiteral(".TXT"), QString()});
+    documents.append({dir.filePath(QStringLiteral("broken.docx")), QStringLiteral(".DOCX"), QString()});
+    {
+        QFile f(dir.filePath(QStringLiteral("broken.docx")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a zip");
+    }
+    addDocument(QStringLiteral("c.txt"), catText(200, 1));
+    lists[1] = QStringLiteral("кот");
+    startPassageSearch(search, *dialog);
+    ASSERT_FALSE(grid->isEmpty());
+    for (const QStringList &row : grid->rows()) EXPECT_EQ(row[0], documents[2].path);
+}
+
+TEST_F(SearchRunTest, WaitingForTheWorkerReturnsAtOnceInsideItsDelivery) {
+    addDocument(QStringLiteral("a.txt"), catText(200, 0));
+    lists[1] = QStringLiteral("кот");
+    bool returned = false;
+    search.showCurrentResult = [&] {
+        waitForSearchWorker();  // would never return if it waited here
+        returned = true;
+    };
+    startPassageSearch(search, *dialog);
+    EXPECT_TRUE(returned);
+}
