@@ -124,10 +124,16 @@ QByteArray withCrLfLines(QByteArrayView bytes) {
     return out;
 }
 
-// Well-formed UTF-8 (no overlong forms, no surrogates, nothing above
-// U+10FFFF) that holds at least one multi-byte sequence.
-bool isMultiByteUtf8(QByteArrayView bytes) {
-    bool multiByte = false;
+// How far a byte string reads as UTF-8: its well-formed multi-byte
+// sequences (no overlong forms, no surrogates, nothing above U+10FFFF) and
+// the bytes that fit no sequence.
+struct Utf8Shape {
+    qsizetype multiByte = 0;
+    qsizetype malformed = 0;
+};
+
+Utf8Shape utf8Shape(QByteArrayView bytes) {
+    Utf8Shape shape;
     const qsizetype n = bytes.size();
     for (qsizetype i = 0; i < n;) {
         const auto b = static_cast<unsigned char>(bytes[i]);
@@ -144,16 +150,20 @@ bool isMultiByteUtf8(QByteArrayView bytes) {
         else if (b == 0xF0) extra = 3, low = 0x90;
         else if (b == 0xF4) extra = 3, high = 0x8F;
         else if (b >= 0xF1 && b <= 0xF3) extra = 3;
-        else return false;
-        if (i + extra >= n) return false;
-        for (int k = 1; k <= extra; ++k) {
+        bool wellFormed = extra > 0 && i + extra < n;
+        for (int k = 1; wellFormed && k <= extra; ++k) {
             const auto c = static_cast<unsigned char>(bytes[i + k]);
-            if (k == 1 ? (c < low || c > high) : (c < 0x80 || c > 0xBF)) return false;
+            wellFormed = k == 1 ? (c >= low && c <= high) : (c >= 0x80 && c <= 0xBF);
         }
-        multiByte = true;
-        i += extra + 1;
+        if (wellFormed) {
+            ++shape.multiByte;
+            i += extra + 1;
+        } else {
+            ++shape.malformed;
+            ++i;
+        }
     }
-    return multiByte;
+    return shape;
 }
 
 struct PageName {
@@ -352,7 +362,13 @@ StringListFile loadStringList(const QByteArray &fileBytes) {
 
 int getEncoding(const StringListFile &list) {
     if (list.codePage != 1251) return list.codePage;
-    if (isMultiByteUtf8(list.bytes)) return -65001;
+    const Utf8Shape shape = utf8Shape(list.bytes);
+    if (shape.malformed == 0) return shape.multiByte > 0 ? -65001 : 1251;
+    // Not clean UTF-8: the letter statistic still recognises UTF-8 with a few
+    // damaged places (a file cut inside a letter), but 8-bit Cyrillic, whose
+    // letter bytes hardly ever form a UTF-8 sequence, stays 8-bit however
+    // many "Р" and "С" it holds.
+    if (shape.multiByte <= shape.malformed) return 1251;
     const qsizetype length = list.text.size();
     qsizetype count = 0;
     for (qsizetype i = 0; i + 1 < length; ++i) {

@@ -86,9 +86,12 @@ StringListFile loadStringList(const QByteArray &fileBytes);
 
 // The encoding of a loaded list: its mark's code page 1200, 1201 or 65001;
 // -65001 for UTF-8 without a mark, that is bytes that are valid UTF-8 with at
-// least one multi-byte sequence, or a list text in which more than a tenth of
-// the characters (the last one not looked at) are "Р" or "С", the Windows-1251
-// reading of the lead bytes of Cyrillic UTF-8; otherwise 1251.
+// least one multi-byte sequence, or (for UTF-8 with a few damaged places)
+// bytes whose well-formed multi-byte sequences outnumber their malformed
+// bytes and whose list text has more than a tenth of its characters (the last
+// one not looked at) "Р" or "С", the Windows-1251 reading of the lead bytes of
+// Cyrillic UTF-8; otherwise 1251. So Windows-1251 text full of "Р" and "С"
+// stays Windows-1251.
 int getEncoding(const StringListFile &list);
 
 // Reads a text file of any of the supported encodings into UTF-16 text with

@@ -44,10 +44,6 @@ const Cp1251Tables &cp1251() {
     return tables;
 }
 
-inline const quint8 *bytesOf(const QByteArray &text) {
-    return reinterpret_cast<const quint8 *>(text.constData());
-}
-
 QString decode(const quint8 *bytes, quint32 length) {
     const auto &unit = cp1251().unit;
     QString out(length, Qt::Uninitialized);
@@ -145,6 +141,38 @@ inline char16_t lowerUnit(char16_t c) {
     return QChar(c).toLower().unicode();
 }
 
+// The Windows-1251 bytes of the lower case of word, or false when the word
+// holds a surrogate or a character the code page lacks (no form holds one).
+bool lowerToCp1251(QStringView word, quint8 *out) {
+    const auto &encode = cp1251().encode;
+    for (qsizetype i = 0; i < word.size(); ++i) {
+        const char16_t c = word[i].unicode();
+        if (c >= 0x0430 && c <= 0x044F) {
+            out[i] = static_cast<quint8>(c - 0x0350);
+            continue;
+        }
+        if (c >= 0xD800 && c <= 0xDFFF) return false;
+        const char16_t l = lowerUnit(c);
+        if (l >= encode.size() || encode[l] < 0) return false;
+        out[i] = static_cast<quint8>(encode[l]);
+    }
+    return true;
+}
+
+// Slot::form of a form of up to 8 bytes: the bytes, padded with zeros.
+inline quint64 shortFormRecord(const quint8 *form, quint32 length) {
+    quint64 v = 0;
+    std::memcpy(&v, form, length);
+    return v;
+}
+
+// Slot::form of a longer form: byte 0 is 1 (no form of a hashed index holds
+// a byte that low), bytes 1-3 the length, bytes 4-7 the offset in the text.
+constexpr quint32 kMaxLongForm = (1u << 24) - 1;
+inline quint64 longFormRecord(quint32 offset, quint32 length) {
+    return 1u | (quint64(length) << 8) | (quint64(offset) << 32);
+}
+
 }  // namespace
 
 WordForms::WordForms() = default;
@@ -155,17 +183,22 @@ void WordForms::Init(const QString &archivePath) { path = archivePath; }
 bool WordForms::Read() {
     if (loaded.load(std::memory_order_acquire)) return true;
     {
+        const QString member = QStringLiteral("words.txt");
         platform::ZipReader zip;
         if (!zip.open(path)) return false;
-        std::optional<QByteArray> bytes = zip.read(QStringLiteral("words.txt"), kMaxMemberSize);
-        if (!bytes) return false;
-        text_ = std::move(*bytes);
+        const qint64 size = zip.memberSize(member);
+        if (size < 0 || size > kMaxMemberSize) return false;
+        text_.resize(static_cast<std::size_t>(size));
+        if (!zip.readInto(member, reinterpret_cast<char *>(text_.data()), size)) {
+            text_ = {};
+            return false;
+        }
     }
     splitLines();
     buildIndex();
     buildAnswers();
 
-    const quint8 *base = bytesOf(text_);
+    const quint8 *base = text_.data();
     initForms_.clear();
     initForms_.reserve(lines_.size());
     for (const auto &[offset, length] : lines_) {
@@ -181,7 +214,7 @@ bool WordForms::Read() {
 // Lines end at CR LF, LF or CR; a final break adds no line.
 void WordForms::splitLines() {
     lines_.clear();
-    const quint8 *chars = bytesOf(text_);
+    const quint8 *chars = text_.data();
     const quint32 n = static_cast<quint32>(text_.size());
     quint32 start = 0;
     for (quint32 i = 0; i < n; ++i) {
@@ -201,7 +234,7 @@ void WordForms::splitLines() {
 // forms are sorted; buildAnswers then precomputes GetId. Otherwise GetId
 // halves literally.
 void WordForms::buildIndex() {
-    const quint8 *base = bytesOf(text_);
+    const quint8 *base = text_.data();
     entries_.clear();
     entries_.reserve(text_.size() / 11);
     quint8 lowest = 0xFF;
@@ -262,19 +295,27 @@ void WordForms::buildIndex() {
     }
 }
 
-// Each distinct form goes into the hash table with the entry at which the
-// halving of GetId meets it first.
+// Each distinct form goes into the hash table with the line of the entry at
+// which the halving of GetId meets it first.
 void WordForms::buildAnswers() {
     slots_.clear();
     slotMask_ = 0;
     if (!hashed_ || formCount_ == 0) return;
-    const quint8 *base = bytesOf(text_);
+    const quint8 *base = text_.data();
     quint32 size = 1024;
     while (size < entries_.size() / 7 * 10) size *= 2;
-    slots_.assign(size, Slot{0, -1});
+    slots_.assign(size, Slot{0, -1, 0});
     slotMask_ = size - 1;
+    // Slots and forms are met in random order: fetch those of the entries a
+    // little ahead while the current ones are stored.
+    constexpr qint32 kAhead = 16;
     qint32 first = 0;
     for (qint32 k = 1; k <= formCount_; ++k) {
+        if (k + kAhead < formCount_) {
+            const Entry &ahead = entries_[k + kAhead];
+            __builtin_prefetch(&slots_[ahead.hash & slotMask_]);
+            __builtin_prefetch(base + ahead.offset);
+        }
         if (k < formCount_) {
             const Entry &a = entries_[k - 1], &b = entries_[k];
             if (a.hash == b.hash && a.length == b.length &&
@@ -282,35 +323,37 @@ void WordForms::buildAnswers() {
                 continue;
         }
         const qint32 hit = halvingHit(first, k, formCount_);
-        if (hit < 0) {  // cannot happen for a sorted index
+        const Entry &e = entries_[std::max(hit, 0)];
+        if (hit < 0 || e.length > kMaxLongForm) {  // neither happens with real data
             hashed_ = false;
             slots_.clear();
             return;
         }
-        const quint32 h = entries_[hit].hash;
-        quint32 s = h & slotMask_;
-        while (slots_[s].entry >= 0) s = (s + 1) & slotMask_;
-        slots_[s] = Slot{h, hit};
+        quint32 s = e.hash & slotMask_;
+        while (slots_[s].line >= 0) s = (s + 1) & slotMask_;
+        slots_[s] = Slot{e.hash, e.line,
+                         e.length <= 8 ? shortFormRecord(base + e.offset, e.length)
+                                       : longFormRecord(e.offset, e.length)};
         first = k;
     }
 }
 
 QString WordForms::form(qint32 k) const {
     const Entry &e = entries_[k];
-    return decode(bytesOf(text_) + e.offset, e.length);
+    return decode(text_.data() + e.offset, e.length);
 }
 
 qint32 WordForms::lineOf(qint32 k) const { return entries_[k].line; }
 
 QString WordForms::line(qint32 i) const {
     const auto [offset, length] = lines_[i];
-    return decode(bytesOf(text_) + offset, length);
+    return decode(text_.data() + offset, length);
 }
 
 // Ordinal comparison of w with the form of entry k, by UTF-16 unit.
 int WordForms::compareWithForm(QStringView w, qint32 k) const {
     const Entry &e = entries_[k];
-    const quint8 *f = bytesOf(text_) + e.offset;
+    const quint8 *f = text_.data() + e.offset;
     const auto &unit = cp1251().unit;
     const qsizetype common = std::min<qsizetype>(w.size(), e.length);
     for (qsizetype i = 0; i < common; ++i) {
@@ -318,6 +361,19 @@ int WordForms::compareWithForm(QStringView w, qint32 k) const {
         if (a != b) return a < b ? -1 : 1;
     }
     return w.size() < qsizetype(e.length) ? -1 : w.size() > qsizetype(e.length) ? 1 : 0;
+}
+
+// The same for a word given as Windows-1251 bytes.
+int WordForms::compareWithForm(const quint8 *w, quint32 length, qint32 k) const {
+    const Entry &e = entries_[k];
+    const quint8 *f = text_.data() + e.offset;
+    const quint32 common = std::min(length, e.length);
+    const auto [pw, pf] = std::mismatch(w, w + common, f);
+    if (pw != w + common) {
+        const auto &rank = cp1251().rank;
+        return rank[*pw] < rank[*pf] ? -1 : 1;
+    }
+    return length < e.length ? -1 : length > e.length ? 1 : 0;
 }
 
 qint32 WordForms::literalHalving(QStringView w) const {
@@ -337,49 +393,50 @@ qint32 WordForms::literalHalving(QStringView w) const {
     return -4;
 }
 
-qint32 WordForms::hashedLookup(QStringView w) const {
-    QVarLengthArray<quint8, 64> bytes(w.size());
-    const auto &encode = cp1251().encode;
-    bool encodable = true;
-    for (qsizetype i = 0; i < w.size() && encodable; ++i) {
-        const char16_t c = w[i].unicode();
-        if (c >= 0x0430 && c <= 0x044F) bytes[i] = static_cast<quint8>(c - 0x0350);
-        else if (c < encode.size() && encode[c] >= 0) bytes[i] = static_cast<quint8>(encode[c]);
-        else encodable = false;  // no form holds this character
-    }
-    if (encodable) {
-        const quint32 length = static_cast<quint32>(bytes.size());
-        const quint32 h = hashBytes(bytes.constData(), length);
-        const quint8 *base = bytesOf(text_);
-        for (quint32 s = h & slotMask_;; s = (s + 1) & slotMask_) {
-            const Slot &slot = slots_[s];
-            if (slot.entry < 0) break;
-            if (slot.hash != h) continue;
-            const Entry &e = entries_[slot.entry];
-            if (e.length == length && std::memcmp(base + e.offset, bytes.constData(), length) == 0)
-                return e.line;
+// The answer for a word of the hashed index, or -1 when it is no form.
+qint32 WordForms::hashedFind(const quint8 *w, quint32 length) const {
+    const quint32 h = hashBytes(w, length);
+    const quint64 record = length <= 8 ? shortFormRecord(w, length) : 0;
+    const quint8 *base = text_.data();
+    for (quint32 s = h & slotMask_;; s = (s + 1) & slotMask_) {
+        const Slot &slot = slots_[s];
+        if (slot.line < 0) return -1;
+        if (slot.hash != h) continue;
+        if (length <= 8) {
+            if (slot.form == record) return slot.line;
+        } else if ((slot.form & 0xFF) == 1 && ((slot.form >> 8) & kMaxLongForm) == length &&
+                   std::memcmp(base + (slot.form >> 32), w, length) == 0) {
+            return slot.line;
         }
     }
+}
+
+// The code for a word that is no form: where it sorts against the index.
+qint32 WordForms::missCode(QStringView w) const {
     if (compareWithForm(w, 0) < 0) return -2;
     if (compareWithForm(w, formCount_ - 1) > 0) return -3;
     return -4;
 }
 
-qint32 WordForms::lookupLowered(QStringView w) const {
-    if (formCount_ == 0) return -4;
-    return hashed_ ? hashedLookup(w) : literalHalving(w);
+qint32 WordForms::missCode(const quint8 *w, quint32 length) const {
+    if (compareWithForm(w, length, 0) < 0) return -2;
+    if (compareWithForm(w, length, formCount_ - 1) > 0) return -3;
+    return -4;
 }
 
 qint32 WordForms::GetId(QStringView word) const {
     if (!loaded.load(std::memory_order_acquire)) return -1;
-    QVarLengthArray<char16_t, 64> lowered(word.size());
-    for (qsizetype i = 0; i < word.size(); ++i) {
-        const char16_t c = word[i].unicode();
-        // Surrogate pairs take the general path, which converts them whole.
-        if (c >= 0xD800 && c <= 0xDFFF) return lookupLowered(platform::lower(word));
-        lowered[i] = lowerUnit(c);
+    if (formCount_ == 0) return -4;
+    if (hashed_) {
+        QVarLengthArray<quint8, 64> bytes(word.size());
+        if (lowerToCp1251(word, bytes.data())) {
+            const quint32 length = static_cast<quint32>(bytes.size());
+            const qint32 line = hashedFind(bytes.constData(), length);
+            return line >= 0 ? line : missCode(bytes.constData(), length);
+        }
     }
-    return lookupLowered(QStringView(lowered.constData(), lowered.size()));
+    const QString lowered = platform::lower(word);
+    return hashed_ ? missCode(lowered) : literalHalving(lowered);
 }
 
 qint32 WordForms::GetForms(qint32 lineIndex, QStringList &list) const {

@@ -3,6 +3,8 @@
 #include <QStringList>
 #include <QStringView>
 
+#include "common/large_block_allocator.h"
+
 #include <atomic>
 #include <cstdint>
 #include <vector>
@@ -83,26 +85,31 @@ private:
         qint32 line;
         quint32 hash;
     };
-    // Open-addressing table of the distinct forms: the entry whose line
-    // GetId answers for the form, or -1 for a free slot.
+    // Open-addressing table of the distinct forms with the line GetId
+    // answers for each (-1 marks a free slot). A form of up to 8 bytes is
+    // kept in `form` itself, padded with zero bytes; a longer one is
+    // referred to by its length and offset (see longFormRecord).
     struct Slot {
         quint32 hash;
-        qint32 entry;
+        qint32 line;
+        quint64 form;
     };
 
     void splitLines();
     void buildIndex();
     void buildAnswers();
+    qint32 hashedFind(const quint8 *w, quint32 length) const;
     qint32 literalHalving(QStringView w) const;
-    qint32 hashedLookup(QStringView w) const;
-    qint32 lookupLowered(QStringView w) const;
+    qint32 missCode(QStringView w) const;
+    qint32 missCode(const quint8 *w, quint32 length) const;
     int compareWithForm(QStringView w, qint32 k) const;
+    int compareWithForm(const quint8 *w, quint32 length, qint32 k) const;
 
-    QByteArray text_;                                  // words.txt as read
+    std::vector<quint8, LargeBlockAllocator<quint8>> text_;  // words.txt as read
     std::vector<std::pair<quint32, quint32>> lines_;   // offset, length in text_
-    std::vector<Entry> entries_;                       // the sorted index
+    std::vector<Entry, LargeBlockAllocator<Entry>> entries_;  // the sorted index
     std::vector<QString> initForms_;                   // first field of every line
-    std::vector<Slot> slots_;
+    std::vector<Slot, LargeBlockAllocator<Slot>> slots_;
     quint32 slotMask_ = 0;
     bool hashed_ = false;  // slots_ answers every lookup (see buildIndex)
     qint32 lineCount_ = 0;

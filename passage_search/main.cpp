@@ -1,6 +1,10 @@
 #include "common/ui/about_box.h"
 #include "passage_search/engine/program_setup.h"
+#include "passage_search/ui/form10.h"
+#include "passage_search/ui/form2.h"
 #include "passage_search/ui/form4.h"
+#include "passage_search/ui/form6.h"
+#include "passage_search/ui/form8.h"
 #include "passage_search/ui/forms.h"
 #include "passage_search/ui/guarded_application.h"
 #include "passage_search/ui/main_form.h"
@@ -21,8 +25,14 @@ int main(int argc, char *argv[]) {
     Form1 = new TForm1(QCoreApplication::applicationDirPath());
     AboutBox = new common::TAboutBox(common::AboutBoxTexts::forProgram(QStringLiteral("Marlowick")), Form1);
     Form4 = new TForm4(Form1);
+    Form6 = new TForm6(Form1);
     SelectFilesFromDir = new TSelectFilesFromDir(Form1);
+    Form8 = new TForm8(Form1);
     Form9 = new TForm9(Form1);
+    Form10 = new TForm10(Form8);  // a child of the composer: usable while it is modal
+    Form2 = new TForm2(Form1);
+    bindFragmentView(*Form1);
+    bindComposer(*Form1);
     Form1->show();
 
     app.exec();

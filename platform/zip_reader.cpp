@@ -57,4 +57,28 @@ std::optional<QByteArray> ZipReader::read(const QString &member, qint64 maxSize)
     return bytes;
 }
 
+qint64 ZipReader::memberSize(const QString &member) const {
+    if (!archive_) return -1;
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat(archive_, member.toUtf8().constData(), ZIP_FL_ENC_GUESS, &st) != 0 ||
+        !(st.valid & ZIP_STAT_SIZE))
+        return -1;
+    return static_cast<qint64>(st.size);
+}
+
+bool ZipReader::readInto(const QString &member, char *buffer, qint64 size) const {
+    if (memberSize(member) != size) return false;
+    zip_file_t *file = zip_fopen(archive_, member.toUtf8().constData(), ZIP_FL_ENC_GUESS);
+    if (!file) return false;
+    qint64 done = 0;
+    while (done < size) {
+        const zip_int64_t got = zip_fread(file, buffer + done, size - done);
+        if (got <= 0) break;
+        done += got;
+    }
+    zip_fclose(file);
+    return done == size;
+}
+
 }  // namespace platform

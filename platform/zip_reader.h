@@ -32,6 +32,14 @@ public:
     std::optional<QByteArray> read(const QString &member,
                                    qint64 maxSize = qint64(1) << 31) const;
 
+    // Size in bytes of the member, or -1 when it is missing.
+    qint64 memberSize(const QString &member) const;
+
+    // Reads the member into buffer, which holds exactly `size` bytes (its
+    // memberSize). For callers that keep a large member in memory of their
+    // own. False when the member is missing, of another size or unreadable.
+    bool readInto(const QString &member, char *buffer, qint64 size) const;
+
 private:
     ::zip *archive_ = nullptr;
 };

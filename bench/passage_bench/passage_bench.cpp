@@ -1,11 +1,13 @@
 // passage_bench --dict PATH/words.zip --query QUERY.find [--ignored FILE]
-//               [--block N] [--add-required] [--no-repair] DOCUMENT...
+//               [--block N] [--add-required] [--no-repair] [--threads N] DOCUMENT...
 //
 // Searches the documents in the given order as the search button does, with
 // the engine the program uses, and prints the best passages to standard output
 // as the lines of a ".result" file (UTF-8 without a byte-order mark, CR LF).
 // Its figures go to standard error: dictionary load time, documents, words,
 // seconds and words per second of the search, and the peak memory.
+// --threads sets how many threads prepare documents ahead (default: the
+// machine's cores, as the program uses).
 
 #include "common/convert_x.h"
 #include "common/search_results.h"
@@ -24,6 +26,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <cstdio>
 #include <sys/resource.h>
@@ -33,7 +36,7 @@ namespace {
 int usage(const char *message) {
     std::fprintf(stderr,
                  "%s\nusage: passage_bench --dict PATH/words.zip --query QUERY.find [--ignored FILE]\n"
-                 "                     [--block N] [--add-required] [--no-repair] DOCUMENT...\n",
+                 "                     [--block N] [--add-required] [--no-repair] [--threads N] DOCUMENT...\n",
                  message);
     return 2;
 }
@@ -57,6 +60,7 @@ int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     QString dictPath, queryPath, ignoredPath, blockText = QStringLiteral("1000");
     bool addRequired = false, repair = true;
+    int threads = QThread::idealThreadCount();
     QStringList documents;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
@@ -68,6 +72,7 @@ int main(int argc, char **argv) {
         else if (a == u"--block" && hasValue) blockText = args[++i];
         else if (a == u"--add-required") addRequired = true;
         else if (a == u"--no-repair") repair = false;
+        else if (a == u"--threads" && hasValue) threads = args[++i].toInt();
         else if (a.startsWith(u"--")) return usage("unknown option");
         else documents.append(a);
     }
@@ -102,6 +107,7 @@ int main(int argc, char **argv) {
 
     marlowick::DocumentRows rows;
     for (const QString &path : documents) rows.append({path, marlowick::documentType(path), QString()});
+    if (threads < 1) return usage("--threads needs a positive number");
 
     common::SearchResults results;
     results.Init(blockSize);
@@ -110,9 +116,10 @@ int main(int argc, char **argv) {
     clock.restart();
     qint64 words = 0;
     {
-        marlowick::PassageScanner scanner(forms, {&filters[0], &filters[1], &filters[2], &filters[3]}, results,
-                                          blockSize);
-        for (int i = 0; i < rows.size(); ++i) words += scanner.searchFile(converter, rows[i].path, i, repair);
+        marlowick::PassageSearch search(forms, {&filters[0], &filters[1], &filters[2], &filters[3]}, results,
+                                        blockSize, converter, repair, threads);
+        search.run(documents, {});
+        words = search.words();
     }
     const double seconds = clock.nsecsElapsed() / 1e9;
 
@@ -121,13 +128,14 @@ int main(int argc, char **argv) {
     std::fflush(stdout);
 
     std::fprintf(stderr,
+                 "threads: %d\n"
                  "dictionary load: %.3f s\n"
                  "documents: %lld\n"
                  "words: %lld\n"
                  "seconds: %.3f\n"
                  "words per second: %.0f\n"
                  "peak memory: %.1f MB\n",
-                 loadSeconds, qint64(rows.size()), words, seconds, seconds > 0 ? words / seconds : 0.0,
+                 threads, loadSeconds, qint64(rows.size()), words, seconds, seconds > 0 ? words / seconds : 0.0,
                  peakMegabytes());
     return 0;
 }

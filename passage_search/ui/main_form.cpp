@@ -35,6 +35,7 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
@@ -82,6 +83,8 @@ TForm1::TForm1(const QString &curPath, QWidget *parent) : QMainWindow(parent), c
     PageControl1->addTab(query, QStringLiteral("Условия поиска"));
     PageControl1->addTab(found, QStringLiteral("Результаты поиска"));
     setCentralWidget(PageControl1);
+    // A hidden page keeps its old size; its grid is fitted when it shows.
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this] { FormResize(); });
     buildDocumentsTab(files);
     buildQueryTab(query);
     buildResultsTab(found);
@@ -104,6 +107,8 @@ TForm1::TForm1(const QString &curPath, QWidget *parent) : QMainWindow(parent), c
                           QStringLiteral("Нежелательные словоформы"), QStringLiteral("Обязательные слова"),
                           QStringLiteral("Желательные слова"), QStringLiteral("Нежелательные слова")});
     results_->setColumnWidths({50, 500, 60, 70, 60, 90, 90, 90, 90, 90, 90});
+    // Narrow columns show the start of their header, as the old grid did.
+    StringGrid2->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     startEngine();
 
     Timer2 = new QTimer(this);
@@ -472,11 +477,14 @@ void TForm1::FormCloseQuery() {
 }
 
 void TForm1::closeEvent(QCloseEvent *event) {
-    FormCloseQuery();
+    // After "Выход" the application may still close its windows on the way
+    // out; that is no close by the user and stores nothing.
+    if (!exitRequested_) FormCloseQuery();
     event->accept();
 }
 
 void TForm1::N14Click() {
+    exitRequested_ = true;
     QCoreApplication::quit();
 }
 

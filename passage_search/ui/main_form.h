@@ -190,6 +190,7 @@ private:
     std::unique_ptr<ResultsCommands> resultsCommands_;
     QLabel *panels_[6] = {};
     QString curPath_;
+    bool exitRequested_ = false;  // "Выход": the window goes without its close query
     QString queryOpenName_;
     QString querySaveName_;
 };

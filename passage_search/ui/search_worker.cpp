@@ -6,6 +6,8 @@
 #include "passage_search/engine/program_state.h"
 #include "platform/thread_helpers.h"
 
+#include <algorithm>
+
 namespace marlowick {
 
 SearchWorker::SearchWorker(DocumentRows documents, Calls calls, QObject *parent)
@@ -14,18 +16,25 @@ SearchWorker::SearchWorker(DocumentRows documents, Calls calls, QObject *parent)
 void SearchWorker::run() {
     if (calls_.init) platform::runOnMainThread(calls_.init);
     const int all = int(documents_.size());
+    CurFile = 0;
     {
-        PassageScanner scanner(*wordForms, {WORDS_REQUIRE, WORDS_DESIRE, WORDS_UNDESIRE, WORDS_EXCLUDE},
-                               *searchResults, BlockSize);
-        int current = 0;
-        CurFile = 0;
-        while (!isInterruptionRequested() && current < all) {
-            const QString path = documents_[current].path;
-            if (calls_.prepare) platform::runOnMainThread([&] { calls_.prepare(current, path); });
-            scanner.searchFile(*ConvX, path, current, DeleteUnnecessaryLineBreaks);
-            CurFile = ++current;
-            if (calls_.show) platform::runOnMainThread([&] { calls_.show(current, all); });
-        }
+        QStringList paths;
+        for (const DocumentRow &row : documents_) paths.append(row.path);
+        // Documents are read and prepared a few ahead on helper threads; the
+        // windows are rated here, in list order.
+        PassageSearch search(*wordForms, {WORDS_REQUIRE, WORDS_DESIRE, WORDS_UNDESIRE, WORDS_EXCLUDE},
+                             *searchResults, BlockSize, *ConvX, DeleteUnnecessaryLineBreaks,
+                             std::clamp(QThread::idealThreadCount(), 1, 8));
+        PassageSearch::Hooks hooks;
+        hooks.stopRequested = [this] { return isInterruptionRequested(); };
+        hooks.beforeDocument = [&](int index) {
+            if (calls_.prepare) platform::runOnMainThread([&] { calls_.prepare(index, paths[index]); });
+        };
+        hooks.afterDocument = [&](int index) {
+            CurFile = index + 1;
+            if (calls_.show) platform::runOnMainThread([&] { calls_.show(index + 1, all); });
+        };
+        search.run(paths, hooks);
     }
     platform::runOnMainThread([&] {
         delivering_ = true;

@@ -5,8 +5,16 @@
 #include "platform/thread_helpers.h"
 #include "sentence_search/engine/sentence_splitter.h"
 
+#include "sentence_search/engine/program_state.h"
+
 #include <QFileInfo>
 #include <QSaveFile>
+
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace quenmoor {
 
@@ -24,18 +32,115 @@ bool isDocumentFile(const QString &path) {
     return !path.isEmpty() && QFileInfo(path).isFile();
 }
 
-bool writeDocumentSentences(common::ConvertX &converter, const QString &path, QStringList &sentences,
-                            QIODevice &out) {
+namespace {
+
+// The plain text of a document, repaired; "" when it cannot be converted.
+QString documentText(common::ConvertX &converter, const QString &path) {
     QString text;
     try {
         text = converter.Read(path);
     } catch (...) {
         text.clear();
     }
-    text = common::delete_unnecessary_line_breaks(text);
-    SplitToSequences(text, sentences);
+    return common::delete_unnecessary_line_breaks(text);
+}
+
+}  // namespace
+
+bool writeDocumentSentences(common::ConvertX &converter, const QString &path, QStringList &sentences,
+                            QIODevice &out) {
+    SplitToSequences(documentText(converter, path), sentences);
     return writeSentences(out, sentences);
 }
+
+namespace {
+
+// Turns the documents that come next into the bytes of their sentences on a
+// few threads of its own, a bounded number of documents ahead of the one the
+// worker writes, so converting and splitting run while the worker writes.
+// Each thread has its own copy of the converter. stop() drops what was not
+// taken: a converter still running for such a document is cut short.
+class ReadAhead {
+public:
+    ReadAhead(const QStringList &documents, const common::ConvertX &converter)
+        : documents_(documents), slots_(std::size_t(documents.size())) {
+        const int threads = std::clamp(QThread::idealThreadCount() - 1, 1, 4);
+        window_ = 2 * threads;
+        converters_.reserve(std::size_t(threads));
+        for (int t = 0; t < threads && t < documents.size(); ++t) {
+            converters_.emplace_back(converter);
+            converters_.back().SetAbortCheck([this] { return cancelled_.load() || Quitting.load(); });
+        }
+        for (common::ConvertX &c : converters_) pool_.emplace_back([this, &c] { work(c); });
+    }
+    ~ReadAhead() { stop(); }
+
+    // The sentence bytes of document index, waiting until they are ready.
+    QByteArray take(int index) {
+        std::unique_lock lock(mutex_);
+        ready_.wait(lock, [&] { return slots_[std::size_t(index)].done; });
+        Slot &slot = slots_[std::size_t(index)];
+        QByteArray bytes = std::move(slot.bytes);
+        slot.bytes = QByteArray();
+        taken_ = index + 1;
+        wanted_.notify_all();
+        return bytes;
+    }
+
+    void stop() {
+        {
+            std::lock_guard lock(mutex_);
+            cancelled_ = true;
+        }
+        wanted_.notify_all();
+        for (std::thread &t : pool_) t.join();
+        pool_.clear();
+    }
+
+private:
+    struct Slot {
+        bool done = false;
+        QByteArray bytes;
+    };
+
+    void work(common::ConvertX &converter) {
+        QStringList sentences;
+        for (;;) {
+            int index;
+            {
+                std::unique_lock lock(mutex_);
+                wanted_.wait(lock, [&] { return cancelled_ || next_ >= int(slots_.size()) || next_ < taken_ + window_; });
+                if (cancelled_ || next_ >= int(slots_.size())) return;
+                index = next_++;
+            }
+            QByteArray bytes;
+            const QString &path = documents_.at(index);
+            if (isDocumentFile(path)) {
+                SplitToSequences(documentText(converter, path), sentences);
+                appendSentenceBytes(sentences, bytes);
+            }
+            {
+                std::lock_guard lock(mutex_);
+                slots_[std::size_t(index)] = {true, std::move(bytes)};
+            }
+            ready_.notify_all();
+        }
+    }
+
+    const QStringList &documents_;
+    std::vector<Slot> slots_;
+    std::vector<common::ConvertX> converters_;
+    std::vector<std::thread> pool_;
+    std::mutex mutex_;
+    std::condition_variable ready_;   // a slot is done
+    std::condition_variable wanted_;  // a slot was taken, or stop
+    std::atomic<bool> cancelled_{false};
+    int next_ = 0;    // the next document to convert
+    int taken_ = 0;   // documents the worker has taken
+    int window_ = 2;  // how far ahead of the worker the threads may go
+};
+
+}  // namespace
 
 QString buildOutcomeText(BuildOutcome outcome) {
     switch (outcome) {
@@ -68,16 +173,19 @@ void Worker::run() {
     CurFile = 0;
     QSaveFile file(FileName);
     bool ok = file.open(QIODevice::WriteOnly) && file.write("\xFF\xFE", 2) == 2;
-    QStringList sentences;
-    while (ok && !isInterruptionRequested() && CurFile < SourceFiles) {
-        const int index = CurFile;
-        const QString path = documents_.at(index);
-        if (calls_.prepare) call([&] { calls_.prepare(index, path); });
-        if (isDocumentFile(path) && converter_)
-            ok = writeDocumentSentences(*converter_, path, sentences, file);
-        if (!ok) break;
-        CurFile = index + 1;
-        if (calls_.show) call([&] { calls_.show(index + 1, SourceFiles); });
+    if (ok) {
+        const common::ConvertX fallback;
+        ReadAhead ahead(documents_, converter_ ? *converter_ : fallback);
+        while (ok && !isInterruptionRequested() && CurFile < SourceFiles) {
+            const int index = CurFile;
+            const QString path = documents_.at(index);
+            if (calls_.prepare) call([&] { calls_.prepare(index, path); });
+            const QByteArray bytes = ahead.take(index);
+            ok = file.write(bytes) == bytes.size();
+            if (!ok) break;
+            CurFile = index + 1;
+            if (calls_.show) call([&] { calls_.show(index + 1, SourceFiles); });
+        }
     }
     if (ok) ok = file.commit();
     else file.cancelWriting();

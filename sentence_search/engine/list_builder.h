@@ -47,13 +47,20 @@ QString buildOutcomeText(BuildOutcome outcome);
 // The file is written atomically: it appears complete, or (when it cannot be
 // created or written) the old file stays and the build ends WriteFailed.
 //
+// The documents are converted, repaired and split a few at a time on helper
+// threads, each with its own copy of the converter, a few documents ahead of
+// the one being written; the bytes go to the file strictly in list order.
+// On a stop the documents converted ahead are dropped (a converter still
+// running for one of them is cut short), as they are when Quitting is set.
+//
 // It touches windows only through four calls it makes onto the GUI thread,
 // waiting for each:
 //   init(all)              before the first document;
 //   prepare(index, path)   before document index (0-based);
 //   show(done, all)        after each document;
 //   showResults(outcome)   at the end, also after a stop.
-// The converter belongs to the worker until it has finished.
+// The converter is copied when the worker starts; the worker never uses the
+// object itself.
 class Worker : public QThread {
     Q_OBJECT
 public:

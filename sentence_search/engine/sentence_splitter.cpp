@@ -1,54 +1,70 @@
 #include "sentence_search/engine/sentence_splitter.h"
 
-#include "common/strings.h"
-
 #include <QtEndian>
 
-#include <vector>
+#include <string>
 
 namespace quenmoor {
 
+namespace {
+
+// The sentence trimmed of characters up to U+0020 at both ends.
+QString trimmedSentence(const std::u16string &cur) {
+    std::size_t b = 0, e = cur.size();
+    while (b < e && cur[b] <= 32) ++b;
+    while (e > b && cur[e - 1] <= 32) --e;
+    return QString(reinterpret_cast<const QChar *>(cur.data() + b), qsizetype(e - b));
+}
+
+}  // namespace
+
 int SplitToSequences(const QString &text, QStringList &list) {
     list.clear();
-    QString cur;
+    std::u16string cur;
+    cur.reserve(256);
     // The previous character as processed; 0 stands for "none" (the start, or
-    // just after a terminator ended a sentence).
+    // just after a terminator ended a sentence). It is only ever compared with
+    // a blank, so a U+0000 in the text cannot be mistaken for it.
     char16_t prev = 0;
-    for (QChar qc : text) {
-        char16_t c = qc.unicode();
+    const char16_t *p = reinterpret_cast<const char16_t *>(text.constData());
+    const char16_t *const end = p + text.size();
+    for (; p < end; ++p) {
+        char16_t c = *p;
         if (c == u'\t') c = u' ';
         else if (c == u'\r') c = u'\n';
         if (c == u'?' || c == u'!' || c == u'.') {
-            if (!cur.isEmpty()) {
-                cur += QChar(c);
-                list.append(common::trimControls(cur));
+            if (!cur.empty()) {
+                cur.push_back(c);
+                list.append(trimmedSentence(cur));
                 cur.clear();
                 c = 0;
             }
         } else {
             if (c == u'\n') c = u' ';
-            if (!(c == u' ' && prev == u' ')) cur += QChar(c);
+            if (!(c == u' ' && prev == u' ')) cur.push_back(c);
         }
         prev = c;
     }
-    if (!cur.isEmpty()) list.append(common::trimControls(cur));
+    if (!cur.empty()) list.append(trimmedSentence(cur));
     return static_cast<int>(list.size());
 }
 
-bool writeSentences(QIODevice &out, const QStringList &sentences) {
-    std::vector<char16_t> units;
+void appendSentenceBytes(const QStringList &sentences, QByteArray &out) {
+    static const char crlf[4] = {'\r', '\0', '\n', '\0'};
     for (const QString &s : sentences) {
-        units.clear();
-        for (QChar c : s) {
-            if (c.unicode() == 0) break;
-            units.push_back(qToLittleEndian(c.unicode()));
-        }
-        units.push_back(qToLittleEndian(char16_t(u'\r')));
-        units.push_back(qToLittleEndian(char16_t(u'\n')));
-        const qint64 bytes = static_cast<qint64>(units.size() * sizeof(char16_t));
-        if (out.write(reinterpret_cast<const char *>(units.data()), bytes) != bytes) return false;
+        qsizetype n = s.indexOf(QChar(u'\0'));
+        if (n < 0) n = s.size();
+        const qsizetype at = out.size();
+        out.resize(at + n * 2);
+        qToLittleEndian<quint16>(s.constData(), n, out.data() + at);
+        out.append(crlf, 4);
     }
-    return true;
+}
+
+bool writeSentences(QIODevice &out, const QStringList &sentences) {
+    QByteArray bytes;
+    appendSentenceBytes(sentences, bytes);
+    return out.write(bytes) == bytes.size();
 }
 
 }  // namespace quenmoor

@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QIODevice>
 #include <QString>
 #include <QStringList>
@@ -19,5 +20,7 @@ int SplitToSequences(const QString &text, QStringList &list);
 // its first U+0000, then CR LF (0D 00 0A 00). The caller writes the FF FE
 // byte-order mark once before the first document. False on a write error.
 bool writeSentences(QIODevice &out, const QStringList &sentences);
+// The same bytes appended to a buffer.
+void appendSentenceBytes(const QStringList &sentences, QByteArray &out);
 
 }  // namespace quenmoor

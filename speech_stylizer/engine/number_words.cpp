@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <iterator>
+
 namespace tovarle {
 namespace {
 
@@ -42,6 +44,9 @@ constexpr const char16_t *kDenominators[] = {
     u"дециллионных ",     u"десятидециллионных ",  u"стодециллионных "};
 
 constexpr qsizetype kTooLong = 40;
+// The longest decimal part with a denominator word; a longer one could be
+// read only as a different number, so such a token stays as typed.
+constexpr qsizetype kMostPlaces = qsizetype(std::size(kDenominators));
 
 QString word(const char16_t *text) { return QString::fromUtf16(text); }
 
@@ -171,7 +176,7 @@ QString NUM2WORDS::get(const QString &token) const {
     if (point < 0) point = body.indexOf(u',');
     const QString integerPart = point < 0 ? body : body.left(point);
     const QString decimals = point < 0 ? QString() : body.mid(point + 1);
-    if (integerPart.size() >= kTooLong || decimals.size() >= kTooLong) return token;
+    if (integerPart.size() >= kTooLong || decimals.size() > kMostPlaces) return token;
 
     QString out = convertPart(integerPart, decimals.isEmpty() ? UnitsForm::Masculine : UnitsForm::Whole);
     if (!decimals.isEmpty()) {

@@ -11,7 +11,8 @@ namespace tovarle {
 // (or, without one, the first comma) is read as a feminine numerator with the
 // denominator of its length, its leading zeros counting as places ("05" is
 // "пять сотых "). Non-digits are silent, so a token without digits gives "".
-// A token whose integer or decimal part has 40 or more characters comes back
+// A token whose integer part has 40 or more characters, or whose decimal part
+// has more than 35 places (the longest with a denominator word), comes back
 // unchanged.
 class NUM2WORDS {
 public:

@@ -198,8 +198,15 @@ QString numbersToWords(const QString &text) {
     for (int i = 0; i < n; ++i) {
         out += separators[i];
         const QRegularExpressionMatch match = numberToken().match(words[i]);
-        const QString spoken = match.hasMatch() ? n2w.get(match.captured(1)) : QString();
-        out += spoken.isEmpty() ? words[i] : spoken + match.captured(2);
+        QString spoken = match.hasMatch() ? n2w.get(match.captured(1)) : QString();
+        if (spoken.isEmpty()) {
+            out += words[i];
+            continue;
+        }
+        // A full stop or comma after the number follows its last word directly.
+        const QString tail = match.captured(2);
+        if (!tail.isEmpty() && spoken.endsWith(u' ')) spoken.chop(1);
+        out += spoken + tail;
     }
     out += separators[n];
     return out;

@@ -26,10 +26,10 @@ QString sayDigits(const QString &text);
 QString hyphenateSyllables(const QString &text);
 
 // Every number token (an optional minus, digits, and an optional "." or ","
-// with digits) in words, a trailing run of "." and "," kept after them:
-// "У меня 5 яблок" gives "У меня пять  яблок", "3,5 кг" "три целых пять
-// десятых  кг". Other words, also those with digits ("5-й", "1990-х",
-// "12.05.2020"), stay as they are.
+// with digits) in words, a trailing run of "." and "," kept right after the
+// last word: "У меня 5 яблок" gives "У меня пять  яблок", "3,5 кг" "три
+// целых пять десятых  кг", "Мне 25." "Мне двадцать пять.". Other words, also
+// those with digits ("5-й", "1990-х", "12.05.2020"), stay as they are.
 QString numbersToWords(const QString &text);
 
 // The moods of the exclamation commands.

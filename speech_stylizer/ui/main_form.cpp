@@ -29,6 +29,7 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
+// The client area of the window: toolbars, memo and status bar, below the menu.
 constexpr QSize kClientSize(783, 466);
 
 std::optional<QFont> chooseFontWithDialog(QWidget *parent, const QFont &current) {
@@ -188,7 +189,6 @@ QToolBar *TForm1::addButtonBar(const QString &name, const QSize &buttonSize, con
         if (auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(action))) {
             button->setFixedSize(buttonSize);
             button->setFont(font());
-            button->setToolTip(caption + u" ("_s + action->shortcut().toString(QKeySequence::NativeText) + u")"_s);
         }
     }
     addToolBar(Qt::TopToolBarArea, bar);

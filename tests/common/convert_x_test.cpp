@@ -233,6 +233,8 @@ TEST_F(ConvertXTest, HtmlBlocksEndLinesAndEntitiesAreDecoded) {
          "«Ёлка»\xC2\xA0— „x“ …\xC2\xAD©&Яя\r\n"},
         {"&lt;b&gt; stays text", "<b> stays text\r\n"},
         {"<span>in</span><b>line</b> tags glue", "inline tags glue\r\n"},
+        // Scripts and styles are tags only around their text, which stays.
+        {"<style>p{}</style><script>var a=1;</script>x", "p{}var a=1;x\r\n"},
     };
     for (const Case &c : cases) {
         writeFile(doc("page.html"), QByteArray(c.html));
@@ -251,6 +253,9 @@ TEST_F(ConvertXTest, Fb2ParagraphsOnOneLineAreSeparated) {
     EXPECT_EQ(conv.Read(doc("book.fb2")),
               u8("Глава 1\r\nЭпиграф\r\nАвтор\r\nОдин\xC2\xA0раз\r\n\r\nДва & три\r\nСтрока\r\n"
                  "вторая\r\n*\r\n"));
+    // Embedded pictures are text between tags like any other.
+    writeFile(doc("pic.fb2"), "<FictionBook><body><p>x</p></body><binary id=\"a\">QUJD</binary></FictionBook>");
+    EXPECT_EQ(conv.Read(doc("pic.fb2")), "x\r\nQUJD\r\n");
 }
 
 TEST_F(ConvertXTest, TextFilesInAnyEncoding) {

@@ -18,6 +18,8 @@ TEST(LineRepair, JoinsHardWrappedParagraphs) {
         {"indented line starts a paragraph", QStringLiteral("abc\r\n  def\r\n"), QStringLiteral("abc\r\n  def\r\n")},
         {"tab-indented line starts a paragraph", QStringLiteral("abc\r\n\tdef\r\nghi\r\n"),
          QStringLiteral("abc\r\n\tdef ghi\r\n")},
+        {"indented line and empty line, no final break", QStringLiteral("a\r\n b\r\n\r\nc"),
+         QStringLiteral("a\r\n b\r\n\r\nc\r\n")},
         {"empty lines stay", QStringLiteral("a\r\n\r\nb\r\n"), QStringLiteral("a\r\n\r\nb\r\n")},
         {"trailing blanks and controls cut", QStringLiteral("a  \r\nb\t\x01\r\n"), QStringLiteral("a b\r\n")},
         {"a blank line is an empty line", QStringLiteral("a\r\n   \r\nb\r\n"), QStringLiteral("a\r\n\r\nb\r\n")},

@@ -98,13 +98,32 @@ TEST_F(TextFileTest, DamagedUtf8IsKnownByItsLetterStatistic) {
     EXPECT_EQ(reader.encodingName(), QLatin1String("UTF-8 without BOM"));
 }
 
-TEST_F(TextFileTest, CapitalRAndSInWindows1251ReadAsUtf8) {
-    // The letter statistic cannot tell an all-caps run of "Р" and "С" from
-    // the lead bytes of UTF-8; such a file comes out as replacement characters.
+TEST_F(TextFileTest, CapitalRAndSInWindows1251StayWindows1251) {
+    // Far more than a tenth of these characters are "Р" and "С", but the
+    // bytes hardly form a UTF-8 sequence, so they are not taken for UTF-8.
+    const struct {
+        const char *what;
+        QString text;
+    } cases[] = {
+        {"all caps", QStringLiteral("РС СР РСС")},
+        {"a line of capitals", QStringLiteral("СРОЧНО СРОЧНО СРОЧНО\nРассказ о том, как Сергей ездил в Ростов.")},
+    };
+    for (const auto &c : cases) {
+        const QByteArray bytes = iconvFromUtf8(c.text, "CP1251");
+        ASSERT_FALSE(bytes.isEmpty()) << c.what;
+        common::ReadTextFile reader;
+        EXPECT_EQ(reader.Read(write(bytes)), withCrLf(c.text)) << c.what;
+        EXPECT_EQ(reader.encodingName(), QLatin1String("Windows-1251")) << c.what;
+    }
+}
+
+TEST_F(TextFileTest, Utf8CutInsideTheLastLetterIsStillUtf8) {
+    QByteArray bytes = kParagraph.toUtf8();
+    bytes.chop(2);  // "крыши." loses its dot and half of its "и"
     common::ReadTextFile reader;
-    const QString text = reader.Read(write(iconvFromUtf8(QStringLiteral("РС СР РСС"), "CP1251")));
+    const QString text = reader.Read(write(bytes));
     EXPECT_EQ(reader.encodingName(), QLatin1String("UTF-8 without BOM"));
-    EXPECT_TRUE(text.contains(QChar(0xFFFD)));
+    EXPECT_EQ(text, withCrLf(kParagraph.chopped(2) + QChar(0xFFFD)));
 }
 
 TEST_F(TextFileTest, SmallFiles) {
@@ -163,10 +182,16 @@ TEST_F(TextFileTest, GetEncodingOfLoadedLists) {
         {"UTF-8 without mark", QByteArray("\xD0\xB0"), -65001},
         {"Windows-1251", QByteArray("\xE0\xE1"), 1251},
         {"empty", QByteArray(), 1251},
-        // "РР" + CR LF: the last character is not counted, 2 of 4 are.
-        {"Р and С over a tenth", QByteArray("\xD0\xD0"), -65001},
-        // "Р" and 9 blanks + CR LF: 1 of 12 characters.
-        {"Р and С under a tenth", QByteArray("\xD0         "), 1251},
+        // "а", "б" and the lead byte of a cut letter + CR LF: the letter
+        // statistic counts 3 "Р" and "С" of 7 characters, and the two
+        // well-formed letters outnumber the one malformed byte.
+        {"damaged UTF-8, Р and С over a tenth", QByteArray("\xD0\xB0\xD0\xB1\xD0"), -65001},
+        // As many malformed bytes as letters: not UTF-8 however many Р and С.
+        {"damaged UTF-8, as much damage as letters", QByteArray("\xD0\xB0\xD0"), 1251},
+        // "РР" + CR LF in Windows-1251: 2 of 4 characters, but no UTF-8 at all.
+        {"Windows-1251 Р and С over a tenth", QByteArray("\xD0\xD0"), 1251},
+        // The same damaged bytes, 40 blanks and CR LF: 3 of 47 characters.
+        {"damaged UTF-8, Р and С under a tenth", QByteArray("\xD0\xB0\xD0\xB1\xD0") + QByteArray(40, ' '), 1251},
     };
     for (const auto &c : cases) {
         const common::StringListFile list = common::loadStringList(c.bytes);

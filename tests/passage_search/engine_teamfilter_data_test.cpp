@@ -25,7 +25,9 @@ QString sourceDir() {
 
 QFileInfoList listFiles() {
     const QDir dir(QDir(sourceDir()).filePath(QStringLiteral("data/teamfilter")));
-    return dir.entryInfoList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name);
+    QFileInfoList lists = dir.entryInfoList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name);
+    lists.removeIf([](const QFileInfo &f) { return f.fileName() == u"CMakeLists.txt"; });
+    return lists;
 }
 
 QByteArray readAll(const QString &path) {

@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
 
@@ -110,6 +111,7 @@ TEST_F(MainWindowTest, ExitLeavesTheSettingsFileAsItWas) {
     TForm1 &w = window();
     w.ComboBox1->setCurrentText(QStringLiteral("700"));
     w.N14Click();
+    w.close();  // the application closes its windows on the way out
     EXPECT_EQ(readBytes(inProgram("Marlowick.ini")), QByteArray("[Search]\r\nBlockSize=300\r\n"));
 }
 

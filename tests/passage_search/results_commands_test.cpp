@@ -71,6 +71,7 @@ protected:
         return out;
     }
 
+    QApplication &app = testApp();  // before any widget
     QTemporaryDir dir;
     FakeDesktop desktop;
     QWidget window;

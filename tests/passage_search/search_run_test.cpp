@@ -153,6 +153,7 @@ protected:
         return rowsFromSearch(results, documents);
     }
 
+    QApplication &app = testApp();  // before any widget
     QTemporaryDir dir;
     platform::FakeDesktop desktop;
     QWidget window;

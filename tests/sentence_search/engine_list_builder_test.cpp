@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -132,7 +133,9 @@ TEST(SentenceListName, Extension) {
 
 TEST_F(ListBuilder, OneTextDocumentGivesTheExactBytes) {
     const QByteArray expected = QByteArray::fromHex(
-        "FFFE1E043D0420003F04400438044804510443B042E000D000A00140430042E000D000A000D000A00");
+        "FF FE 1E 04 3D 04 20 00 3F 04 40 04 38 04 48 04 51 04 3B 04 2E 00 0D 00 0A 00 "
+        "14 04 30 04 2E 00 0D 00 0A 00 0D 00 0A 00");
+    ASSERT_EQ(expected.size(), 40);
     // The repair ends the text with CR LF, so the document ends in an empty
     // sentence, with or without a final line break in the file.
     for (const char *text : {"\xEF\xBB\xBFОн пришёл.\nДа.\n", "\xEF\xBB\xBFОн пришёл.\nДа."}) {
@@ -140,10 +143,8 @@ TEST_F(ListBuilder, OneTextDocumentGivesTheExactBytes) {
         Record record;
         EXPECT_EQ(build(path("out.sentences"), {path("a.txt")}, converter, record), BuildOutcome::Finished);
         const QByteArray bytes = readBytes(path("out.sentences"));
-        EXPECT_EQ(bytes.size(), 40);
-        EXPECT_EQ(bytes.toHex(), listBytes({u("Он пришёл."), u("Да."), ""}).toHex());
+        EXPECT_EQ(bytes.toHex(' '), expected.toHex(' '));
     }
-    (void)expected;
 }
 
 TEST_F(ListBuilder, ThreeDocumentsInOrderWithProgress) {
@@ -242,6 +243,29 @@ TEST_F(ListBuilder, AbortFinishesTheDocumentInWork) {
     EXPECT_EQ(buildOutcomeText(outcome), u("Создание списка предложений прервано!"));
     EXPECT_EQ(readBytes(path("out.sentences")),
               listBytes({u("Первый."), "", "Slow one.", "Slow two.", ""}));
+}
+
+TEST_F(ListBuilder, AbortDropsTheDocumentsConvertedAhead) {
+    // The third document's converter would run for a minute; the stop after
+    // the first document cuts it short.
+    ASSERT_TRUE(QDir(dir.path()).mkpath("xpdf"));
+    writeBytes(path("xpdf/pdftotext"), "#!/bin/sh\nexec sleep 60\n");
+    QFile::setPermissions(path("xpdf/pdftotext"), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                      QFileDevice::ExeOwner);
+    writeBytes(path("1.txt"), u("Первый.").toUtf8());
+    writeBytes(path("2.txt"), u("Второй.").toUtf8());
+    writeBytes(path("3.pdf"), "%PDF-1.4\n");
+    QElapsedTimer timer;
+    timer.start();
+    Record record;
+    const BuildOutcome outcome =
+        build(path("out.sentences"), {path("1.txt"), path("2.txt"), path("3.pdf")}, converter, record,
+              [](Worker &w, int index) {
+                  if (index == 0) w.requestInterruption();
+              });
+    EXPECT_EQ(outcome, BuildOutcome::Aborted);
+    EXPECT_LT(timer.elapsed(), 30000);
+    EXPECT_EQ(readBytes(path("out.sentences")), listBytes({u("Первый."), ""}));
 }
 
 TEST(QuenmoorStartUp, SharedTemporaryFolderIsEmptiedByTheFirstInstanceOnly) {

@@ -238,3 +238,32 @@ TEST(SentenceSearch, FindsInListOrderWithUnchangedText) {
     // A blank beginning sets no condition and matches every sentence, empty ones included.
     EXPECT_EQ(findSentences(list, SentenceQuery::fromInput(" ", "", {}, false)).size(), 4u);
 }
+
+TEST(SentenceMatcher, LowerCaseAsQt) {
+    // The cleaner's own lower-casing of Latin and Cyrillic gives what Qt's
+    // mapping gives, for every unit that is neither a separator nor a surrogate.
+    for (char32_t c = 33; c <= 0xFFFF; ++c) {
+        if (QChar::isSurrogate(c)) continue;
+        const QString one{QChar(char16_t(c))};
+        if (cleanSentence(one) == " " || cleanSentence(one).isEmpty()) continue;  // a separator
+        ASSERT_EQ(cleanSentence(QString("a") + one + "a"), QString("a") + QChar(char16_t(c)).toLower() + "a")
+            << std::hex << unsigned(c);
+    }
+    // Outside the basic plane too: "𐐀" (U+10400) -> "𐐨" (U+10428).
+    EXPECT_EQ(cleanSentence(QString::fromUcs4(U"\U00010400")), QString::fromUcs4(U"\U00010428"));
+}
+
+TEST(SentenceSearch, BigListKeepsListOrder) {
+    // Enough sentences to be searched in slices on several threads.
+    QStringList sentences;
+    for (int i = 0; i < 200000; ++i)
+        sentences.append(i % 7 == 0 ? QString("Кот номер %1.").arg(i) : QString("Пёс номер %1!").arg(i));
+    QTemporaryDir dir;
+    SentenceList list;
+    ASSERT_EQ(list.load(writeFile(dir, sentenceFile(sentences))), SentenceList::Status::Loaded);
+    ASSERT_EQ(list.count(), 200000);
+    std::vector<int> expected;
+    for (int i = 0; i < 200000; i += 7) expected.push_back(i);
+    EXPECT_EQ(findSentences(list, SentenceQuery::fromInput("кот", "", ul({"номер"}), true)), expected);
+    EXPECT_EQ(findSentences(list, SentenceQuery::fromInput("", "", ul({"199999"}), false)), std::vector<int>{199999});
+}

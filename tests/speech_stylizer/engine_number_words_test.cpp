@@ -32,6 +32,8 @@ TEST(NumberWords, ReadsNumbersAloud) {
         {u"2500000"_s, u"два миллиона пятьсот тысяч "_s},
         {u"11000000"_s, u"одиннадцать миллионов "_s},
         {u"100000000"_s, u"сто миллионов "_s},
+        {u"1001000"_s, u"один миллион одна тысяча "_s},
+        {u"111111111"_s, u"сто одиннадцать миллионов сто одиннадцать тысяч сто одиннадцать "_s},
         {u"3000000000"_s, u"три миллиарда "_s},
         {u"1000000000000000"_s, u"один квадриллион "_s},
         {u"1"_s + QString(36, u'0'), u"один ундециллион "_s},
@@ -59,8 +61,11 @@ TEST(NumberWords, ReadsNumbersAloud) {
         {u"0.0"_s, u"ноль целых ноль десятых "_s},
         {u"0."_s + QString(34, u'0') + u"7"_s, u"ноль целых семь стодециллионных "_s},
         {u"0."_s + QString(34, u'0') + u"1"_s, u"ноль целых одна стодециллионная "_s},
-        {u"0."_s + QString(35, u'0') + u"7"_s, u"ноль целых семь "_s},
-        {u"0."_s + QString(38, u'0') + u"7"_s, u"ноль целых семь "_s},
+        // More places than any denominator names: the token stays as typed
+        // rather than be read as another number.
+        {u"0."_s + QString(35, u'0') + u"7"_s, u"0."_s + QString(35, u'0') + u"7"_s},
+        {u"0."_s + QString(38, u'0') + u"7"_s, u"0."_s + QString(38, u'0') + u"7"_s},
+        {u"1."_s + QString(35, u'0') + u"1"_s, u"1."_s + QString(35, u'0') + u"1"_s},
         // A leading minus is read; other non-digits are silent.
         {u"-5"_s, u"минус пять "_s},
         {u"-0,5"_s, u"минус ноль целых пять десятых "_s},
@@ -83,7 +88,7 @@ TEST(NumberWords, KeepsTokensWithPartsOfFortyCharacters) {
     EXPECT_TRUE(words.startsWith(u"девятьсот девяносто девять ундециллионов девятьсот девяносто девять дециллионов "_s))
         << words.toStdString();
     EXPECT_TRUE(words.endsWith(u"девятьсот девяносто девять тысяч девятьсот девяносто девять "_s));
-    EXPECT_EQ(n2w.get(u"0."_s + thirtyNine).left(11), u"ноль целых "_s);
+    EXPECT_TRUE(n2w.get(QString(39, u'1')).startsWith(u"сто одиннадцать ундециллионов сто одиннадцать дециллионов "_s));
 }
 
 TEST(NumberWords, CutsTriadsFromTheRight) {

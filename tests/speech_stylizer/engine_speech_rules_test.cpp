@@ -4,9 +4,12 @@
 
 #include "test_printers.h"
 
+#include <QHash>
+
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 using namespace tovarle;
 using namespace Qt::Literals::StringLiterals;
@@ -34,10 +37,15 @@ TEST(SpeechRules, ChainsAndWordRulesRewriteAsExpected) {
         {"american", tovarle_american, u"подъезд ПОДЪЕЗД сыр СЫР лень ЛЕНЬ"_s, u"подэзд ПОДЪЭЗД сир СИР лэн ЛЭН"_s},
         {"european", tovarle_european, u"Шёл щенок весь день"_s, u"Сёл фэнок вэс дэн"_s},
         {"european", tovarle_european, u"ЩЕКА ШЕЯ ОБЪЁМ"_s, u"ФЭКА СЭЯ ОБЁМ"_s},
+        {"american", tovarle_american, u"ПОДЪЕЗД подъезд Мы"_s, u"ПОДЪЭЗД подэзд Ми"_s},
+        {"aziat", tovarle_aziat, u"Подъезд Объявление Есть"_s, u"Подэзд Обявлэниэ Эст"_s},
+        // ш→с runs before ча→ся; there is no step for чА.
+        {"rebenok", tovarle_rebenok, u"Чашка, ЧАЙ, жираф, щука, чАс"_s, u"Сяска, СЯЙ, зилаф, сука, чАс"_s},
         {"russkiy", tovarle_russkiy, u"Окно открыть"_s, u"Акно аткрыть"_s},
         {"russkiy", tovarle_russkiy, u"Он учится"_s, u"Ан учитса"_s},
         {"russkiy", tovarle_russkiy, u"ОНО"_s, u"АНО"_s},
         {"russkiy", tovarle_russkiy, u"Учиться"_s, u"Учитьса"_s},
+        {"russkiy", tovarle_russkiy, u"Смеяться, боится!"_s, u"Смеятьса, боитса!"_s},
         {"russkiy", tovarle_russkiy, u"«Он»,\r\nоно — учится."_s, u"«Ан»,\r\nано — учитса."_s},
         // Words the rule leaves alone come back exactly as typed.
         {"russkiy", tovarle_russkiy, u"мОСКВА 5-ТИ Ёлка iPhone"_s, u"мОСКВА 5-ТИ Ёлка iPhone"_s},
@@ -90,6 +98,26 @@ TEST(Stutterer, RepeatsTheFirstSyllableOfLongWords) {
         EXPECT_EQ(tovarle_zaika(c.input, random), c.output) << c.input.toStdString();
         EXPECT_TRUE(random.exhausted()) << c.input.toStdString();
     }
+}
+
+TEST(Stutterer, RealDrawsSplitFortyFortyTwenty) {
+    const std::unique_ptr<RandomSource> random = makeClockSeededRandom();
+    QHash<QString, int> outcomes;
+    const int runs = 10000;
+    for (int i = 0; i < runs; ++i) ++outcomes[tovarle_zaika(u"молоко"_s, *random)];
+    ASSERT_EQ(outcomes.size(), 3);
+    EXPECT_NEAR(outcomes.value(u"мо-мо-локо"_s) / double(runs), 0.40, 0.04);
+    EXPECT_NEAR(outcomes.value(u"мо-мо-мо-локо"_s) / double(runs), 0.40, 0.04);
+    EXPECT_NEAR(outcomes.value(u"молоко"_s) / double(runs), 0.20, 0.04);
+}
+
+TEST(Drunk, RealDrawsKeepASoftSignOneTimeInTen) {
+    const std::unique_ptr<RandomSource> random = makeClockSeededRandom();
+    const int runs = 10000;
+    int kept = 0;
+    for (int i = 0; i < runs; ++i)
+        if (tovarle_pianiy(u"ь"_s, *random) == u"ь"_s) ++kept;
+    EXPECT_NEAR(kept / double(runs), 0.10, 0.03);
 }
 
 TEST(Drunk, DropsLettersByGroup) {

@@ -4,7 +4,11 @@
 
 #include "test_printers.h"
 
+#include <QSet>
+
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace tovarle;
 using namespace Qt::Literals::StringLiterals;
@@ -20,6 +24,7 @@ TEST(SpellLetters, NamesEveryLetterInHyphenChains) {
     const Case cases[] = {
         {u"Да, нет!"_s, u"Дэ-а, нэ-е-тэ!"_s},
         {u"ёж"_s, u"ё-же"_s},
+        {u"Съел"_s, u"Сэ-твёрдый знак-е-лэ"_s},
         {u"Ъ1ъ"_s, u"Твёрдый знак1твёрдый знак"_s},
         {u"Ьь"_s, u"Мягкий знак-мягкий знак"_s},
         {u"rR"_s, u"ар-Ар"_s},
@@ -71,13 +76,18 @@ TEST(NumbersToWords, WritesNumberTokensInWords) {
         {u"У меня 5 яблок"_s, u"У меня пять  яблок"_s},
         {u"3,5 кг"_s, u"три целых пять десятых  кг"_s},
         {u"-5"_s, u"минус пять "_s},
-        {u"Было 5."_s, u"Было пять ."_s},
-        {u"Их 3,5, а не 2."_s, u"Их три целых пять десятых , а не два ."_s},
+        // Punctuation after a number stays right after its last word.
+        {u"Мне 25."_s, u"Мне двадцать пять."_s},
+        {u"Их 3,5, а не 2."_s, u"Их три целых пять десятых, а не два."_s},
+        {u"Было -5.,"_s, u"Было минус пять.,"_s},
+        {u"5-й этаж"_s, u"5-й этаж"_s},
         {u"1000\r\n0.1"_s, u"одна тысяча \r\nноль целых одна десятая "_s},
         // Words that merely contain digits stay as they are.
         {u"5-й 1990-х A4 12.05.2020 --5 .5 5-"_s, u"5-й 1990-х A4 12.05.2020 --5 .5 5-"_s},
         {u"слова без чисел"_s, u"слова без чисел"_s},
         {QString(40, u'1'), QString(40, u'1')},
+        {QString(40, u'1') + u"."_s, QString(40, u'1') + u"."_s},
+        {u"0,"_s + QString(36, u'5') + u" и 7"_s, u"0,"_s + QString(36, u'5') + u" и семь "_s},
         {u""_s, u""_s},
     };
     for (const Case &c : cases) EXPECT_EQ(numbersToWords(c.input), c.output) << c.input.toStdString();
@@ -106,6 +116,13 @@ TEST(Exclamations, HoldElevenPhrasesPerMood) {
     EXPECT_EQ(exclamations(Mood::Curse)[0], u"Тысяча чертей! "_s);
     EXPECT_EQ(exclamations(Mood::Curse)[10], u"Я тебя прибью! "_s);
     EXPECT_FALSE(exclamations(Mood::Curse).join(QString()).contains(u"Пидарас"_s));
+}
+
+TEST(Exclamations, RealDrawsReachEveryPhrase) {
+    const std::unique_ptr<RandomSource> random = makeClockSeededRandom();
+    QSet<QString> seen;
+    for (int i = 0; i < 2000; ++i) seen.insert(randomExclamation(Mood::Gratitude, *random));
+    EXPECT_EQ(seen.size(), 11);
 }
 
 TEST(Exclamations, DrawOnePhraseOutOfEleven) {

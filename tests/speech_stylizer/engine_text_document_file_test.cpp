@@ -59,6 +59,34 @@ TEST(TextDocumentFile, SavesLinesInEachEncodingWithItsMark) {
     }
 }
 
+TEST(TextDocumentFile, SavesYoWordInEachEncoding) {
+    QTemporaryDir dir;
+    const struct {
+        int index;
+        QByteArray bytes;
+    } cases[] = {
+        {0, QByteArray::fromHex("A8E60D0A")},
+        {1, QByteArray::fromHex("3F3F0D0A")},
+        {2, QByteArray::fromHex("FFFE010436040D000A00")},
+        {3, QByteArray::fromHex("FEFF04010436000D000A")},
+        {4, QByteArray::fromHex("EFBBBF") + u"Ёж"_s.toUtf8() + QByteArray("\r\n")},
+    };
+    for (const auto &c : cases) {
+        const QString path = dir.filePath(u"ёж %1.txt"_s.arg(c.index));
+        QString error;
+        ASSERT_TRUE(saveTextDocument(path, {u"Ёж"_s}, c.index, &error)) << error.toStdString();
+        EXPECT_EQ(readBytes(path).toHex(' ').toStdString(), c.bytes.toHex(' ').toStdString()) << c.index;
+    }
+    // UTF-7 has no mark; its bytes read back as the same text.
+    const QString path = dir.filePath(u"ёж 5.txt"_s);
+    QString error, loaded;
+    ASSERT_TRUE(saveTextDocument(path, {u"Ёж"_s}, 5, &error));
+    const QByteArray bytes = readBytes(path);
+    EXPECT_TRUE(bytes.startsWith("+BAEENg")) << bytes.toStdString();
+    ASSERT_TRUE(loadTextDocument(path, 5, &loaded, &error));
+    EXPECT_EQ(loaded, u"Ёж\r\n"_s);
+}
+
 TEST(TextDocumentFile, AsciiKeepsLatinTextAndMarksTheRest) {
     QTemporaryDir dir;
     const QString path = dir.filePath(u"ascii.txt"_s);

@@ -238,6 +238,41 @@ TEST_F(TovarleWindow, CommandsWithoutSelectionChangeNothing) {
     EXPECT_EQ(random->count(), 0);
 }
 
+// Shows the window with the memo focused, so its shortcuts reach it.
+void showFocused(TForm1 &form) {
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    form.memoWidget()->setFocus();
+}
+
+TEST_F(TovarleWindow, F2DropsTheRInTheSelectedWordOnly) {
+    showFocused(*form);
+    memo().setText(u"abc Рыба xyz"_s);
+    memo().select(4, 4);
+    QTest::keyClick(form->memoWidget(), Qt::Key_F2);
+    EXPECT_EQ(memo().text(), u"abc ыба xyz"_s);
+    EXPECT_EQ(memo().selectionStart(), 4);
+    EXPECT_EQ(memo().selectionLength(), 3);
+
+    memo().select(6, 0);
+    QTest::keyClick(form->memoWidget(), Qt::Key_F2);
+    EXPECT_EQ(memo().text(), u"abc ыба xyz"_s);
+    EXPECT_EQ(memo().selectionStart(), 6);
+    EXPECT_EQ(memo().selectionLength(), 0);
+}
+
+TEST_F(TovarleWindow, ASelectionOverTwoLinesStaysTwoLines) {
+    showFocused(*form);
+    form->memoWidget()->setPlainText(u"Сон\nСад"_s);
+    form->memoWidget()->selectAll();
+    QTest::keyClick(form->memoWidget(), Qt::Key_F3);
+    EXPECT_EQ(form->memoWidget()->toPlainText(), u"Шон\nШад"_s);
+    EXPECT_EQ(document()->blockCount(), 2);
+    EXPECT_EQ(memo().selectedText(), u"Шон\r\nШад"_s);
+    EXPECT_EQ(form->memoWidget()->textCursor().selectedText(), u"Шон\u2029Шад"_s);
+}
+
 TEST_F(TovarleWindow, NumbersToWordsLeavesTheCaretAfterTheResult) {
     memo().setText(u"У меня 5 яблок\r\nи 3,5 кг"_s);
     memo().select(0, int(memo().text().size()));
@@ -286,6 +321,16 @@ TEST_F(TovarleWindow, ExclamationsAreInsertedAndSelected) {
         EXPECT_EQ(memo().text(), u"Начало\r\nконец"_s);
         EXPECT_FALSE(document()->isUndoAvailable());
     }
+}
+
+TEST_F(TovarleWindow, GratitudeAtTheCaretSelectsThePhrase) {
+    form->setRandomSource(std::make_unique<ScriptedRandom>(std::deque<std::pair<int, int>>{{11, 10}}));
+    memo().setText(u"abcdef"_s);
+    memo().select(3, 0);
+    trigger(u"Благодарность"_s);
+    EXPECT_EQ(memo().text(), u"abcОгромное вам спасибо!def"_s);
+    EXPECT_EQ(memo().selectionStart(), 3);
+    EXPECT_EQ(memo().selectionLength(), 21);
 }
 
 TEST_F(TovarleWindow, EveryShortcutRunsItsCommand) {
@@ -351,6 +396,23 @@ TEST_F(TovarleWindow, OpenReadsTheFileInTheChosenEncodingAndSaveWritesItBack) {
     ASSERT_EQ(desktop.fileRequests.size(), 2);
     EXPECT_EQ(desktop.fileRequests[1].fileName, path);
     EXPECT_EQ(desktop.fileRequests[1].encodingIndex, platform::Utf8);
+}
+
+TEST_F(TovarleWindow, CtrlSWritesAnOpenedFileBackByteForByte) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"привет.txt"_s);
+    writeBytes(path, QByteArray("\xEF\xBB\xBF") + u"Привет\r\nмир"_s.toUtf8());
+    desktop.fileAnswers.append(platform::FakeDesktop::accept(path, platform::Utf8));
+    trigger(u"Открыть"_s);
+    EXPECT_EQ(document()->blockCount(), 2);
+    EXPECT_EQ(memo().text(), u"Привет\r\nмир"_s);
+    EXPECT_EQ(form->windowTitle(), u"Tovarle - "_s + path);
+
+    showFocused(*form);
+    QTest::keyClick(form->memoWidget(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(desktop.fileRequests.size(), 1);  // only the open dialog
+    EXPECT_EQ(readBytes(path).toHex(' '),
+              QByteArray("ef bb bf d0 9f d1 80 d0 b8 d0 b2 d0 b5 d1 82 0d 0a d0 bc d0 b8 d1 80 0d 0a"));
 }
 
 TEST_F(TovarleWindow, OpensEachOfTheSixEncodings) {

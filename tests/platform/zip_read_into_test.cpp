@@ -1,0 +1,41 @@
+#include "platform/zip_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <zip.h>
+
+#include <vector>
+
+namespace {
+
+void writeZip(const QString &path, const QByteArray &name, const QByteArray &data) {
+    int error = 0;
+    zip_t *z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(z, nullptr);
+    zip_source_t *src = zip_source_buffer(z, data.constData(), data.size(), 0);
+    ASSERT_GE(zip_file_add(z, name.constData(), src, ZIP_FL_ENC_UTF_8), 0);
+    ASSERT_EQ(zip_close(z), 0);
+}
+
+}  // namespace
+
+TEST(ZipReader, ReadsMemberIntoCallersBuffer) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("a.zip");
+    const QByteArray data(70000, 'q');
+    writeZip(path, "words.txt", data);
+    platform::ZipReader zip;
+    EXPECT_EQ(zip.memberSize("words.txt"), -1);  // not open yet
+    ASSERT_TRUE(zip.open(path));
+    ASSERT_EQ(zip.memberSize("words.txt"), data.size());
+    EXPECT_EQ(zip.memberSize("other.txt"), -1);
+
+    std::vector<char> buffer(data.size());
+    ASSERT_TRUE(zip.readInto("words.txt", buffer.data(), data.size()));
+    EXPECT_EQ(QByteArray(buffer.data(), buffer.size()), data);
+    EXPECT_FALSE(zip.readInto("words.txt", buffer.data(), data.size() - 1));
+    EXPECT_FALSE(zip.readInto("other.txt", buffer.data(), 0));
+}
