@@ -30,8 +30,10 @@ namespace common {
 // Homonyms: a form that several lines share ("мыло" is a form of "мыло" and
 // of "мыть") resolves to the line whose index entry the halving search of
 // GetId meets first. The index is ordered by form and, among equal forms, by
-// the decimal text of the line number ("10" before "9"), so the answer is
-// fixed for a given words.txt, but it is neither the first nor the last line.
+// the decimal text of the line number ("10" before "9"); the answer is fixed
+// for a given words.txt but is not necessarily the form's first or last line.
+// Lookups do not halve: each form's answer is worked out once while loading
+// and kept in a hash table, and the answers are the halving's exactly.
 class WordForms {
 public:
     WordForms();

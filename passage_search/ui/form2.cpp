@@ -338,6 +338,9 @@ void TForm2::N8Click() {
 }
 
 int TForm2::zoomByWheel(int delta) {
+    // Touchpads send small deltas: they add up to whole steps of 120, and a
+    // turn the other way starts afresh.
+    if ((delta < 0) != (wheelRest_ < 0)) wheelRest_ = 0;
     wheelRest_ += delta;
     const int steps = wheelRest_ / 120;
     wheelRest_ -= steps * 120;

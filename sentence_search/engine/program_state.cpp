@@ -21,6 +21,7 @@ Worker *worker = nullptr;
 std::atomic<bool> Quitting{false};
 
 void startProgram(const QString &curPath) {
+    Quitting = false;
     CurPath = curPath;
     marlowick::openTempFolderAndLock(CurPath);
     TempDir = marlowick::TempDir;

@@ -227,3 +227,30 @@ TEST(WordFormsRandom, AnswersExactlyAsTheLiteralHalving) {
         }
     }
 }
+
+// Every character of the basic plane looked up in a dictionary of every
+// Windows-1251 character: the lower-casing and the code-page conversion of
+// the lookup agree with lower-casing the whole word first.
+TEST(WordFormsRandom, EveryCharacterLowerCasesAsTheWholeWord) {
+    QString text;
+    for (int b = 0x0A; b < 256; ++b) {
+        if (b == '\r' || b == ' ') continue;
+        text += QChar(platform::cp1251Char(static_cast<unsigned char>(b)));
+        text += u" \r\n";
+    }
+    QTemporaryDir dir;
+    writeWordsZip(dir.filePath("words.zip"), text);
+    WordForms dict;
+    dict.Init(dir.filePath("words.zip"));
+    ASSERT_TRUE(dict.Read());
+    LiteralWordForms literal;
+    literal.load(text);
+    ASSERT_EQ(dict.formCount(), literal.forms.size());
+    for (char32_t c = 0; c < 0x10000; ++c) {
+        if (c >= 0xD800 && c <= 0xDFFF) continue;
+        const QString one = QString(QChar(char16_t(c)));
+        const QString w = one + one;  // never a form
+        ASSERT_EQ(dict.GetId(one), literal.getId(one)) << unsigned(c);
+        ASSERT_EQ(dict.GetId(w), literal.getId(w)) << unsigned(c);
+    }
+}

@@ -46,6 +46,8 @@ protected:
             Form2 = new TForm2(&w);
             bindFragmentView(w);
             EXPECT_TRUE(wordForms && wordForms->loaded.load());
+            // Texts as written: the line-break repair only where a test asks for it.
+            w.N23->setChecked(false);
         }
         return w;
     }
@@ -204,6 +206,7 @@ TEST_F(FragmentViewTest, EmptyDocumentShowsAnEmptyFragment) {
 TEST_F(FragmentViewTest, KeepsTheLastDocumentUntilItOrTheOptionChanges) {
     setLists(QStringLiteral("кот"), QString(), QString());
     const QString path = document(QStringLiteral("a.txt"), QStringLiteral("кот идёт\r\nдомой.\r\n"));
+    main().N23->setChecked(true);
     showRow(path, QStringLiteral("0"));
     showRow(path, QStringLiteral("4"));
     EXPECT_EQ(Form2->conversions(), 1);
@@ -282,7 +285,7 @@ TEST_F(FragmentViewTest, CtrlCCopiesPlainTextThroughTheWindowsCommand) {
     // The control's own copy (drag, selection) carries plain text only.
     platform::MemoAdapter(Form2->RichEdit1).select(0, 7);
     QKeyEvent override(QEvent::ShortcutOverride, Qt::Key_C, Qt::ControlModifier, QStringLiteral("c"));
-    override.accept();
+    override.ignore();  // as the shortcut map sends it
     QApplication::sendEvent(Form2->RichEdit1, &override);
     EXPECT_FALSE(override.isAccepted());  // the window's shortcut takes it
 }
@@ -339,13 +342,15 @@ TEST_F(FragmentViewTest, CtrlWheelZoomsBothPagesWithinLimits) {
         int expected;
     };
     const Case cases[] = {
-        {6, {120}, 6},    {48, {-120}, 48},      {10, {-120}, 11},     {10, {240}, 8},
-        {10, {40, 40}, 10}, {10, {40, 40, 40}, 9}, {10, {-60, -60}, 11},
+        {6, {120}, 6},         {48, {-120}, 48},   {10, {-120}, 11},     {10, {240}, 8},
+        {10, {40, 40, 40}, 9}, {10, {40, 40}, 10}, {10, {-60, -60}, 11},  // small steps add up
     };
     for (const Case &c : cases) {
-        QFont font = Form2->Memo1->font();
-        font.setPointSize(c.size);
-        Form2->Memo1->setFont(font);
+        for (QWidget *control : {static_cast<QWidget *>(Form2->Memo1), static_cast<QWidget *>(Form2->RichEdit1)}) {
+            QFont font = control->font();
+            font.setPointSize(c.size);
+            control->setFont(font);
+        }
         for (int delta : c.deltas) Form2->zoomByWheel(delta);
         EXPECT_EQ(Form2->Memo1->font().pointSize(), c.expected) << c.size;
         EXPECT_EQ(Form2->RichEdit1->font().pointSize(), c.expected) << c.size;

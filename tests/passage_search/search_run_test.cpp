@@ -211,7 +211,7 @@ TEST_F(SearchRunTest, FailedDictionaryIsReportedInsteadOfWaiting) {
 TEST_F(SearchRunTest, SearchFillsTheResultsGridAndShowsTheFirstPassage) {
     for (int d = 0; d < 4; ++d) addDocument(QStringLiteral("d%1.txt").arg(d), catText(150 + 40 * d, d));
     lists[1] = QStringLiteral("Кот \r\n\r\nпёс");
-    lists[2] = QStringLiteral("дом");
+    lists[2] = QStringLiteral("окно");
     lists[4] = QStringLiteral("пёс");
     blockBox->setEditText(QStringLiteral(" 50"));
     startPassageSearch(search, *dialog);

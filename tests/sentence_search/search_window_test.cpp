@@ -1,0 +1,487 @@
+#include "passage_search/engine/document_rows.h"
+#include "passage_search/ui/document_list.h"
+#include "passage_search/ui/form4.h"
+#include "passage_search/ui/select_files_from_dir.h"
+#include "passage_search/ui/source_viewer.h"
+#include "platform/text_lines.h"
+#include "platform/thread_helpers.h"
+#include "platform/ui/fake_desktop.h"
+#include "platform/ui/grid_adapter.h"
+#include "platform/ui/memo_adapter.h"
+#include "sentence_search/engine/list_builder.h"
+#include "sentence_search/engine/program_state.h"
+#include "sentence_search/ui/forms.h"
+#include "sentence_search/ui/list_window.h"
+#include "sentence_search/ui/search_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTimer>
+
+using namespace quenmoor;
+
+namespace {
+
+QApplication &app() {
+    static int argc = 1;
+    static char name[] = "search_window_test";
+    static char *argv[] = {name, nullptr};
+    static QApplication *instance = new QApplication(argc, argv);
+    return *instance;
+}
+
+QString u(const char *s) { return QString::fromUtf8(s); }
+
+void writeBytes(const QString &path, const QByteArray &bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+QByteArray readBytes(const QString &path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return f.readAll();
+}
+
+QByteArray listBytes(const QStringList &sentences) {
+    QByteArray b("\xFF\xFE");
+    for (const QString &s : sentences) {
+        for (QChar c : s) {
+            b += char(c.unicode() & 0xFF);
+            b += char(c.unicode() >> 8);
+        }
+        b += QByteArray("\r\0\n\0", 4);
+    }
+    return b;
+}
+
+// The whole program's windows over a program folder of the test's own, with
+// the shared temporary folder and the instance lock in folders of the test.
+class QuenmoorWindows : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app();
+        ASSERT_TRUE(temp.isValid() && runtime.isValid() && dir.isValid());
+        qputenv("TEMP", QFile::encodeName(temp.path()));
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+        QFile::setPermissions(runtime.path(),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        createForms(dir.path());
+    }
+    void TearDown() override {
+        destroyForms();
+        qunsetenv("TEMP");
+        qunsetenv("XDG_RUNTIME_DIR");
+    }
+
+    QString path(const QString &name) const { return dir.filePath(name); }
+    QStringList messages() const { return desktop.messageTexts(); }
+
+    void load(const QByteArray &bytes) {
+        writeBytes(path("list.sentences"), bytes);
+        Form1->loadSentenceList(path("list.sentences"));
+    }
+    void search(const QString &begin, const QString &words, const QString &end, bool inOrder = false) {
+        Form1->Edit1->setText(begin);
+        platform::MemoAdapter(Form1->Memo1).setText(words);
+        Form1->Edit2->setText(end);
+        Form1->CheckBox1->setChecked(inOrder);
+        Form1->BitBtn10Click();
+    }
+    QStringList resultLines() const { return platform::MemoAdapter(Form1->Memo2).lines(); }
+
+    // Builds a list from the given documents through the list window's button.
+    void buildFrom(const QStringList &documents, const QString &saveAs) {
+        Form2->documentList().setRows(marlowick::rowsForPaths(documents));
+        Form2->show();
+        desktop.fileAnswers.append(platform::FakeDesktop::accept(saveAs));
+        Form2->BitBtn1Click();
+        waitForWorker();
+    }
+
+    QTemporaryDir temp, runtime, dir;
+    platform::FakeDesktop desktop;
+};
+
+}  // namespace
+
+TEST_F(QuenmoorWindows, StartsAsSpecified) {
+    EXPECT_EQ(Form1->windowTitle(), "Quenmoor");
+    EXPECT_EQ(Form1->PageControl1->tabText(0), u("Условия поиска"));
+    EXPECT_EQ(Form1->PageControl1->tabText(1), u("Результаты"));
+    EXPECT_EQ(Form1->Memo2->lineWrapMode(), QPlainTextEdit::NoWrap);
+    EXPECT_EQ(Form2->windowTitle(), u("Подготовка списка предложений"));
+    EXPECT_EQ(Form4->windowTitle(), u("Создание списка предложений"));
+    EXPECT_EQ(Form9->parent(), nullptr);  // usable beside the modal list window
+    EXPECT_EQ(Form9->menuBar()->actions().size(), 3);
+    EXPECT_EQ(CurPath, dir.path());
+    EXPECT_EQ(TempDir, temp.filePath("Marlowick"));
+    EXPECT_FALSE(Form1->sentenceList().loaded());
+}
+
+TEST_F(QuenmoorWindows, SearchNeedsAListAndConditions) {
+    search(u("он"), "", "");
+    load(listBytes({u("Он пришёл."), u("Да."), ""}));
+    search("", "", "");
+    EXPECT_EQ(messages(), QStringList({u("Сначала выберите список предложений"), u("Укажите условия поиска")}));
+}
+
+TEST_F(QuenmoorWindows, BlankBeginningMatchesEverySentence) {
+    const QByteArray bytes = listBytes({u("Он пришёл."), u("Да."), ""});
+    ASSERT_EQ(bytes.size(), 40);
+    load(bytes);
+    search(" ", "", "");
+    EXPECT_EQ(messages(), QStringList{u("Найдено записей: 3")});
+    EXPECT_EQ(resultLines(), QStringList({u("Он пришёл."), u("Да."), ""}));
+    EXPECT_EQ(Form1->PageControl1->currentWidget(), Form1->TabSheet2);
+}
+
+TEST_F(QuenmoorWindows, BuildSearchAndClick) {
+    writeBytes(path("doc.txt"), u("Раз. Два. Три.").toUtf8());
+    buildFrom({path("doc.txt")}, path("список"));
+    ASSERT_TRUE(QFile::exists(path("список.sentences")));
+    desktop.messages.clear();
+
+    Form1->loadSentenceList(path("список.sentences"));
+    search(u("т"), "", "");
+    EXPECT_EQ(messages(), QStringList{u("Найдено записей: 1")});
+    ASSERT_EQ(resultLines(), QStringList{u("Три.")});
+
+    // A real click on the first line.
+    Form1->show();
+    const QRect line = Form1->Memo2->cursorRect(QTextCursor(Form1->Memo2->document()->findBlockByNumber(0)));
+    const QPoint at = line.center() + QPoint(10, 0);
+    QMouseEvent press(QEvent::MouseButtonPress, at, Form1->Memo2->viewport()->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, Form1->Memo2->viewport()->mapToGlobal(at), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(Form1->Memo2->viewport(), &press);
+    QApplication::sendEvent(Form1->Memo2->viewport(), &release);
+    EXPECT_EQ(Form1->Memo3->toPlainText(), u("Три."));
+    EXPECT_EQ(Form1->Memo3->textCursor().selectedText(), u("Три."));
+    EXPECT_EQ(desktop.clipboardText, u("Три."));
+
+    desktop.messages.clear();
+    Form1->PageControl1->setCurrentWidget(Form1->TabSheet1);
+    search(u("я"), "", "");
+    EXPECT_EQ(messages(), QStringList{u("По вашему запросу ничего не найдено")});
+    EXPECT_EQ(Form1->PageControl1->currentWidget(), Form1->TabSheet1);
+    EXPECT_TRUE(Form1->Memo2->toPlainText().isEmpty());
+    EXPECT_TRUE(Form1->Memo3->toPlainText().isEmpty());
+}
+
+TEST_F(QuenmoorWindows, ClickingLinesOfSeveralResults) {
+    load(listBytes({u("Первое."), u("Второе\u00A0слово."), u("Третье."), ""}));
+    search("", u("\n"), "");  // one empty line: every non-empty sentence
+    EXPECT_EQ(messages(), QStringList{u("Найдено записей: 3")});
+    struct Case { int block; QString text; };
+    const Case cases[] = {{2, u("Третье.")}, {1, u("Второе\u00A0слово.")}, {0, u("Первое.")}};
+    for (const Case &c : cases) {
+        Form1->Memo2->setTextCursor(QTextCursor(Form1->Memo2->document()->findBlockByNumber(c.block)));
+        Form1->Memo2Click();
+        EXPECT_EQ(platform::MemoAdapter(Form1->Memo3).text(), c.text);
+        EXPECT_EQ(desktop.clipboardText, c.text);
+    }
+    // The empty line after the last result copies nothing.
+    Form1->Memo2->setTextCursor(QTextCursor(Form1->Memo2->document()->lastBlock()));
+    Form1->Memo2Click();
+    EXPECT_TRUE(Form1->Memo3->toPlainText().isEmpty());
+    EXPECT_EQ(desktop.clipboardText, u("Первое."));
+}
+
+TEST_F(QuenmoorWindows, WordsInOrder) {
+    load(listBytes({u("Он пришёл."), u("Кто-то ушёл."), ""}));
+    struct Case { const char *words; bool inOrder; int found; };
+    const Case cases[] = {
+        {"он\nпришёл", true, 1},
+        {"пришёл\nон", true, 0},
+        {"пришёл\nон", false, 1},
+        {"он\nон", true, 0},
+        {"шёл", false, 2},
+    };
+    for (const Case &c : cases) {
+        desktop.messages.clear();
+        search("", u(c.words), "", c.inOrder);
+        EXPECT_EQ(messages(), QStringList{c.found ? foundText(c.found) : u("По вашему запросу ничего не найдено")})
+            << c.words;
+    }
+}
+
+TEST_F(QuenmoorWindows, ShortFileKeepsThePreviousList) {
+    load(listBytes({u("Он пришёл."), u("Да."), ""}));
+    writeBytes(path("short.sentences"), QByteArray(21, 'a'));
+    Form1->loadSentenceList(path("short.sentences"));
+    search(u("да"), "", "");
+    EXPECT_EQ(messages(), QStringList({u("Пустой список файлов!"), u("Найдено записей: 1")}));
+
+    // An LF-only list loads and matches nothing.
+    desktop.messages.clear();
+    QByteArray lfOnly("\xFF\xFE");
+    for (QChar c : u("Раз.\nДва.\nТри.\n")) lfOnly += QByteArray(1, char(c.unicode() & 0xFF)) + char(c.unicode() >> 8);
+    load(lfOnly);
+    search(" ", "", "");
+    EXPECT_EQ(messages(), QStringList{u("По вашему запросу ничего не найдено")});
+
+    desktop.messages.clear();
+    Form1->closeSentenceList();
+    search(" ", "", "");
+    EXPECT_EQ(messages(), QStringList{u("Сначала выберите список предложений")});
+}
+
+TEST_F(QuenmoorWindows, OpenDialogLoadsTheList) {
+    writeBytes(path("a.sentences"), listBytes({u("Кот спит."), ""}));
+    desktop.fileAnswers.append(platform::FakeDesktop::accept(path("a.sentences")));
+    Form1->N3Click();
+    ASSERT_EQ(desktop.fileRequests.size(), 1);
+    EXPECT_EQ(desktop.fileRequests[0].filter, sentencesFilter());
+    EXPECT_EQ(Form1->sentenceList().count(), 2);
+    Form1->N3Click();  // cancelled: nothing changes
+    EXPECT_EQ(Form1->sentenceList().count(), 2);
+    EXPECT_TRUE(messages().isEmpty());
+}
+
+TEST_F(QuenmoorWindows, ClearAndCopyCommands) {
+    load(listBytes({u("Кот спит."), ""}));
+    search(u("кот"), u("спит"), u("спит"));
+    Form1->Memo2->setTextCursor(QTextCursor(Form1->Memo2->document()->firstBlock()));
+    Form1->Memo2Click();
+    desktop.clipboardText.clear();
+    Form1->copyCurrentSentence();
+    EXPECT_EQ(desktop.clipboardText, u("Кот спит."));
+    Form1->clearConditions();
+    EXPECT_TRUE(Form1->Edit1->text().isEmpty());
+    EXPECT_TRUE(Form1->Edit2->text().isEmpty());
+    EXPECT_TRUE(Form1->Memo1->toPlainText().isEmpty());
+    EXPECT_FALSE(Form1->saveQueryButton->isVisibleTo(Form1));
+}
+
+TEST_F(QuenmoorWindows, BuildReportsProgressAndClosesBothWindows) {
+    for (const char *name : {"1.txt", "2.txt", "3.txt"}) writeBytes(path(name), u("Да. Нет.").toUtf8());
+    QStringList titles, groups;
+    QObject::connect(Form4, &QWidget::windowTitleChanged, [&](const QString &t) { titles.append(t); });
+    QObject::connect(Form4, &marlowick::TForm4::progressShown,
+                     [&] { groups.append(Form4->GroupBox1->title()); });
+    buildFrom({path("1.txt"), path("2.txt"), path("3.txt")}, path("out.SENTENCES"));
+    EXPECT_EQ(titles, QStringList({u("Создание списка предложений (33%)"), u("Создание списка предложений (66%)"),
+                                   u("Создание списка предложений (100%)")}));
+    EXPECT_EQ(groups, QStringList({u("Обработано файлов: 1 из 3"), u("Обработано файлов: 2 из 3"),
+                                   u("Обработано файлов: 3 из 3")}));
+    EXPECT_EQ(messages(), QStringList{u("Создание списка предложений завершено!")});
+    EXPECT_FALSE(Form4->isVisible());
+    EXPECT_FALSE(Form2->isVisible());
+    EXPECT_EQ(Form4->ProgressBar1->maximum(), 3);
+    EXPECT_EQ(readBytes(path("out.SENTENCES")),
+              listBytes({u("Да."), u("Нет."), "", u("Да."), u("Нет."), "", u("Да."), u("Нет."), ""}));
+    EXPECT_FALSE(QFile::exists(path("out.SENTENCES.sentences")));
+
+    // A second build starts from fresh captions; the list is still there.
+    titles.clear();
+    EXPECT_EQ(Form2->documentPaths().size(), 3);
+    buildFrom({path("1.txt")}, path("second"));
+    EXPECT_EQ(titles, QStringList({u("Создание списка предложений"), u("Создание списка предложений (100%)")}));
+    EXPECT_EQ(readBytes(path("second.sentences")), listBytes({u("Да."), u("Нет."), ""}));
+}
+
+TEST_F(QuenmoorWindows, EmptyListAndUnwritableOutput) {
+    Form2->show();
+    desktop.fileAnswers.append(platform::FakeDesktop::accept(path("empty")));
+    Form2->BitBtn1Click();
+    waitForWorker();
+    EXPECT_EQ(readBytes(path("empty.sentences")), QByteArray("\xFF\xFE"));
+    EXPECT_EQ(Form4->GroupBox1->title(), u("Обработано файлов: 1 из 1"));
+
+    Form2->show();
+    desktop.fileAnswers.append(platform::FakeDesktop::accept(path("no/folder/x")));
+    Form2->BitBtn1Click();
+    waitForWorker();
+    EXPECT_EQ(messages(),
+              QStringList({u("Создание списка предложений завершено!"), u("Ошибка записи файла!")}));
+
+    Form2->show();
+    Form2->BitBtn1Click();  // the save dialog cancelled: nothing happens
+    EXPECT_TRUE(Form2->isVisible());
+    EXPECT_EQ(messages().size(), 2);
+}
+
+TEST_F(QuenmoorWindows, EscapeStopsTheBuildAfterTheDocumentInWork) {
+    // The second document is slow to convert.
+    ASSERT_TRUE(QDir(dir.path()).mkpath("xpdf"));
+    writeBytes(path("xpdf/pdftotext"), "#!/bin/sh\nsleep 1\nprintf 'Slow.\\n'\n");
+    QFile::setPermissions(path("xpdf/pdftotext"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    writeBytes(path("1.txt"), u("Первый.").toUtf8());
+    writeBytes(path("2.pdf"), "%PDF-1.4\n");
+    writeBytes(path("3.txt"), u("Третий.").toUtf8());
+    QObject::connect(Form4, &marlowick::TForm4::progressShown, [](int done, int) {
+        if (done == 1) QTimer::singleShot(200, Form4, [] {
+            QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(Form4, &esc);
+        });
+    });
+    buildFrom({path("1.txt"), path("2.pdf"), path("3.txt")}, path("out"));
+    EXPECT_FALSE(Form2->isVisible());
+    EXPECT_EQ(messages(), QStringList{u("Создание списка предложений прервано!")});
+    EXPECT_EQ(readBytes(path("out.sentences")), listBytes({u("Первый."), "", "Slow.", ""}));
+}
+
+TEST_F(QuenmoorWindows, QuittingDuringABuild) {
+    ASSERT_TRUE(QDir(dir.path()).mkpath("xpdf"));
+    writeBytes(path("xpdf/pdftotext"), "#!/bin/sh\nexec sleep 60\n");
+    QFile::setPermissions(path("xpdf/pdftotext"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    writeBytes(path("1.pdf"), "%PDF-1.4\n");
+    QObject::connect(Form4, &marlowick::TForm4::progressShown, [] {});
+    QTimer::singleShot(300, Form4, [] { Form4->BitBtn1Click(); });
+    Form2->documentList().setRows(marlowick::rowsForPaths({path("1.pdf")}));
+    Form2->show();
+    desktop.fileAnswers.append(platform::FakeDesktop::accept(path("out")));
+    Form2->BitBtn1Click();
+    ASSERT_NE(worker, nullptr);
+    EXPECT_TRUE(worker->isRunning());  // still converting after the stop
+    destroyForms();                    // quitting: the converter is cut short
+    EXPECT_EQ(Form1, nullptr);
+    EXPECT_EQ(worker, nullptr);
+    EXPECT_TRUE(messages().isEmpty());
+    createForms(dir.path());  // for TearDown
+}
+
+TEST_F(QuenmoorWindows, DocumentListWindow) {
+    TForm2 &w = *Form2;
+    EXPECT_TRUE(w.StringGrid1->horizontalHeader()->sectionsMovable());
+    EXPECT_EQ(w.StringGrid1->horizontalHeader()->sectionResizeMode(1), QHeaderView::Fixed);
+    EXPECT_EQ(w.StringGrid1->contextMenuPolicy(), Qt::NoContextMenu);
+    platform::GridAdapter &grid = w.documentList().grid();
+    EXPECT_EQ(grid.cell(1, 0), u("Файл"));
+    EXPECT_EQ(grid.columnWidth(1), 500);
+
+    // Five rows, rows 2-3 removed: old rows 1, 4, 5 remain, numbered 1-3.
+    marlowick::DocumentRows rows;
+    for (int i = 1; i <= 5; ++i) rows.append({QString("/d/%1.txt").arg(i), ".TXT", QString::number(i)});
+    w.documentList().setRows(rows);
+    grid.selectRows(2, 3);
+    w.BitBtn6Click();
+    ASSERT_EQ(grid.rowCount(), 4);
+    EXPECT_EQ(grid.cell(1, 1), "/d/1.txt");
+    EXPECT_EQ(grid.cell(1, 2), "/d/4.txt");
+    EXPECT_EQ(grid.cell(1, 3), "/d/5.txt");
+    EXPECT_EQ(grid.cell(0, 3), "3");
+
+    // Status: several rows selected, then one.
+    rows = {{"/d/a", "", "5"}, {"/d/b", "", "1000"}, {"/d/c", "", "234"}, {"/d/d", "", "1"}, {"/d/e", "", "x"}};
+    w.documentList().setRows(rows);
+    grid.selectRows(2, 4);
+    w.Timer1Timer();
+    EXPECT_EQ(w.panels[0]->text(), u("Файлов: 5"));
+    EXPECT_EQ(w.panels[1]->text(), u("Выделено: 3"));
+    EXPECT_EQ(w.panels[2]->text(), u("Суммарный размер: 1 235"));
+    grid.setCurrentRow(1);
+    w.Timer1Timer();
+    EXPECT_TRUE(w.panels[1]->text().isEmpty());
+    EXPECT_EQ(w.panels[2]->text(), u("Суммарный размер: 1 240"));
+
+    // Everything selected and removed: the empty state.
+    grid.selectRows(1, 5);
+    w.BitBtn6Click();
+    EXPECT_TRUE(grid.isEmpty());
+    w.Timer1Timer();
+    EXPECT_TRUE(w.panels[0]->text().isEmpty());
+    EXPECT_TRUE(w.panels[2]->text().isEmpty());
+}
+
+TEST_F(QuenmoorWindows, ViewerKeepsItsTextWhenTheListIsCleared) {
+    writeBytes(path("a.txt"), u("Он шёл\nпо улице.\n").toUtf8());
+    TForm2 &w = *Form2;
+    w.documentList().setRows(marlowick::rowsForPaths({path("a.txt"), path("missing.txt")}));
+    platform::GridAdapter &grid = w.documentList().grid();
+    grid.setCurrentRow(2);
+    w.StringGrid1DblClick();  // no such file: nothing happens
+    EXPECT_FALSE(Form9->isVisible());
+    grid.setCurrentRow(1);
+    w.StringGrid1DblClick();
+    EXPECT_TRUE(Form9->isVisible());
+    EXPECT_EQ(Form9->windowTitle(), path("a.txt"));
+    EXPECT_EQ(Form9->text(), u("Он шёл по улице.\r\n"));  // always repaired
+
+    w.Timer1Timer();
+    EXPECT_FALSE(w.panels[0]->text().isEmpty());
+    w.BitBtn3Click();
+    EXPECT_TRUE(grid.isEmpty());
+    EXPECT_TRUE(w.panels[0]->text().isEmpty());
+    EXPECT_EQ(Form9->text(), u("Он шёл по улице.\r\n"));
+
+    Form9->hide();
+    w.StringGrid1DblClick();  // the empty row: nothing
+    EXPECT_FALSE(Form9->isVisible());
+}
+
+TEST_F(QuenmoorWindows, FileListsAsMarlowickWritesThem) {
+    writeBytes(path("a.txt"), "12 bytes....");
+    writeBytes(path("b.doc"), "x");
+    TForm2 &w = *Form2;
+    w.documentList().stopFiller(-1);
+    w.documentList().setRows(marlowick::rowsForPaths({path("a.txt"), path("b.doc")}));
+    desktop.fileAnswers.append(platform::FakeDesktop::accept(path("docs")));
+    w.N14Click();
+    const QByteArray unsized = readBytes(path("docs.filelist"));
+    EXPECT_EQ(unsized, "\xEF\xBB\xBF" + (path("a.txt") + "\t.TXT\t\r\n" + path("b.doc") + "\t.DOC\t\r\n").toUtf8());
+
+    w.documentList().setRows({{path("a.txt"), ".TXT", "12"}});
+    ASSERT_TRUE(w.documentList().saveTo(path("sized.filelist")));
+    EXPECT_EQ(readBytes(path("sized.filelist")), "\xEF\xBB\xBF" + (path("a.txt") + "\t.TXT\t12\r\n").toUtf8());
+
+    // LF only and no byte-order mark: the same rows.
+    writeBytes(path("lf.filelist"), (path("a.txt") + "\t.TXT\t12\n" + path("b.doc") + "\t.DOC\t1\n").toUtf8());
+    desktop.fileAnswers.append(platform::FakeDesktop::accept(path("lf.filelist")));
+    w.N12Click();
+    EXPECT_EQ(w.documentPaths(), QStringList({path("a.txt"), path("b.doc")}));
+    EXPECT_EQ(w.documentList().grid().cell(3, 1), "12");
+}
+
+TEST_F(QuenmoorWindows, AddFilesTakesAnyNameAndAFolder) {
+    writeBytes(path("a.xyz"), "x");
+    TForm2 &w = *Form2;
+    desktop.fileAnswers.append(platform::FakeDesktop::acceptMany({path("a.xyz"), path("gone.txt")}));
+    w.BitBtn5Click();
+    ASSERT_EQ(desktop.fileRequests.size(), 1);
+    EXPECT_TRUE(desktop.fileRequests[0].filter.isEmpty());
+    EXPECT_EQ(w.documentPaths(), QStringList({path("a.xyz"), path("gone.txt")}));
+
+    ASSERT_TRUE(QDir(dir.path()).mkpath("tree/sub"));
+    writeBytes(path("tree/sub/b.txt"), "b");
+    writeBytes(path("tree/a.txt"), "a");
+    marlowick::TSelectFilesFromDir::setResponder([&](marlowick::TSelectFilesFromDir &d) {
+        d.setDirectory(path("tree"));
+        d.Edit1->setText("*.txt");
+        d.BitBtn1Click();
+    });
+    w.BitBtn4Click();
+    marlowick::TSelectFilesFromDir::setResponder({});
+    EXPECT_EQ(w.documentPaths(),
+              QStringList({path("a.xyz"), path("gone.txt"), path("tree/a.txt"), path("tree/sub/b.txt")}));
+    // The size filler runs on this window's grid; a missing file gets "0".
+    ASSERT_NE(findEncoding, nullptr);
+    EXPECT_EQ(findEncoding, w.documentList().filler());
+    ASSERT_TRUE(platform::waitServingCalls(findEncoding, 10000));
+    EXPECT_EQ(w.documentList().grid().cell(3, 1), "1");
+    EXPECT_EQ(w.documentList().grid().cell(3, 2), "0");
+    EXPECT_EQ(w.documentList().grid().cell(3, 4), "1");
+}
