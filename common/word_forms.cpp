@@ -195,9 +195,6 @@ bool WordForms::Read() {
         }
     }
     splitLines();
-    buildIndex();
-    buildAnswers();
-
     const quint8 *base = text_.data();
     initForms_.clear();
     initForms_.reserve(lines_.size());
@@ -206,6 +203,8 @@ bool WordForms::Read() {
         const quint8 *blank = static_cast<const quint8 *>(std::memchr(l, ' ', length));
         initForms_.push_back(decode(l, blank ? static_cast<quint32>(blank - l) : length));
     }
+    buildIndex();
+    buildAnswers();
 
     loaded.store(true, std::memory_order_release);
     return true;
@@ -304,7 +303,7 @@ void WordForms::buildAnswers() {
     const quint8 *base = text_.data();
     quint32 size = 1024;
     while (size < entries_.size() / 7 * 10) size *= 2;
-    slots_.assign(size, Slot{0, -1, 0});
+    slots_.assign(size, Slot{0, -1, 0, QString()});
     slotMask_ = size - 1;
     // Slots and forms are met in random order: fetch those of the entries a
     // little ahead while the current ones are stored.
@@ -315,6 +314,7 @@ void WordForms::buildAnswers() {
             const Entry &ahead = entries_[k + kAhead];
             __builtin_prefetch(&slots_[ahead.hash & slotMask_]);
             __builtin_prefetch(base + ahead.offset);
+            __builtin_prefetch(&initForms_[ahead.line]);
         }
         if (k < formCount_) {
             const Entry &a = entries_[k - 1], &b = entries_[k];
@@ -333,7 +333,8 @@ void WordForms::buildAnswers() {
         while (slots_[s].line >= 0) s = (s + 1) & slotMask_;
         slots_[s] = Slot{e.hash, e.line,
                          e.length <= 8 ? shortFormRecord(base + e.offset, e.length)
-                                       : longFormRecord(e.offset, e.length)};
+                                       : longFormRecord(e.offset, e.length),
+                         initForms_[e.line]};
         first = k;
     }
 }
@@ -393,20 +394,20 @@ qint32 WordForms::literalHalving(QStringView w) const {
     return -4;
 }
 
-// The answer for a word of the hashed index, or -1 when it is no form.
-qint32 WordForms::hashedFind(const quint8 *w, quint32 length) const {
+// The slot of a word of the hashed index, or null when it is no form.
+const WordForms::Slot *WordForms::hashedFind(const quint8 *w, quint32 length) const {
     const quint32 h = hashBytes(w, length);
     const quint64 record = length <= 8 ? shortFormRecord(w, length) : 0;
     const quint8 *base = text_.data();
     for (quint32 s = h & slotMask_;; s = (s + 1) & slotMask_) {
         const Slot &slot = slots_[s];
-        if (slot.line < 0) return -1;
+        if (slot.line < 0) return nullptr;
         if (slot.hash != h) continue;
         if (length <= 8) {
-            if (slot.form == record) return slot.line;
+            if (slot.form == record) return &slot;
         } else if ((slot.form & 0xFF) == 1 && ((slot.form >> 8) & kMaxLongForm) == length &&
                    std::memcmp(base + (slot.form >> 32), w, length) == 0) {
-            return slot.line;
+            return &slot;
         }
     }
 }
@@ -424,19 +425,31 @@ qint32 WordForms::missCode(const quint8 *w, quint32 length) const {
     return -4;
 }
 
-qint32 WordForms::GetId(QStringView word) const {
-    if (!loaded.load(std::memory_order_acquire)) return -1;
-    if (formCount_ == 0) return -4;
+// The slot of a loaded, hashed word; otherwise null, with the answer of GetId
+// in code.
+const WordForms::Slot *WordForms::findSlot(QStringView word, qint32 &code) const {
+    code = -1;
+    if (!loaded.load(std::memory_order_acquire)) return nullptr;
+    code = -4;
+    if (formCount_ == 0) return nullptr;
     if (hashed_) {
         QVarLengthArray<quint8, 64> bytes(word.size());
         if (lowerToCp1251(word, bytes.data())) {
             const quint32 length = static_cast<quint32>(bytes.size());
-            const qint32 line = hashedFind(bytes.constData(), length);
-            return line >= 0 ? line : missCode(bytes.constData(), length);
+            const Slot *slot = hashedFind(bytes.constData(), length);
+            if (!slot) code = missCode(bytes.constData(), length);
+            return slot;
         }
     }
     const QString lowered = platform::lower(word);
-    return hashed_ ? missCode(lowered) : literalHalving(lowered);
+    code = hashed_ ? missCode(lowered) : literalHalving(lowered);
+    return nullptr;
+}
+
+qint32 WordForms::GetId(QStringView word) const {
+    qint32 code;
+    const Slot *slot = findSlot(word, code);
+    return slot ? slot->line : code;
 }
 
 qint32 WordForms::GetForms(qint32 lineIndex, QStringList &list) const {
@@ -446,9 +459,10 @@ qint32 WordForms::GetForms(qint32 lineIndex, QStringList &list) const {
 }
 
 QString WordForms::GetInitForm(const QString &word) const {
-    const qint32 id = GetId(word);
-    if (id < 0 || id >= lineCount_) return word;
-    return initForms_[id];
+    qint32 code;
+    if (const Slot *slot = findSlot(word, code)) return slot->initForm;
+    if (code < 0 || code >= lineCount_) return word;
+    return initForms_[code];
 }
 
 }  // namespace common

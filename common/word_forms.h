@@ -95,12 +95,14 @@ private:
         quint32 hash;
         qint32 line;
         quint64 form;
+        QString initForm;  // initForms_[line], kept here to save a lookup
     };
 
     void splitLines();
     void buildIndex();
     void buildAnswers();
-    qint32 hashedFind(const quint8 *w, quint32 length) const;
+    const Slot *hashedFind(const quint8 *w, quint32 length) const;
+    const Slot *findSlot(QStringView word, qint32 &code) const;
     qint32 literalHalving(QStringView w) const;
     qint32 missCode(QStringView w) const;
     qint32 missCode(const quint8 *w, quint32 length) const;

@@ -31,6 +31,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
@@ -96,6 +97,18 @@ TForm2::TForm2(QWidget *parent) : QMainWindow(parent, Qt::Window) {
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     PageControl1->addTab(RichEdit1, QStringLiteral("Выделенный фрагмент"));
     PageControl1->addTab(Memo1, QStringLiteral("Исходный текст"));
+    // A page that was hidden when the passage came scrolls to it when shown.
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int page) {
+        if (page != 1) return;
+        Memo1->setFocus(Qt::OtherFocusReason);  // so the selection shows
+        if (!revealSource_) return;
+        revealSource_ = false;
+        QTimer::singleShot(0, Memo1, [this] {
+            const QTextCursor cursor = Memo1->textCursor();
+            // Only while the user has not moved elsewhere meanwhile.
+            if (cursor.selectionStart() == fragmentStart_ && cursor.selectionEnd() == fragmentEnd_) revealFragment();
+        });
+    });
     for (QWidget *control : {static_cast<QWidget *>(RichEdit1), static_cast<QWidget *>(Memo1)}) {
         control->installEventFilter(this);
     }
@@ -191,9 +204,8 @@ void TForm2::showResult(const QString &path, const QString &offsetCell, bool rep
     spans_ = passage_.spans;
     shown_ = true;
 
-    platform::MemoAdapter source(Memo1);
-    source.setText(text_);
-    source.select(passage_.bounds.start, passage_.bounds.end - passage_.bounds.start);
+    platform::MemoAdapter(Memo1).setText(text_);
+    selectFragmentInSource();
     platform::MemoAdapter(RichEdit1).setText(fragment_);
     applyColours();
     if (PageControl1->currentIndex() == 1) Memo1->setFocus(Qt::OtherFocusReason);
@@ -205,6 +217,26 @@ void TForm2::showResult(const QString &path, const QString &offsetCell, bool rep
     show();
     raise();
     placeFoundForms();
+}
+
+void TForm2::selectFragmentInSource() {
+    const ControlPositions position(text_);
+    fragmentStart_ = position(passage_.bounds.start);
+    fragmentEnd_ = position(passage_.bounds.end);
+    revealFragment();
+    revealSource_ = !Memo1->isVisible();
+}
+
+void TForm2::revealFragment() {
+    // The end first, then the start (the caret), so the whole fragment shows
+    // when it fits and its beginning when it does not.
+    QTextCursor cursor(Memo1->document());
+    cursor.setPosition(fragmentEnd_);
+    Memo1->setTextCursor(cursor);
+    Memo1->ensureCursorVisible();
+    cursor.setPosition(fragmentStart_, QTextCursor::KeepAnchor);
+    Memo1->setTextCursor(cursor);
+    Memo1->ensureCursorVisible();
 }
 
 void TForm2::RichEdit2Click() {

@@ -98,6 +98,8 @@ private:
     void saveText(const QString &text);
     void copyText(const QString &text);
     void placeFoundForms();
+    void selectFragmentInSource();
+    void revealFragment();
 
     common::ConvertX ownConverter_;  // when the program has none
     common::SourceText words_;
@@ -110,6 +112,9 @@ private:
     int wheelRest_ = 0;
     int conversions_ = 0;
     bool shown_ = false;
+    bool revealSource_ = false;  // the source page still has to scroll to the fragment
+    int fragmentStart_ = 0;      // the fragment in the source page's positions
+    int fragmentEnd_ = 0;
 };
 
 // Plugs the fragment window into the main window: its results grid's double

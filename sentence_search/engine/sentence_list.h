@@ -2,6 +2,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <memory>
 #include <vector>
 
 namespace quenmoor {
@@ -24,14 +25,15 @@ public:
 
     bool loaded() const { return loaded_; }
     int count() const { return loaded_ ? sentences_ : 0; }
-    qint64 bufSize() const { return static_cast<qint64>(buf_.size()); }
+    qint64 bufSize() const { return size_; }
     int position(int index) const { return pos_[static_cast<std::size_t>(index)]; }
     // Sentence i, up to the U+0000 that ended it (or the end of the data).
     QStringView sentence(int index) const;
     const QString &message() const { return message_; }
 
 private:
-    std::vector<char16_t> buf_;
+    std::unique_ptr<char16_t[]> buf_;
+    qint64 size_ = 0;
     std::vector<int> pos_;
     int sentences_ = 0;
     bool loaded_ = false;

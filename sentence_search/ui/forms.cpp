@@ -1,5 +1,6 @@
 #include "sentence_search/ui/forms.h"
 
+#include "common/ui/about_box.h"
 #include "passage_search/ui/form4.h"
 #include "passage_search/ui/select_files_from_dir.h"
 #include "passage_search/ui/source_viewer.h"
@@ -16,6 +17,7 @@ namespace quenmoor {
 TForm1 *Form1 = nullptr;
 TForm2 *Form2 = nullptr;
 marlowick::TSelectFilesFromDir *SelectFilesFromDir = nullptr;
+common::TAboutBox *AboutBox = nullptr;
 marlowick::TForm9 *Form9 = nullptr;
 marlowick::TForm4 *Form4 = nullptr;
 
@@ -27,6 +29,7 @@ void createForms(const QString &curPath) {
     Form1 = new TForm1(curPath);
     Form2 = new TForm2(Form1);
     SelectFilesFromDir = new marlowick::TSelectFilesFromDir(Form2);
+    AboutBox = new common::TAboutBox(common::AboutBoxTexts::forProgram(QStringLiteral("Quenmoor")), Form1);
     // Parentless, so the modal document list does not block it.
     Form9 = new marlowick::TForm9(nullptr, true);
     Form4 = new marlowick::TForm4(Form1, buildCaption());
@@ -43,10 +46,11 @@ void destroyForms() {
     }
     delete worker;
     worker = nullptr;
-    delete Form1;  // Form2, SelectFilesFromDir and Form4 are its children
+    delete Form1;  // Form2, SelectFilesFromDir, AboutBox and Form4 are its children
     Form1 = nullptr;
     Form2 = nullptr;
     SelectFilesFromDir = nullptr;
+    AboutBox = nullptr;
     Form4 = nullptr;
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 #include <QString>
 
+namespace common {
+class TAboutBox;
+}
 namespace marlowick {
 class TForm4;
 class TForm9;
@@ -9,9 +12,9 @@ class TSelectFilesFromDir;
 
 // Quenmoor's windows, each created once by createForms() in this order and
 // living until destroyForms(): Form1 (search window), Form2 (document list),
-// SelectFilesFromDir (folder and mask), Form9 (source text, a window of its
-// own beside the modal list), Form4 (build progress). A window not created
-// stays nullptr.
+// SelectFilesFromDir (folder and mask), AboutBox, Form9 (source text, a window
+// of its own beside the modal list), Form4 (build progress). A window not
+// created stays nullptr.
 namespace quenmoor {
 
 class TForm1;
@@ -20,6 +23,7 @@ class TForm2;
 extern TForm1 *Form1;
 extern TForm2 *Form2;
 extern marlowick::TSelectFilesFromDir *SelectFilesFromDir;
+extern common::TAboutBox *AboutBox;
 extern marlowick::TForm9 *Form9;
 extern marlowick::TForm4 *Form4;
 

@@ -213,7 +213,11 @@ void TForm2::buildSentenceList(const QString &fileName) {
         if (dialog && dialog->isVisible()) dialog->done(QDialog::Accepted);
     };
 
-    worker = new Worker(fileName, documentPaths(), ConvX, std::move(calls));
+    const QStringList documents = documentPaths();
+    // Fresh captions before the dialog first paints; the worker's init does
+    // the same once it runs.
+    Form4->resetForSearch(int(documents.size()));
+    worker = new Worker(fileName, documents, ConvX, std::move(calls));
     Form4->setWorker(worker);
     worker->start();
     if (!*delivered) Form4->exec();

@@ -1,5 +1,6 @@
 #include "sentence_search/ui/search_window.h"
 
+#include "common/ui/about_box.h"
 #include "platform/paths.h"
 #include "platform/text_lines.h"
 #include "platform/ui/clipboard.h"
@@ -342,6 +343,8 @@ void TForm1::openOnlineHelp() {
     platform::openWebAddress(host + QStringLiteral("/products/hethercombe/help/quenmoor/"));
 }
 
-void TForm1::showAbout() {}
+void TForm1::showAbout() {
+    if (AboutBox) AboutBox->exec();
+}
 
 }  // namespace quenmoor

@@ -274,11 +274,16 @@ TEST_F(HethercombeWindow, AProgramOnThePathIsNeverStartedInsteadOfAMissingSiblin
 
     TForm1 form(dir.path());
     showActive(form);
+    const QRect before = form.geometry();
     QTest::keyClick(&form, Qt::Key_F4);
     QTest::qWait(500);
     EXPECT_FALSE(QFile::exists(marker));
     EXPECT_TRUE(desktop.messages.isEmpty());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.geometry(), before);
+    EXPECT_EQ(form.windowTitle(), "Hethercombe");
+    EXPECT_TRUE(form.statusBar()->currentMessage().isEmpty());
 }
 
 TEST_F(HethercombeWindow, EveryPressStartsAnotherInstance) {

@@ -23,6 +23,7 @@
 #include <zip.h>
 
 #include <array>
+#include <algorithm>
 #include <random>
 
 using namespace marlowick;
@@ -468,4 +469,76 @@ TEST_F(PassageScan, MissingFileIsAnEmptyText) {
     converter.SetTempDir(dir.path());
     EXPECT_EQ(engine.scanner->searchFile(converter, dir.filePath(QStringLiteral("нет.txt")), 0, true), 0);
     EXPECT_EQ(engine.results.count, 0);
+}
+
+TEST_F(PassageScan, ParallelSearchGivesTheSameTableAsOneDocumentAtATime) {
+    QTemporaryDir dir;
+    std::mt19937 rng(99);
+    QStringList paths;
+    for (int d = 0; d < 80; ++d) {
+        const QString path = dir.filePath(QStringLiteral("d%1.txt").arg(d));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(randomText(rng, int(rng() % 400)).toUtf8());
+        paths.append(path);
+    }
+    paths.insert(7, dir.filePath(QStringLiteral("missing.txt")));
+    Query query;
+    query.lists[0] = QStringLiteral("кот\r\nпёс");
+    query.lists[1] = QStringLiteral("собака бежать\r\nдом\r\nкот");
+    query.lists[2] = QStringLiteral("мыло");
+    query.lists[3] = QStringLiteral("слон рыжий");
+    common::ConvertX converter;
+    converter.SetTempDir(dir.path());
+    for (bool addRequire : {false, true}) {
+        EngineSearch single(*forms_, query, 5, addRequire);
+        for (int d = 0; d < paths.size(); ++d) single.scanner->searchFile(converter, paths[d], d, true);
+        ASSERT_GT(single.results.count, 50);
+        for (int threads : {1, 3, 8}) {
+            for (qint64 ahead : {qint64(0), qint64(1) << 20}) {
+                EngineSearch parallel(*forms_, query, 5, addRequire);
+                PassageSearch search(*forms_, {&parallel.filters[0], &parallel.filters[1], &parallel.filters[2],
+                                               &parallel.filters[3]},
+                                     parallel.results, 5, converter, true, threads, ahead);
+                std::vector<int> order;
+                PassageSearch::Hooks hooks;
+                hooks.beforeDocument = [&](int i) { order.push_back(i); };
+                EXPECT_EQ(search.run(paths, hooks), paths.size());
+                EXPECT_EQ(describe(parallel.rows()), describe(single.rows())) << threads << " " << ahead;
+                EXPECT_EQ(int(order.size()), paths.size());
+                EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
+            }
+        }
+    }
+}
+
+TEST_F(PassageScan, ParallelSearchStopsBetweenDocuments) {
+    QTemporaryDir dir;
+    std::mt19937 rng(5);
+    QStringList paths;
+    for (int d = 0; d < 30; ++d) {
+        const QString path = dir.filePath(QStringLiteral("d%1.txt").arg(d));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(randomText(rng, 200).toUtf8());
+        paths.append(path);
+    }
+    Query query;
+    query.lists[1] = QStringLiteral("кот\r\nдом");
+    common::ConvertX converter;
+    converter.SetTempDir(dir.path());
+    EngineSearch single(*forms_, query, 4, false);
+    for (int d = 0; d < 3; ++d) single.scanner->searchFile(converter, paths[d], d, true);
+
+    EngineSearch parallel(*forms_, query, 4, false);
+    PassageSearch search(*forms_, {&parallel.filters[0], &parallel.filters[1], &parallel.filters[2],
+                                   &parallel.filters[3]},
+                         parallel.results, 4, converter, true, 4);
+    int done = 0;
+    PassageSearch::Hooks hooks;
+    hooks.stopRequested = [&] { return done == 3; };
+    hooks.afterDocument = [&](int) { ++done; };
+    EXPECT_EQ(search.run(paths, hooks), 3);
+    EXPECT_EQ(describe(parallel.rows()), describe(single.rows()));
+    EXPECT_EQ(search.words(), 600);
 }

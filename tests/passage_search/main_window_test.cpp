@@ -1,11 +1,13 @@
 #include "main_window_fixture.h"
 
+#include "common/word_forms.h"
 #include "passage_search/engine/program_setup.h"
 #include "platform/instance_lock.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenuBar>
@@ -191,4 +193,26 @@ TEST_F(MainWindowTest, HelpCommands) {
     qputenv("SITE_HOST", "");
     w.N6Click();
     EXPECT_EQ(desktop.openedUrls.size(), 2);  // no host: nothing
+}
+
+// With the real dictionary (when the build has generated it) the loader runs
+// for a while; closing the window meanwhile writes the settings at once and
+// the loader is left to finish on its own.
+TEST_F(MainWindowTest, ClosingWhileTheDictionaryLoads) {
+    const QString words = QDir(qEnvironmentVariable("SUITE_OUTPUT_DIR")).filePath("words.zip");
+    if (!QFile::exists(words)) GTEST_SKIP() << "no generated words.zip";
+    ASSERT_TRUE(QFile::copy(words, inProgram("words.zip")));
+    form = std::make_unique<TForm1>(program.path());
+    Form1 = form.get();
+    if (!wordFormsLoader->isRunning()) GTEST_SKIP() << "the dictionary loaded before the test could look";
+    QDeadlineTimer deadline(5000);
+    while (form->statusPanel(4)->text().isEmpty() && !deadline.hasExpired())
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(form->statusPanel(4)->text(), QStringLiteral("Инициализация словоформ"));
+    form->close();
+    EXPECT_EQ(readBytes(inProgram("Marlowick.ini")), kFreshIni);
+    form.reset();  // waits for the loader, serving its calls
+    QApplication::processEvents();
+    EXPECT_TRUE(wordFormsLoader->isFinished());
+    EXPECT_TRUE(wordForms->loaded.load());
 }

@@ -6,6 +6,7 @@
 #include "common/convert_x.h"
 #include "common/search_results.h"
 #include "common/string_filter.h"
+#include "common/word_forms.h"
 #include "passage_search/engine/passage_scan.h"
 #include "passage_search/engine/result_file.h"
 #include "passage_search/engine/search_query.h"
@@ -13,6 +14,7 @@
 #include "passage_search/ui/results_commands.h"
 #include "platform/cp1251.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QTabWidget>

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QListWidget>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -160,6 +162,38 @@ TEST_F(WyndlassWindow, EveryTabChangeReadsTheDatabaseAnew) {
     QStringList expected;
     for (int i = 1; i <= 99; i += 2) expected << QString("Пункт %1").arg(i, 4, 10, QChar('0'));
     EXPECT_EQ(listed(form), expected);
+}
+
+// The writer is the sqlite3 shell, a process of its own. It waits for no lock,
+// so it fails if the window still holds the file between two tab changes.
+TEST_F(WyndlassWindow, AChangeMadeByAnotherProcessShowsAtTheNextTabChange) {
+    const QString shell = QStandardPaths::findExecutable("sqlite3");
+    if (shell.isEmpty()) GTEST_SKIP() << "no sqlite3 shell";
+    QList<QPair<QString, QString>> rows;
+    for (int i = 0; i < 1000; ++i)
+        rows.append({i % 2 ? "Дух" : "Тело", QString("Пункт %1").arg(i, 4, 10, QChar('0'))});
+    writeStructure(databasePath(), rows);
+    TForm1 form(dir.path());
+    ASSERT_EQ(tabs(form), QStringList({"Дух", "Тело"}));
+    form.TabControl1->setCurrentIndex(1);
+    EXPECT_EQ(form.ListBox1->count(), 500);
+
+    QProcess writer;
+    writer.start(shell, {"-bail", "-batch", databasePath()});
+    ASSERT_TRUE(writer.waitForStarted());
+    writer.write("DELETE FROM structure WHERE section = 'Дух' AND subsection > 'Пункт 0010';\n"
+                 "INSERT INTO structure (section, subsection) VALUES ('Дух', 'Атеизм'),"
+                 " ('Воля', 'Упрямство');\n");
+    writer.closeWriteChannel();
+    ASSERT_TRUE(writer.waitForFinished(10000));
+    ASSERT_EQ(writer.exitCode(), 0) << writer.readAllStandardError().toStdString();
+
+    form.TabControl1->setCurrentIndex(0);
+    EXPECT_EQ(listed(form), QStringList({"Атеизм", "Пункт 0001", "Пункт 0003", "Пункт 0005",
+                                         "Пункт 0007", "Пункт 0009"}));
+    // The tabs were read once, at the start; only the list follows the file.
+    EXPECT_EQ(tabs(form), QStringList({"Дух", "Тело"}));
+    EXPECT_TRUE(desktop.messages.isEmpty());
 }
 
 TEST_F(WyndlassWindow, OpensOnThePageOfSinglePoints) {

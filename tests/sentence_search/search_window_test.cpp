@@ -3,6 +3,7 @@
 #include "passage_search/ui/form4.h"
 #include "passage_search/ui/select_files_from_dir.h"
 #include "passage_search/ui/source_viewer.h"
+#include "common/ui/about_box.h"
 #include "platform/text_lines.h"
 #include "platform/thread_helpers.h"
 #include "platform/ui/fake_desktop.h"
@@ -24,6 +25,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QAction>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QPushButton>
@@ -136,6 +138,48 @@ TEST_F(QuenmoorWindows, StartsAsSpecified) {
     EXPECT_EQ(CurPath, dir.path());
     EXPECT_EQ(TempDir, temp.filePath("Marlowick"));
     EXPECT_FALSE(Form1->sentenceList().loaded());
+    ASSERT_NE(AboutBox, nullptr);
+    bool aboutShown = false;
+    QTimer::singleShot(0, AboutBox, [&] {
+        aboutShown = AboutBox->isVisible();
+        AboutBox->accept();
+    });
+    Form1->showAbout();
+    EXPECT_TRUE(aboutShown);
+}
+
+// The menus as a user sees them: captions, shortcuts, separators; items
+// without any file format behind them are hidden.
+QStringList menuText(QMenuBar *bar) {
+    QStringList out;
+    for (QAction *menu : bar->actions()) {
+        QStringList items;
+        for (QAction *a : menu->menu()->actions()) {
+            if (!a->isVisible()) continue;
+            items.append(a->isSeparator() ? "|" : a->text() + (a->shortcut().isEmpty() ? "" : " " + a->shortcut().toString()));
+        }
+        out.append(menu->text() + ": " + items.join(", "));
+    }
+    return out;
+}
+
+TEST_F(QuenmoorWindows, Menus) {
+    EXPECT_EQ(menuText(Form1->menuBar()),
+              QStringList({u("Файл: Открыть список предложений Ctrl+O, Закрыть список предложений Ctrl+Z, |, "
+                             "Подготовить список предложений Ctrl+M, |, Выход"),
+                           u("Условия поиска: Очистить F4, Поиск F5"), u("Результаты: Копировать в буфер F8"),
+                           u("Помощь: Справка F1, Сетевая справка (обновляется) Shift+F1, О программе Ctrl+F1")}));
+    EXPECT_EQ(menuText(Form2->MainMenu1),
+              QStringList({u("Файл: Добавить каталог, Добавить файлы, |, Удалить файлы из списка, |, Открыть список, |, "
+                             "Сохранить список, |, Очистить список, |, Закрыть"),
+                           u("Список предложений: Создать")}));
+
+    // The online help opens only with a web host set.
+    Form1->openOnlineHelp();
+    qputenv("SITE_HOST", "http://127.0.0.1:9");
+    Form1->openOnlineHelp();
+    qunsetenv("SITE_HOST");
+    EXPECT_EQ(desktop.openedUrls, QList<QUrl>{QUrl("http://127.0.0.1:9/products/hethercombe/help/quenmoor/")});
 }
 
 TEST_F(QuenmoorWindows, SearchNeedsAListAndConditions) {
@@ -297,7 +341,9 @@ TEST_F(QuenmoorWindows, BuildReportsProgressAndClosesBothWindows) {
     titles.clear();
     EXPECT_EQ(Form2->documentPaths().size(), 3);
     buildFrom({path("1.txt")}, path("second"));
-    EXPECT_EQ(titles, QStringList({u("Создание списка предложений"), u("Создание списка предложений (100%)")}));
+    EXPECT_EQ(titles.value(0), u("Создание списка предложений"));
+    EXPECT_EQ(titles.last(), u("Создание списка предложений (100%)"));
+    EXPECT_EQ(titles.size(), 2);
     EXPECT_EQ(readBytes(path("second.sentences")), listBytes({u("Да."), u("Нет."), ""}));
 }
 
