@@ -159,6 +159,9 @@ bool lowerToCp1251(QStringView word, quint8 *out) {
     return true;
 }
 
+// The tag of a hash in the probe array: never 0, which marks a free slot.
+inline quint16 tagOf(quint32 hash) { return static_cast<quint16>(hash >> 16) | 1; }
+
 // Slot::form of a form of up to 8 bytes: the bytes, padded with zeros.
 inline quint64 shortFormRecord(const quint8 *form, quint32 length) {
     quint64 v = 0;
@@ -298,12 +301,16 @@ void WordForms::buildIndex() {
 // which the halving of GetId meets it first.
 void WordForms::buildAnswers() {
     slots_.clear();
+    tags_.clear();
+    slotLines_.clear();
     slotMask_ = 0;
     if (!hashed_ || formCount_ == 0) return;
     const quint8 *base = text_.data();
     quint32 size = 1024;
     while (size < entries_.size() / 7 * 10) size *= 2;
-    slots_.assign(size, Slot{0, -1, 0, QString()});
+    slots_.resize(size);
+    tags_.assign(size, 0);
+    slotLines_.resize(size);
     slotMask_ = size - 1;
     // Slots and forms are met in random order: fetch those of the entries a
     // little ahead while the current ones are stored.
@@ -312,6 +319,7 @@ void WordForms::buildAnswers() {
     for (qint32 k = 1; k <= formCount_; ++k) {
         if (k + kAhead < formCount_) {
             const Entry &ahead = entries_[k + kAhead];
+            __builtin_prefetch(&tags_[ahead.hash & slotMask_]);
             __builtin_prefetch(&slots_[ahead.hash & slotMask_]);
             __builtin_prefetch(base + ahead.offset);
             __builtin_prefetch(&initForms_[ahead.line]);
@@ -327,12 +335,15 @@ void WordForms::buildAnswers() {
         if (hit < 0 || e.length > kMaxLongForm) {  // neither happens with real data
             hashed_ = false;
             slots_.clear();
+            tags_.clear();
+            slotLines_.clear();
             return;
         }
         quint32 s = e.hash & slotMask_;
-        while (slots_[s].line >= 0) s = (s + 1) & slotMask_;
-        slots_[s] = Slot{e.hash, e.line,
-                         e.length <= 8 ? shortFormRecord(base + e.offset, e.length)
+        while (tags_[s] != 0) s = (s + 1) & slotMask_;
+        tags_[s] = tagOf(e.hash);
+        slotLines_[s] = e.line;
+        slots_[s] = Slot{e.length <= 8 ? shortFormRecord(base + e.offset, e.length)
                                        : longFormRecord(e.offset, e.length),
                          initForms_[e.line]};
         first = k;
@@ -394,20 +405,22 @@ qint32 WordForms::literalHalving(QStringView w) const {
     return -4;
 }
 
-// The slot of a word of the hashed index, or null when it is no form.
-const WordForms::Slot *WordForms::hashedFind(const quint8 *w, quint32 length) const {
+// The slot of a word of the hashed index, or -1 when it is no form.
+qint32 WordForms::hashedFind(const quint8 *w, quint32 length) const {
     const quint32 h = hashBytes(w, length);
+    const quint16 tag = tagOf(h);
     const quint64 record = length <= 8 ? shortFormRecord(w, length) : 0;
     const quint8 *base = text_.data();
     for (quint32 s = h & slotMask_;; s = (s + 1) & slotMask_) {
-        const Slot &slot = slots_[s];
-        if (slot.line < 0) return nullptr;
-        if (slot.hash != h) continue;
+        const quint16 t = tags_[s];
+        if (t == 0) return -1;
+        if (t != tag) continue;
+        const quint64 form = slots_[s].form;
         if (length <= 8) {
-            if (slot.form == record) return &slot;
-        } else if ((slot.form & 0xFF) == 1 && ((slot.form >> 8) & kMaxLongForm) == length &&
-                   std::memcmp(base + (slot.form >> 32), w, length) == 0) {
-            return &slot;
+            if (form == record) return static_cast<qint32>(s);
+        } else if ((form & 0xFF) == 1 && ((form >> 8) & kMaxLongForm) == length &&
+                   std::memcmp(base + (form >> 32), w, length) == 0) {
+            return static_cast<qint32>(s);
         }
     }
 }
@@ -425,31 +438,31 @@ qint32 WordForms::missCode(const quint8 *w, quint32 length) const {
     return -4;
 }
 
-// The slot of a loaded, hashed word; otherwise null, with the answer of GetId
+// The slot of a loaded, hashed word; otherwise -1, with the answer of GetId
 // in code.
-const WordForms::Slot *WordForms::findSlot(QStringView word, qint32 &code) const {
+qint32 WordForms::findSlot(QStringView word, qint32 &code) const {
     code = -1;
-    if (!loaded.load(std::memory_order_acquire)) return nullptr;
+    if (!loaded.load(std::memory_order_acquire)) return -1;
     code = -4;
-    if (formCount_ == 0) return nullptr;
+    if (formCount_ == 0) return -1;
     if (hashed_) {
         QVarLengthArray<quint8, 64> bytes(word.size());
         if (lowerToCp1251(word, bytes.data())) {
             const quint32 length = static_cast<quint32>(bytes.size());
-            const Slot *slot = hashedFind(bytes.constData(), length);
-            if (!slot) code = missCode(bytes.constData(), length);
+            const qint32 slot = hashedFind(bytes.constData(), length);
+            if (slot < 0) code = missCode(bytes.constData(), length);
             return slot;
         }
     }
     const QString lowered = platform::lower(word);
     code = hashed_ ? missCode(lowered) : literalHalving(lowered);
-    return nullptr;
+    return -1;
 }
 
 qint32 WordForms::GetId(QStringView word) const {
     qint32 code;
-    const Slot *slot = findSlot(word, code);
-    return slot ? slot->line : code;
+    const qint32 slot = findSlot(word, code);
+    return slot >= 0 ? slotLines_[slot] : code;
 }
 
 qint32 WordForms::GetForms(qint32 lineIndex, QStringList &list) const {
@@ -460,7 +473,8 @@ qint32 WordForms::GetForms(qint32 lineIndex, QStringList &list) const {
 
 QString WordForms::GetInitForm(const QString &word) const {
     qint32 code;
-    if (const Slot *slot = findSlot(word, code)) return slot->initForm;
+    const qint32 slot = findSlot(word, code);
+    if (slot >= 0) return slots_[slot].initForm;
     if (code < 0 || code >= lineCount_) return word;
     return initForms_[code];
 }

@@ -87,22 +87,23 @@ private:
         qint32 line;
         quint32 hash;
     };
-    // Open-addressing table of the distinct forms with the line GetId
-    // answers for each (-1 marks a free slot). A form of up to 8 bytes is
-    // kept in `form` itself, padded with zero bytes; a longer one is
-    // referred to by its length and offset (see longFormRecord).
+    // Open-addressing table of the distinct forms with the initial form that
+    // GetInitForm answers for each; the line GetId answers is in slotLines_.
+    // A form of up to 8 bytes is kept in `form` itself, padded with zero
+    // bytes; a longer one is referred to by its length and offset (see
+    // longFormRecord). tags_ holds 16 bits of each slot's hash (0 for a free
+    // slot), so that a probe reads the small tag array and touches only the
+    // slot that matches.
     struct Slot {
-        quint32 hash;
-        qint32 line;
         quint64 form;
-        QString initForm;  // initForms_[line], kept here to save a lookup
+        QString initForm;
     };
 
     void splitLines();
     void buildIndex();
     void buildAnswers();
-    const Slot *hashedFind(const quint8 *w, quint32 length) const;
-    const Slot *findSlot(QStringView word, qint32 &code) const;
+    qint32 hashedFind(const quint8 *w, quint32 length) const;
+    qint32 findSlot(QStringView word, qint32 &code) const;
     qint32 literalHalving(QStringView w) const;
     qint32 missCode(QStringView w) const;
     qint32 missCode(const quint8 *w, quint32 length) const;
@@ -114,6 +115,8 @@ private:
     std::vector<Entry, LargeBlockAllocator<Entry>> entries_;  // the sorted index
     std::vector<QString> initForms_;                   // first field of every line
     std::vector<Slot, LargeBlockAllocator<Slot>> slots_;
+    std::vector<quint16, LargeBlockAllocator<quint16>> tags_;
+    std::vector<qint32, LargeBlockAllocator<qint32>> slotLines_;
     quint32 slotMask_ = 0;
     bool hashed_ = false;  // slots_ answers every lookup (see buildIndex)
     qint32 lineCount_ = 0;

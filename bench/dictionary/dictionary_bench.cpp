@@ -17,7 +17,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <ctime>
 
 namespace {
@@ -100,17 +102,25 @@ int main(int argc, char **argv) {
     std::printf("words found in the dictionary: %.1f %%\n", 100.0 * found / words.size());
 
     // GetInitForm over the whole text, repeated for at least two seconds.
+    // The fastest pass is printed too: on a shared machine it shows the rate
+    // with the least interference from other work.
     qint64 calls = 0, checksum = 0;
+    qint64 fastestPass = std::numeric_limits<qint64>::max();
     timer.restart();
     cpu = cpuSeconds();
     do {
+        QElapsedTimer pass;
+        pass.start();
         for (const QString &w : std::as_const(words)) checksum += dict.GetInitForm(w).size();
+        fastestPass = std::min(fastestPass, pass.nsecsElapsed());
         calls += words.size();
-    } while (timer.nsecsElapsed() < 2'000'000'000);
+    } while (timer.nsecsElapsed() < 3'000'000'000);
     const double seconds = timer.nsecsElapsed() / 1e9;
     const double lookupCpu = cpuSeconds() - cpu;
     std::printf("GetInitForm: %lld calls in %.2f s = %.2f million per second (%.2f million per CPU second)\n",
                 static_cast<long long>(calls), seconds, calls / seconds / 1e6, calls / lookupCpu / 1e6);
+    std::printf("GetInitForm, fastest pass over the text: %.2f million per second\n",
+                words.size() / (fastestPass / 1e9) / 1e6);
 
     // The same with the callers' lower-casing of every word included.
     QStringList asWritten;

@@ -2,6 +2,7 @@
 
 #include "common/source_text.h"
 #include "common/string_filter.h"
+#include "common/strings.h"
 #include "common/word_forms.h"
 #include "platform/text_case.h"
 #include "platform/text_encodings.h"
@@ -13,30 +14,50 @@
 
 namespace marlowick {
 
-qint32 firstWordFrom(const common::SourceText &text, qint32 offset) {
-    const auto begin = text.wordStart.begin();
-    const auto end = begin + text.wordCount;
-    return qint32(std::lower_bound(begin, end, offset) - begin);
+WordOffsets::WordOffsets(QStringView text) : length_(qint32(text.size())) {
+    const qsizetype n = text.size();
+    const QChar *chars = text.data();
+    bool lineBreak = false;
+    qsizetype i = 0;
+    while (i < n) {
+        if (common::isDelimeter(chars[i])) {
+            if (chars[i] == u'\n') lineBreak = true;
+            ++i;
+            continue;
+        }
+        starts_.push_back(qint32(i));
+        breaks_.push_back(lineBreak);
+        lineBreak = false;
+        while (i < n && !common::isDelimeter(chars[i])) ++i;
+        ends_.push_back(qint32(i));
+    }
+    trailingBreak_ = lineBreak;
 }
 
-FragmentBounds fragmentBounds(const common::SourceText &text, qint32 k, qint32 blockSize) {
-    const qint32 n = text.wordCount;
-    const qint32 length = qint32(text.text.size());
+qint32 WordOffsets::firstFrom(qint32 offset) const {
+    return qint32(std::lower_bound(starts_.begin(), starts_.end(), offset) - starts_.begin());
+}
+
+FragmentBounds fragmentBounds(const WordOffsets &words, qint32 k, qint32 blockSize) {
+    const qint32 n = words.count();
+    const qint32 length = words.textLength();
     const qint64 window = std::max(blockSize, 1);
     k = std::clamp(k, 0, n);
 
     FragmentBounds bounds;
     bounds.end = length;
     for (qint64 e = k + window; e < n; ++e) {
-        if (text.separators[e].contains(u'\n')) {
-            bounds.end = text.wordStart[e] - 2;
+        if (words.lineBreakBefore(qint32(e))) {
+            bounds.end = words.start(qint32(e)) - 2;
             break;
         }
     }
     bounds.start = 0;
     for (qint32 b = k; b > 0; --b) {
-        if (text.separators[b].contains(u'\n')) {
-            bounds.start = text.wordStart[b] - 2;
+        // Past the last word, the run up to the text's end counts as well.
+        const bool lineBreak = b < n ? words.lineBreakBefore(b) : words.trailingLineBreak();
+        if (lineBreak) {
+            bounds.start = (b < n ? words.start(b) : length) - 2;
             break;
         }
     }
@@ -125,25 +146,35 @@ qint32 ControlPositions::operator()(qint32 offset) const {
     return offset - qint32(before);
 }
 
-Passage buildPassage(const QString &text, qint32 offset, qint32 blockSize, const common::WordForms *forms,
-                     const MatchFilters &filters, common::SourceText &words) {
+Passage buildPassage(const QString &text, const WordOffsets &offsets, qint32 offset, qint32 blockSize,
+                     const common::WordForms *forms, const MatchFilters &filters, common::SourceText &words) {
     prepareFilters(filters);
     const qint32 window = std::max(blockSize, 1);
     Passage passage;
 
-    words.Set(text);
-    const qint32 k = firstWordFrom(words, offset);
-    // A phrase found at the window's last word reads up to its own length on.
-    const qint64 reach = qint64(k) + window + std::max(longestPhrase(filters) - 1, 0);
-    reduceWords(words, forms, k, qint32(std::min<qint64>(reach, words.wordCount)));
-    passage.matches = windowMatches(words, filters, k, window);
-    passage.bounds = fragmentBounds(words, k, window);
+    // The window's matches, read from a copy of the words they can reach: a
+    // phrase found at the window's last word reads up to its own length on.
+    const qint32 k = offsets.firstFrom(offset);
+    const qint64 reach = std::min<qint64>(qint64(k) + window + std::max(longestPhrase(filters) - 1, 0),
+                                          offsets.count());
+    if (k < reach) {
+        const qint32 from = offsets.start(k), to = offsets.end(qint32(reach - 1));
+        words.Set(text.mid(from, to - from));
+        reduceWords(words, forms, 0, words.wordCount);
+        passage.matches = windowMatches(words, filters, 0, window);
+    }
+    passage.bounds = fragmentBounds(offsets, k, window);
     passage.fragment = text.mid(passage.bounds.start, passage.bounds.end - passage.bounds.start);
 
     words.Set(passage.fragment);
     reduceWords(words, forms, 0, words.wordCount);
     passage.spans = matchSpans(words, filters);
     return passage;
+}
+
+Passage buildPassage(const QString &text, qint32 offset, qint32 blockSize, const common::WordForms *forms,
+                     const MatchFilters &filters, common::SourceText &words) {
+    return buildPassage(text, WordOffsets(text), offset, blockSize, forms, filters, words);
 }
 
 qint32 offsetFromCell(const QString &cell) {

@@ -49,8 +49,32 @@ struct FragmentBounds {
     qint32 end = 0;    // one past its last character
 };
 
-// The first word whose offset is at least `offset`; wordCount when none is.
-qint32 firstWordFrom(const common::SourceText &text, qint32 offset);
+// Where the words of a document lie, without copying them: enough to find a
+// window and widen it to whole lines. Built once per document; the words are
+// those of SourceText (maximal runs of non-delimiters).
+class WordOffsets {
+public:
+    WordOffsets() = default;
+    explicit WordOffsets(QStringView text);
+
+    qint32 count() const { return qint32(starts_.size()); }
+    qint32 textLength() const { return length_; }
+    qint32 start(qint32 k) const { return starts_[k]; }
+    qint32 end(qint32 k) const { return ends_[k]; }  // one past its last character
+    // The separator run before word k holds a line feed.
+    bool lineBreakBefore(qint32 k) const { return breaks_[k]; }
+    // The run after the last word (up to the text's end) holds a line feed.
+    bool trailingLineBreak() const { return trailingBreak_; }
+    // The first word whose offset is at least `offset`; count() when none is.
+    qint32 firstFrom(qint32 offset) const;
+
+private:
+    std::vector<qint32> starts_;
+    std::vector<qint32> ends_;
+    std::vector<bool> breaks_;
+    qint32 length_ = 0;
+    bool trailingBreak_ = false;
+};
 
 // The window of `blockSize` words from word k widened to whole lines: the
 // end is two characters before the first word from k + blockSize on whose
@@ -58,7 +82,7 @@ qint32 firstWordFrom(const common::SourceText &text, qint32 offset);
 // start is two characters before the word of the first such run from k
 // backwards (0 when the walk reaches the first word). A block size below 1
 // counts as 1.
-FragmentBounds fragmentBounds(const common::SourceText &text, qint32 k, qint32 blockSize);
+FragmentBounds fragmentBounds(const WordOffsets &words, qint32 k, qint32 blockSize);
 
 // The number of words of the longest phrase of the filters (0 when they have
 // none), so a caller knows how far past a window Find may read.
@@ -105,8 +129,12 @@ struct Passage {
 // The passage of the document text for the row's character offset. `words`
 // is a scratch object: on return it holds the fragment, tokenised and reduced
 // (as the colouring needs it). Only the words the window's matches can read
-// and the fragment's own words are reduced, so a large document costs one
-// tokenisation, not a dictionary lookup per word.
+// and the fragment's own words are copied and reduced, so a large document
+// costs one pass over its offsets (`offsets`, kept by the caller for the
+// next passage of the same document), not a dictionary lookup per word.
+Passage buildPassage(const QString &text, const WordOffsets &offsets, qint32 offset, qint32 blockSize,
+                     const common::WordForms *forms, const MatchFilters &filters, common::SourceText &words);
+// The same, finding the offsets first.
 Passage buildPassage(const QString &text, qint32 offset, qint32 blockSize, const common::WordForms *forms,
                      const MatchFilters &filters, common::SourceText &words);
 

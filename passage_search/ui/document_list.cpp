@@ -120,15 +120,16 @@ void DocumentList::addFolder(TSelectFilesFromDir &dialog) {
     addPaths(files);
 }
 
-void DocumentList::removeSelected() {
+bool DocumentList::removeSelected() {
     const int top = grid_->selectionTop();
     const int bottom = grid_->selectionBottom();
     if (bottom - top + 1 + 1 == grid_->rowCount()) {
         clear();
-        return;
+        return true;
     }
     grid_->deleteRows(top, bottom);
     ++generation_;
+    return false;
 }
 
 void DocumentList::clear() {
@@ -200,7 +201,8 @@ bool DocumentList::openFrom(const QString &fileName) {
     }
     DocumentRows found;
     for (const DocumentRow &line : lines) {
-        if (!line.path.isEmpty() && QFileInfo::exists(line.path)) found.append(line);
+        // Only a regular file (or a link to one) is a document; a folder is not.
+        if (!line.path.isEmpty() && QFileInfo(line.path).isFile()) found.append(line);
         else platform::showMessage(fileNotFoundText(line.path), parent_);
     }
     setRows(found);

@@ -55,8 +55,9 @@ public:
     void addFiles(const QString &filter, bool mustExist);
     // The folder-and-mask dialog, then every matching file of the tree.
     void addFolder(TSelectFilesFromDir &dialog);
-    // Removes the selected rows; all of them selected empties the list.
-    void removeSelected();
+    // Removes the selected rows. With every row selected the list is cleared
+    // instead, and the result is true (the window's "clear" may do more).
+    bool removeSelected();
     // The empty state: two rows, every cell of row 1 empty.
     void clear();
     void sort(DocumentSort by);

@@ -198,8 +198,13 @@ void TForm2::showResult(const QString &path, const QString &offsetCell, bool rep
         return;
     }
 
-    text_ = document.text;
-    passage_ = buildPassage(text_, offsetFromCell(offsetCell), BlockSize, wordForms, currentFilters(), words_);
+    if (converted || !offsetsValid_) {
+        text_ = document.text;
+        offsets_ = WordOffsets(text_);
+        offsetsValid_ = true;
+    }
+    passage_ =
+        buildPassage(text_, offsets_, offsetFromCell(offsetCell), BlockSize, wordForms, currentFilters(), words_);
     fragment_ = passage_.fragment;
     spans_ = passage_.spans;
     shown_ = true;

@@ -104,6 +104,8 @@ private:
     common::ConvertX ownConverter_;  // when the program has none
     common::SourceText words_;
     DocumentCache cache_;
+    WordOffsets offsets_;       // of text_, kept with it
+    bool offsetsValid_ = false;
     Passage passage_;
     QString text_;
     QString fragment_;

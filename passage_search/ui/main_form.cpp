@@ -532,11 +532,12 @@ void TForm1::BitBtn2Click() {
 }
 
 void TForm1::BitBtn3Click() {
-    documents_->removeSelected();
+    // Removing every row is "Очистить список", viewer and counter included.
+    if (documents_->removeSelected()) BitBtn4Click();
 }
 
 void TForm1::N39Click() {
-    documents_->removeSelected();
+    BitBtn3Click();
 }
 
 void TForm1::BitBtn4Click() {

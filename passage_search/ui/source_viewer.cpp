@@ -13,6 +13,19 @@
 
 namespace marlowick {
 
+namespace {
+
+TForm9::FontChooser &fontChooser() {
+    static TForm9::FontChooser instance;
+    return instance;
+}
+
+}  // namespace
+
+void TForm9::setFontChooser(FontChooser chooser) {
+    fontChooser() = std::move(chooser);
+}
+
 TForm9::TForm9(QWidget *parent, bool withFileMenu) : QMainWindow(parent, Qt::Window) {
     setObjectName(QStringLiteral("Form9"));
     setWindowTitle(QStringLiteral("Исходный текст"));
@@ -67,9 +80,14 @@ void TForm9::N3Click() {
 }
 
 void TForm9::N4Click() {
+    QFont font = Memo1->font();
     bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, Memo1->font(), this);
-    if (ok) Memo1->setFont(chosen);
+    if (fontChooser()) {
+        ok = fontChooser()(font);
+    } else {
+        font = QFontDialog::getFont(&ok, font, this);
+    }
+    if (ok) Memo1->setFont(font);
 }
 
 void TForm9::N6Click() {

@@ -2,6 +2,8 @@
 #include <QMainWindow>
 #include <QString>
 
+#include <functional>
+
 class QAction;
 class QPlainTextEdit;
 class QStatusBar;
@@ -38,6 +40,12 @@ public:
     // toward zero), kept within 6..48. Returns the new size.
     int zoomByWheel(int delta);
     static int zoomedFontSize(int size, int delta);
+
+    // "Шрифт" runs the font dialog seeded with the memo's font. While a
+    // chooser is set (tests), it is called in place of the dialog: it gets
+    // that font and returns true when the user confirmed a new one.
+    using FontChooser = std::function<bool(QFont &font)>;
+    static void setFontChooser(FontChooser chooser);
 
     QPlainTextEdit *Memo1;
     QStatusBar *StatusBar1;

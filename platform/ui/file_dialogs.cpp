@@ -57,6 +57,10 @@ FileDialogResult FileDialogs::run(QWidget *parent, const FileDialogRequest &requ
     dialog.setFileMode(request.kind == FileDialogKind::OpenMany ? QFileDialog::ExistingFiles
                        : save                                    ? QFileDialog::AnyFile
                                                                  : QFileDialog::ExistingFile);
+    // Qt's own dialog on every desktop: its masks match names case-insensitively
+    // ("*.txt" lists A.TXT, as the old dialogs did), and it behaves the same
+    // everywhere.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
     if (!request.confirmOverwrite) dialog.setOption(QFileDialog::DontConfirmOverwrite);
     const QStringList filters = qtNameFilters(request.filter);
     if (!filters.isEmpty()) dialog.setNameFilters(filters);
@@ -74,7 +78,6 @@ FileDialogResult FileDialogs::run(QWidget *parent, const FileDialogRequest &requ
 
     QComboBox *encodings = nullptr;
     if (request.withEncoding) {
-        dialog.setOption(QFileDialog::DontUseNativeDialog);
         encodings = new QComboBox(&dialog);
         encodings->setObjectName(QStringLiteral("encoding"));
         encodings->addItems(textEncodingNames());

@@ -57,8 +57,8 @@ TForm2::TForm2(QWidget *parent) : QDialog(parent) {
     BitBtn6 = imageButton(QStringLiteral("BitBtn6"), QStringLiteral("Удалить из списка"), 15, this);
     BitBtn3 = imageButton(QStringLiteral("BitBtn3"), QStringLiteral("Очистить список"), 3, this);
     BitBtn1 = imageButton(QStringLiteral("BitBtn1"), QStringLiteral("Создать список предложений"), 7, this);
-    BitBtn1->setAutoDefault(false);
-    for (QPushButton *b : {BitBtn4, BitBtn5, BitBtn6, BitBtn3}) b->setAutoDefault(false);
+    // Enter in the grid starts nothing.
+    for (QPushButton *b : {BitBtn4, BitBtn5, BitBtn6, BitBtn3, BitBtn1}) b->setAutoDefault(false);
     connect(BitBtn4, &QPushButton::clicked, this, &TForm2::BitBtn4Click);
     connect(BitBtn5, &QPushButton::clicked, this, &TForm2::BitBtn5Click);
     connect(BitBtn6, &QPushButton::clicked, this, &TForm2::BitBtn6Click);

@@ -112,6 +112,21 @@ TEST_F(MainWindowTest, RemovingSelectedRowsKeepsTheNumbering) {
     EXPECT_EQ(docs().rowCount(), 2);
 }
 
+TEST_F(MainWindowTest, RemovingEveryRowIsClearingTheList) {
+    window();
+    Form9 = new TForm9(form.get());
+    Form9->showDocument("/1", "text\r\n");
+    window().setDocumentRows(rowsForPaths({"/1", "/2", "/3"}));
+    window().Timer2Timer();
+    EXPECT_EQ(window().statusPanel(0)->text(), QStringLiteral("Файлов: 3"));
+    docs().selectRows(1, 3);
+    window().N39Click();
+    EXPECT_TRUE(docs().isEmpty());
+    for (int c = 0; c < 4; ++c) EXPECT_EQ(docs().cell(c, 1), QString());
+    EXPECT_EQ(Form9->text(), QString());
+    EXPECT_EQ(window().statusPanel(0)->text(), QString());
+}
+
 TEST_F(MainWindowTest, SortsAndReverse) {
     window();
     window().setDocumentRows({{"/c.txt", ".TXT", "100"}, {"/a.doc", ".DOC", "9"}, {"/b.txt", ".TXT", ""},
@@ -207,6 +222,26 @@ TEST_F(MainWindowTest, OpenReadsExistingFilesAndReportsMissingOnes) {
     EXPECT_EQ(column(3), (QStringList{"5", "6", "7"}));
 }
 
+// Type and size come from the file as written, never from the document; a
+// line that names a folder names no document.
+TEST_F(MainWindowTest, OpenKeepsTypeAndSizeAsWrittenAndSkipsFolders) {
+    window();
+    const QString doc = makeFile("doc.txt", 6);
+    const QString folder = files.filePath("folder.txt");
+    QDir().mkpath(folder);
+    const QString list = files.filePath("kept.filelist");
+    writeBytes(list, (doc + "\tXYZ\t7\n" + folder + "\t.TXT\t\n").toUtf8());
+    desktop.fileAnswers.append(FakeDesktop::accept(list));
+    window().BitBtn14Click();
+    EXPECT_EQ(desktop.messageTexts(), QStringList{"Не найден файл: " + folder});
+    waitForThreads();
+    ASSERT_EQ(docs().rowCount(), 2);
+    EXPECT_EQ(docs().cell(0, 1), QStringLiteral("1"));
+    EXPECT_EQ(docs().cell(1, 1), doc);
+    EXPECT_EQ(docs().cell(2, 1), QStringLiteral("XYZ"));
+    EXPECT_EQ(docs().cell(3, 1), QStringLiteral("7"));
+}
+
 TEST_F(MainWindowTest, OpenWithEveryFileMissingLeavesTheEmptyState) {
     window();
     const QString list = files.filePath("gone.filelist");
@@ -270,6 +305,27 @@ TEST_F(MainWindowTest, StatusPanelsCountFilesSelectionAndSizes) {
     window().Timer2Timer();
     EXPECT_EQ(window().statusPanel(1)->text(), QStringLiteral("Выделено: 5"));
     EXPECT_EQ(window().statusPanel(2)->text(), QStringLiteral("Суммарный размер: 25"));
+}
+
+TEST_F(MainWindowTest, StatusPanelsForOneRowAndForASelection) {
+    window();
+    window().setDocumentRows({{"/1", "", "10"}, {"/2", "", "20"}, {"/3", "", "30"}, {"/4", "", "x"},
+                              {"/5", "", "3000000000"}});
+    struct Case { int top, bottom; const char *selected; const char *size; };
+    const Case cases[] = {
+        {1, 1, "", "Суммарный размер: 3 000 000 060"},  // one row: every row counts
+        {4, 4, "", "Суммарный размер: 3 000 000 060"},
+        {2, 4, "Выделено: 3", "Суммарный размер: 50"},  // "x" counts 0
+        {4, 5, "Выделено: 2", "Суммарный размер: 3 000 000 000"},
+    };
+    for (const Case &c : cases) {
+        docs().selectRows(c.top, c.bottom);
+        window().Timer2Timer();
+        EXPECT_EQ(window().statusPanel(0)->text(), QStringLiteral("Файлов: 5"));
+        EXPECT_EQ(window().statusPanel(1)->text(), QString::fromUtf8(c.selected)) << c.top << ".." << c.bottom;
+        EXPECT_EQ(window().statusPanel(2)->text(), QString::fromUtf8(c.size)) << c.top << ".." << c.bottom;
+        EXPECT_EQ(AllFiles.load(), 5);
+    }
 }
 
 TEST_F(MainWindowTest, ContextCommandsOnTheCurrentRow) {

@@ -88,18 +88,16 @@ TEST_F(FragmentTest, WidensTheWindowToWholeLines) {
 TEST_F(FragmentTest, IndentedLinesStepBackIntoTheRun) {
     // The two-character step back assumes a bare CR LF; an indented line
     // starts the fragment inside its run, and a short run reaches into a word.
-    common::SourceText t;
-    t.Set(QStringLiteral("аа аа\r\n   бб бб\r\nвв"));
-    EXPECT_EQ(fragmentBounds(t, 2, 2).start, 8);
-    EXPECT_EQ(fragmentBounds(t, 2, 2).end, 15);
-    t.Set(QStringLiteral("аа\nбб\nвв"));
-    EXPECT_EQ(fragmentBounds(t, 1, 1).start, 1);
-    EXPECT_EQ(fragmentBounds(t, 1, 1).end, 4);
+    const WordOffsets indented(QStringLiteral("аа аа\r\n   бб бб\r\nвв"));
+    EXPECT_EQ(fragmentBounds(indented, 2, 2).start, 8);
+    EXPECT_EQ(fragmentBounds(indented, 2, 2).end, 15);
+    const WordOffsets bare(QStringLiteral("аа\nбб\nвв"));
+    EXPECT_EQ(fragmentBounds(bare, 1, 1).start, 1);
+    EXPECT_EQ(fragmentBounds(bare, 1, 1).end, 4);
 }
 
 TEST_F(FragmentTest, BlockSizeBelowOneCountsAsOne) {
-    common::SourceText t;
-    t.Set(QStringLiteral("аа\r\nбб\r\nвв"));
+    const WordOffsets t(QStringLiteral("аа\r\nбб\r\nвв"));
     for (qint32 size : {0, -5, 1}) {
         const FragmentBounds b = fragmentBounds(t, 1, size);
         EXPECT_EQ(b.start, 2);
@@ -108,15 +106,37 @@ TEST_F(FragmentTest, BlockSizeBelowOneCountsAsOne) {
 }
 
 TEST_F(FragmentTest, FirstWordFromOffset) {
-    common::SourceText t;
-    t.Set(QStringLiteral("  аа, бб вв "));
+    const WordOffsets t(QStringLiteral("  аа, бб вв "));
     const std::pair<qint32, qint32> cases[] = {{0, 0}, {2, 0}, {3, 1}, {6, 1}, {7, 2}, {9, 2}, {10, 3}, {-4, 0}};
-    for (const auto &[offset, word] : cases) EXPECT_EQ(firstWordFrom(t, offset), word) << offset;
+    for (const auto &[offset, word] : cases) EXPECT_EQ(t.firstFrom(offset), word) << offset;
 }
 
 TEST_F(FragmentTest, OffsetCell) {
     const std::pair<const char *, qint32> cases[] = {{"31", 31}, {" 7 ", 7}, {"", 0}, {"x", 0}, {"1.5", 0}, {"-3", -3}};
     for (const auto &[cell, value] : cases) EXPECT_EQ(offsetFromCell(QString::fromUtf8(cell)), value) << cell;
+}
+
+// The offsets index cuts a text exactly as SourceText does.
+TEST_F(FragmentTest, WordOffsetsAgreeWithSourceText) {
+    const QStringList pieces = {"кот", "Пёс", "серо-буро", "12", " ", "  ", ", ", "\r\n", "\n", "\r", "…",
+                                "\u00A0", "«", "»", "\t", "—"};
+    std::mt19937 random(3);
+    for (int round = 0; round < 300; ++round) {
+        QString text;
+        const int n = int(random() % 40);
+        for (int i = 0; i < n; ++i) text += pieces[random() % pieces.size()];
+        common::SourceText expected;
+        expected.Set(text);
+        const WordOffsets offsets(text);
+        ASSERT_EQ(offsets.count(), expected.wordCount) << round;
+        for (qint32 k = 0; k < expected.wordCount; ++k) {
+            EXPECT_EQ(offsets.start(k), expected.wordStart[k]);
+            EXPECT_EQ(offsets.end(k), expected.wordStart[k] + expected.words[k].size());
+            EXPECT_EQ(offsets.lineBreakBefore(k), expected.separators[k].contains(u'\n'));
+        }
+        EXPECT_EQ(offsets.trailingLineBreak(), expected.separators.last().contains(u'\n'));
+        EXPECT_EQ(offsets.textLength(), text.size());
+    }
 }
 
 // ---- matches and colours --------------------------------------------------
@@ -218,7 +238,7 @@ TEST_F(FragmentTest, PartialReductionMatchesFullReduction) {
         common::SourceText full;
         full.Set(text);
         for (const QString &w : std::as_const(full.words)) full.normWords.append(forms.GetInitForm(platform::lower(w)));
-        const qint32 k = firstWordFrom(full, offset);
+        const qint32 k = WordOffsets(text).firstFrom(offset);
         std::array<QStringList, kMatchKinds> expected;
         for (qint32 j = k; j < k + blockSize && j < full.wordCount; ++j) {
             for (int kind = 0; kind < kMatchKinds; ++kind) {

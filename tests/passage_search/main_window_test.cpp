@@ -3,6 +3,7 @@
 #include "common/word_forms.h"
 #include "passage_search/engine/program_setup.h"
 #include "platform/instance_lock.h"
+#include "platform/ui/find_dialog.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -75,6 +76,52 @@ TEST_F(MainWindowTest, WindowLayout) {
     EXPECT_EQ(w.statusPanel(5)->width(), 50);
 }
 
+TEST_F(MainWindowTest, QueryResultAndOptionMenus) {
+    TForm1 &w = window();
+    const QList<QAction *> menus = w.menuBar()->actions();
+    ASSERT_EQ(menus.size(), 6);
+    EXPECT_EQ(menuTexts(menus[2]->menu()), (QStringList{"Открыть запрос", "Сохранить запрос", "Очистить"}));
+    EXPECT_EQ(menuTexts(menus[3]->menu()),
+              (QStringList{"Открыть результаты", "Сохранить результаты", "Очистить результаты", "-",
+                           "Следующая запись", "Предыдущая запись", "Первая запись", "Последняя запись", "-",
+                           "Сохранить отрывок", "Копировать отрывок в буфер обмена"}));
+    EXPECT_EQ(menuTexts(menus[4]->menu()), QStringList{"Удалять ненужные переносы строк"});
+    EXPECT_TRUE(w.N23->isChecked());
+}
+
+// The menu items run the same handlers as the buttons.
+TEST_F(MainWindowTest, MenuItemsRunTheirCommands) {
+    TForm1 &w = window();
+    const QList<QAction *> menus = w.menuBar()->actions();
+    const auto item = [&](int menu, int index) { return menus[menu]->menu()->actions().at(index); };
+
+    w.setDocumentRows(rowsForPaths({"/a", "/b"}));
+    item(0, 0)->trigger();  // "Новый список файлов", Ctrl+N
+    EXPECT_TRUE(docs().isEmpty());
+    item(0, 2)->trigger();  // "Сохранить список файлов", Ctrl+S: the empty list
+    EXPECT_EQ(desktop.messageTexts(), QStringList{"Нет файлов!"});
+    item(0, 1)->trigger();  // "Открыть список файлов", Ctrl+O
+    ASSERT_EQ(desktop.fileRequests.size(), 1);
+    EXPECT_EQ(desktop.fileRequests[0].filter, QStringLiteral("Список файлов (*.filelist)|*.filelist|Все файлы (*.*)|*.*"));
+
+    item(1, 0)->trigger();  // "Найти", Ctrl+F
+    EXPECT_TRUE(w.FindDialog1->isVisible());
+    w.FindDialog1->hide();
+
+    w.setQueryListText(1, "кот\r\n");
+    w.setQueryListText(5, "игнор\r\n");
+    item(2, 2)->trigger();  // "Запросы" > "Очистить"
+    EXPECT_EQ(w.queryListText(1), QString());
+    EXPECT_EQ(w.queryListText(5), QStringLiteral("игнор\r\n"));
+    item(2, 0)->trigger();  // "Открыть запрос"
+    item(2, 1)->trigger();  // "Сохранить запрос"
+    ASSERT_EQ(desktop.fileRequests.size(), 3);
+    EXPECT_EQ(desktop.fileRequests[1].kind, platform::FileDialogKind::Open);
+    EXPECT_EQ(desktop.fileRequests[2].kind, platform::FileDialogKind::Save);
+    EXPECT_EQ(desktop.fileRequests[2].filter, QStringLiteral("Условия поиска (*.find)|*.find|Все файлы (*.*)|*.*"));
+    EXPECT_FALSE(desktop.fileRequests[2].confirmOverwrite);
+}
+
 TEST_F(MainWindowTest, FirstStartWithoutSettingsThenCloseWritesAllThreeKeys) {
     TForm1 &w = window();
     EXPECT_EQ(w.ComboBox1->currentText(), QStringLiteral("1000"));
@@ -99,6 +146,20 @@ TEST_F(MainWindowTest, StoredSettingsAreShownAndWrittenBack) {
     EXPECT_EQ(readBytes(inProgram("Marlowick.ini")),
               QByteArray("; kept\r\n[Search]\r\nBlockSize=1000\r\nAddRequire=0\r\n[Options]\r\n"
                          "DeleteUnnecessaryLineBreaks=0\r\n"));
+}
+
+TEST_F(MainWindowTest, OddStoredValuesFallBackAndAreWrittenBackClean) {
+    writeBytes(inProgram("Marlowick.ini"),
+               "[Search]\r\nBlockSize=50\r\nAddRequire=7\r\n[Options]\r\nDeleteUnnecessaryLineBreaks=abc\r\n");
+    TForm1 &w = window();
+    EXPECT_EQ(w.ComboBox1->currentText(), QStringLiteral("50"));
+    EXPECT_TRUE(w.CheckBox1->isChecked());  // any integer but 0
+    EXPECT_TRUE(w.N23->isChecked());        // no integer: the default
+    w.ComboBox1->setCurrentText(QStringLiteral("abc"));
+    w.close();
+    EXPECT_EQ(readBytes(inProgram("Marlowick.ini")),
+              QByteArray("[Search]\r\nBlockSize=1000\r\nAddRequire=1\r\n[Options]\r\n"
+                         "DeleteUnnecessaryLineBreaks=1\r\n"));
 }
 
 TEST_F(MainWindowTest, BlockSizeIsStoredUnclamped) {

@@ -86,6 +86,39 @@ TEST_F(MainWindowTest, OpeningAQueryReplacesTheFourListsOnly) {
     EXPECT_EQ(w.GroupBox3->title(), QStringLiteral("Желательные (1)"));
 }
 
+TEST_F(MainWindowTest, QueryFileBytesOfTheExample) {
+    TForm1 &w = window();
+    setTextOf(w.Memo6, QStringLiteral("кот\r\n  пёс \t\r\n\r\n"));
+    setTextOf(w.Memo9, QStringLiteral("собака\r\n"));
+    setTextOf(w.Memo1, QStringLiteral("x\r\n"));
+    desktop.fileAnswers.append(FakeDesktop::accept(files.filePath("example")));
+    w.BitBtn10Click();
+    EXPECT_EQ(readBytes(files.filePath("example.find")).toHex(' ').toUpper(),
+              QByteArray("EF BB BF 52 65 71 75 69 72 65 09 D0 BA D0 BE D1 82 0D 0A 52 65 71 75 69 72 65 09 D0 "
+                         "BF D1 91 D1 81 0D 0A 45 78 63 6C 75 64 65 09 D1 81 D0 BE D0 B1 D0 B0 D0 BA D0 B0 0D 0A"));
+}
+
+// Values are taken as written: not trimmed, cut at a second TAB; a kind alone
+// is one empty entry, and kinds match in their exact case only.
+TEST_F(MainWindowTest, OpeningTheQueryKeepsValuesAsWritten) {
+    TForm1 &w = window();
+    setTextOf(w.Memo1, QStringLiteral("было\r\n"));
+    setTextOf(w.Memo8, QStringLiteral("старое\r\n"));
+    const QString path = files.filePath("asis.find");
+    writeBytes(path, "\xEF\xBB\xBF" "Desire\r\ndesire\tx\r\n\r\nRequire\ta\tb\nExclude\t  y");
+    desktop.fileAnswers.append(FakeDesktop::accept(path));
+    w.BitBtn17Click();
+    EXPECT_EQ(textOf(w.Memo6), QStringLiteral("a\r\n"));
+    EXPECT_EQ(textOf(w.Memo7), QStringLiteral("\r\n"));
+    EXPECT_EQ(textOf(w.Memo8), QString());
+    EXPECT_EQ(textOf(w.Memo9), QStringLiteral("  y\r\n"));
+    EXPECT_EQ(textOf(w.Memo1), QStringLiteral("было\r\n"));
+    w.Timer2Timer();
+    EXPECT_EQ(w.GroupBox3->title(), QStringLiteral("Желательные (1)"));
+    EXPECT_EQ(w.GroupBox4->title(), QStringLiteral("Нежелательные (0)"));
+    EXPECT_TRUE(desktop.messages.isEmpty());
+}
+
 TEST_F(MainWindowTest, QueryThatCannotBeReadKeepsTheTypedLists) {
     TForm1 &w = window();
     setTextOf(w.Memo6, "кот");
@@ -194,6 +227,28 @@ TEST_F(MainWindowTest, FindSearchesTheListLastEntered) {
     w.FindDialog1->setOptions(options);
     w.FindDialog1Find();
     EXPECT_EQ(platform::MemoAdapter(w.Memo1).selectionStart(), 6);
+    w.hide();
+}
+
+// Repeated finds step through the occurrences and wrap round. A find starts
+// at the caret; only a selection that is itself the text found last is passed
+// over, so the first find from the caret at 0 takes the occurrence at 0.
+TEST_F(MainWindowTest, RepeatedFindsStepThroughTheListAndWrap) {
+    TForm1 &w = window();
+    w.show();
+    setTextOf(w.Memo6, QStringLiteral("мама мыла раму"));
+    w.PageControl1->setCurrentIndex(1);
+    w.Memo6Enter();
+    platform::FindOptions options;
+    options.text = QStringLiteral("ма");
+    w.FindDialog1->setOptions(options);
+    platform::MemoAdapter memo(w.Memo6);
+    for (const int expected : {0, 2, 0, 2}) {
+        w.FindDialog1Find();
+        EXPECT_EQ(memo.selectionStart(), expected);
+        EXPECT_EQ(memo.selectionLength(), 2);
+    }
+    EXPECT_TRUE(desktop.beeps.isEmpty());
     w.hide();
 }
 

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -119,4 +120,81 @@ TEST(SelectFilesFromDir, ResultAndCloseByFrame) {
     dialog.BitBtn2Click();
     EXPECT_FALSE(dialog.CheckBox1->isChecked());
     EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST(SourceViewer, CtrlWheelZoomsAndIsConsumed) {
+    app();
+    TForm9 viewer;
+    viewer.showDocument("/a", "текст\r\n");
+    QFont font = viewer.Memo1->font();
+    font.setPointSize(10);
+    viewer.Memo1->setFont(font);
+    const auto wheel = [&](int delta, Qt::KeyboardModifiers modifiers) {
+        const QPointF at(10, 10);
+        QWheelEvent event(at, viewer.Memo1->viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewer.Memo1->viewport(), &event);
+        return event.isAccepted();
+    };
+    struct Case { int start; int delta; int expected; };
+    const Case cases[] = {{10, 120, 9}, {10, -120, 11}, {6, 120, 6}, {48, -120, 48}};
+    for (const Case &c : cases) {
+        font.setPointSize(c.start);
+        viewer.Memo1->setFont(font);
+        EXPECT_TRUE(wheel(c.delta, Qt::ControlModifier));
+        EXPECT_EQ(viewer.Memo1->font().pointSize(), c.expected) << c.start << " " << c.delta;
+    }
+    // Without Ctrl the wheel scrolls and the font stays.
+    font.setPointSize(10);
+    viewer.Memo1->setFont(font);
+    wheel(120, Qt::NoModifier);
+    EXPECT_EQ(viewer.Memo1->font().pointSize(), 10);
+    viewer.close();
+}
+
+TEST(SourceViewer, FontCommandStartsFromTheMemoFontAndAppliesTheChoice) {
+    app();
+    TForm9 viewer;
+    QFont seeded;
+    bool confirm = false;
+    TForm9::setFontChooser([&](QFont &font) {
+        seeded = font;
+        font.setPointSize(21);
+        return confirm;
+    });
+    QFont start = viewer.Memo1->font();
+    start.setPointSize(13);
+    viewer.Memo1->setFont(start);
+    viewer.N4Click();  // cancelled
+    EXPECT_EQ(seeded.pointSize(), 13);
+    EXPECT_EQ(viewer.Memo1->font().pointSize(), 13);
+    confirm = true;
+    viewer.N4Click();
+    EXPECT_EQ(viewer.Memo1->font().pointSize(), 21);
+    TForm9::setFontChooser({});
+}
+
+// Repeated finds step through the occurrences and wrap round; the first find
+// from the caret at 0 takes the occurrence right there.
+TEST(SourceViewer, RepeatedFindsStepAndWrap) {
+    app();
+    platform::FakeDesktop desktop;
+    TForm9 viewer;
+    viewer.showDocument("/a", "мама мыла раму");
+    platform::FindOptions options;
+    options.text = QStringLiteral("ма");
+    viewer.FindDialog1->setOptions(options);
+    platform::MemoAdapter memo(viewer.Memo1);
+    for (const int expected : {0, 2, 0}) {
+        viewer.FindDialog1Find();
+        EXPECT_EQ(memo.selectionStart(), expected);
+        EXPECT_EQ(memo.selectionLength(), 2);
+    }
+    options.text = QStringLiteral("кот");
+    viewer.FindDialog1->setOptions(options);
+    viewer.FindDialog1Find();
+    EXPECT_EQ(desktop.beeps, QList<platform::BeepKind>{platform::BeepKind::Exclamation});
+    EXPECT_EQ(desktop.messageTexts(), QStringList{"Искомая строка не найдена"});
+    EXPECT_EQ(memo.selectionStart(), 0);
+    viewer.close();
 }

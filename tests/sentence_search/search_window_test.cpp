@@ -199,6 +199,16 @@ TEST_F(QuenmoorWindows, BlankBeginningMatchesEverySentence) {
     EXPECT_EQ(Form1->PageControl1->currentWidget(), Form1->TabSheet2);
 }
 
+TEST_F(QuenmoorWindows, ManyMatchesOneLineEach) {
+    QStringList sentences;
+    for (int i = 0; i < 1234; ++i) sentences.append(QString("Строка %1.").arg(i));
+    load(listBytes(sentences));
+    search(u("строка"), "", "");
+    EXPECT_EQ(messages(), QStringList{u("Найдено записей: 1234")});
+    EXPECT_EQ(resultLines(), sentences);
+    EXPECT_EQ(platform::MemoAdapter(Form1->Memo2).lineCount(), 1234);
+}
+
 TEST_F(QuenmoorWindows, BuildSearchAndClick) {
     writeBytes(path("doc.txt"), u("Раз. Два. Три.").toUtf8());
     buildFrom({path("doc.txt")}, path("список"));
