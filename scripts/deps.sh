@@ -11,6 +11,7 @@ packages=(
   hunspell-ru hunspell-tools
   catdoc poppler-utils
   zip unzip
+  fortunes-ru
   "$@"
 )
 

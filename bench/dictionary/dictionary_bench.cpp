@@ -141,6 +141,6 @@ int main(int argc, char **argv) {
     const double lowerCpu = cpuSeconds() - cpu;
     std::printf("lower case + GetInitForm: %.2f million per second (%.2f million per CPU second)\n",
                 calls / lowerSeconds / 1e6, calls / lowerCpu / 1e6);
-    std::printf("peak memory at the end: %.1f MB\n", peakMemoryMb());
+    std::printf("peak memory at the end, with the text and its word lists: %.1f MB\n", peakMemoryMb());
     return checksum == 0;
 }

@@ -138,8 +138,37 @@ void PreparedDocument::release() {
     std::vector<quint8>().swap(flags);
 }
 
-WordReducer::WordReducer(const common::WordForms &forms, const SearchCriteria &criteria)
-    : forms_(forms), criteria_(criteria), slots_(std::size_t(1) << 16, Slot{}), slotMask_(quint32(slots_.size() - 1)) {}
+struct SharedWordCache::Shard {
+    std::mutex mutex;
+    QHash<QString, qint32> ids;
+};
+
+namespace {
+constexpr quint32 kShards = 64;
+}
+
+SharedWordCache::SharedWordCache() : shards_(new Shard[kShards]) {}
+
+SharedWordCache::~SharedWordCache() = default;
+
+qint32 SharedWordCache::find(QStringView word, quint32 hash, const std::function<qint32()> &reduce) {
+    Shard &shard = shards_[hash % kShards];
+    const QString key = word.toString();
+    {
+        std::lock_guard lock(shard.mutex);
+        if (const auto found = shard.ids.constFind(key); found != shard.ids.cend()) return *found;
+    }
+    // Reduced outside the lock; two threads meeting a new word at once both
+    // reduce it, with the same answer.
+    const qint32 id = reduce();
+    std::lock_guard lock(shard.mutex);
+    shard.ids.insert(key, id);
+    return id;
+}
+
+WordReducer::WordReducer(const common::WordForms &forms, const SearchCriteria &criteria, SharedWordCache *shared)
+    : forms_(forms), criteria_(criteria), shared_(shared), slots_(std::size_t(1) << 16, Slot{}),
+      slotMask_(quint32(slots_.size() - 1)) {}
 
 WordReducer::~WordReducer() = default;
 
@@ -170,8 +199,9 @@ inline qint32 WordReducer::lookup(const char16_t *word, quint32 length, quint32 
 
 qint32 WordReducer::reduce(const char16_t *word, quint32 length, quint32 hash, quint32 slot) {
     // First meeting of this word: reduce it once and remember it.
-    const qint32 id =
-        criteria_.formNumber(forms_.GetInitForm(platform::lower(QStringView(word, qsizetype(length)))));
+    const QStringView view(word, qsizetype(length));
+    const auto reduceWord = [&] { return criteria_.formNumber(forms_.GetInitForm(platform::lower(view))); };
+    const qint32 id = shared_ ? shared_->find(view, hash, reduceWord) : reduceWord();
     if (cacheText_.size() + length > std::numeric_limits<quint32>::max()) return id;  // cache full
     Slot &s = slots_[slot];
     s.hash = hash;
@@ -324,7 +354,9 @@ public:
         {
             std::lock_guard lock(mutex_);
             Slot &slot = slots_[std::size_t(index) % slots_.size()];
-            slot.document.release();
+            // The slot keeps its arrays for the next document unless they
+            // grew huge.
+            if (slot.document.wordStart.capacity() > (std::size_t(1) << 24)) slot.document.release();
             slot.ready = false;
             aheadBytes_ -= slot.bytes;
             slot.bytes = 0;
@@ -344,7 +376,7 @@ private:
     void help() {
         common::ConvertX converter = search_.converter_;
         converter.SetAbortCheck([this] { return cancelled_.load(); });
-        WordReducer reducer(search_.forms_, search_.criteria_);
+        WordReducer reducer(search_.forms_, search_.criteria_, &search_.wordCache_);
         for (;;) {
             const int index = next_.fetch_add(1);
             if (index >= paths_.size()) return;
@@ -360,14 +392,14 @@ private:
                 if (cancelled_) return;
                 aheadBytes_ += size;
             }
-            PreparedDocument document;
-            reducer.prepare(documentText(converter, paths_[index], search_.repair_), document);
+            // The slot's previous document has been rated, and the slot is
+            // not looked at again until it is marked ready.
+            Slot &slot = slots_[std::size_t(index) % slots_.size()];
+            reducer.prepare(documentText(converter, paths_[index], search_.repair_), slot.document);
             {
                 std::lock_guard lock(mutex_);
-                Slot &slot = slots_[std::size_t(index) % slots_.size()];
                 slot.index = index;
                 slot.bytes = size;
-                slot.document = std::move(document);
                 slot.ready = true;
             }
             changed_.notify_all();

@@ -92,11 +92,28 @@ struct PreparedDocument {
     void release();                 // gives the memory back
 };
 
+// Form numbers of words already reduced, shared by the threads of one search
+// so that each distinct word goes through the dictionary once in all.
+class SharedWordCache {
+public:
+    SharedWordCache();
+    ~SharedWordCache();
+    // The word's form number, reduced by `reduce` when no thread has met the
+    // word yet.
+    qint32 find(QStringView word, quint32 hash, const std::function<qint32()> &reduce);
+
+private:
+    struct Shard;
+    std::unique_ptr<Shard[]> shards_;
+};
+
 // Cuts texts into words and numbers them; one per thread. Every distinct word
-// (as written) is reduced through the dictionary once and then remembered.
+// (as written) is reduced through the dictionary once and then remembered
+// (in `shared` too, when given).
 class WordReducer {
 public:
-    WordReducer(const common::WordForms &forms, const SearchCriteria &criteria);
+    WordReducer(const common::WordForms &forms, const SearchCriteria &criteria,
+                SharedWordCache *shared = nullptr);
     ~WordReducer();
     WordReducer(const WordReducer &) = delete;
     WordReducer &operator=(const WordReducer &) = delete;
@@ -121,6 +138,7 @@ private:
 
     const common::WordForms &forms_;
     const SearchCriteria &criteria_;
+    SharedWordCache *shared_;
     std::vector<Slot> slots_;
     quint32 slotMask_ = 0;
     quint32 used_ = 0;
@@ -199,6 +217,7 @@ private:
     const common::WordForms &forms_;
     SearchCriteria criteria_;
     DocumentRater rater_;
+    SharedWordCache wordCache_;
     const common::ConvertX &converter_;
     const bool repair_;
     const int threads_;

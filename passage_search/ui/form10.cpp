@@ -184,8 +184,7 @@ void TForm10::applyTool(ListTool tool) {
 void TForm10::BitBtn2Click() {
     if (!platform::askYesNo(this, confirmationCaption(), saveChangesText(), platform::MessageIcon::Question)) return;
     if (FilterFilename.isEmpty()) return;
-    QString why;
-    if (!platform::writeFileAtomically(FilterFilename, encodeThematicList(text()), &why))
+    if (!platform::writeFileAtomically(FilterFilename, encodeThematicList(text())))
         platform::showMessage(cannotWriteText(FilterFilename), this);
 }
 

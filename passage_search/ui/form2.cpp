@@ -198,7 +198,8 @@ void TForm2::showResult(const QString &path, const QString &offsetCell, bool rep
         return;
     }
 
-    if (converted || !offsetsValid_) {
+    const bool newText = converted || !offsetsValid_;
+    if (newText) {
         text_ = document.text;
         offsets_ = WordOffsets(text_);
         offsetsValid_ = true;
@@ -209,7 +210,12 @@ void TForm2::showResult(const QString &path, const QString &offsetCell, bool rep
     spans_ = passage_.spans;
     shown_ = true;
 
-    platform::MemoAdapter(Memo1).setText(text_);
+    // A large document is put into the page again only when it changed (or
+    // was edited there).
+    if (newText || Memo1->document()->isModified()) {
+        platform::MemoAdapter(Memo1).setText(text_);
+        Memo1->document()->setModified(false);
+    }
     selectFragmentInSource();
     platform::MemoAdapter(RichEdit1).setText(fragment_);
     applyColours();

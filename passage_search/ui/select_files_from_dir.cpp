@@ -75,6 +75,7 @@ TSelectFilesFromDir::TSelectFilesFromDir(QWidget *parent) : QDialog(parent) {
     layout->addWidget(DirectoryListBox1, 1);
     layout->addWidget(maskBox);
     layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);  // a dialog of fixed size
 
     connect(BitBtn1, &QPushButton::clicked, this, &TSelectFilesFromDir::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TSelectFilesFromDir::BitBtn2Click);

@@ -208,9 +208,16 @@ TEST_F(FragmentViewTest, KeepsTheLastDocumentUntilItOrTheOptionChanges) {
     const QString path = document(QStringLiteral("a.txt"), QStringLiteral("кот идёт\r\nдомой.\r\n"));
     main().N23->setChecked(true);
     showRow(path, QStringLiteral("0"));
+    const int revision = Form2->Memo1->document()->revision();
     showRow(path, QStringLiteral("4"));
     EXPECT_EQ(Form2->conversions(), 1);
     EXPECT_EQ(Form2->documentText(), QStringLiteral("кот идёт домой.\r\n"));  // repaired
+    EXPECT_EQ(Form2->Memo1->document()->revision(), revision);  // the whole text not put in again
+
+    // Typed over in the page, it is put back by the next display.
+    Form2->Memo1->insertPlainText(QStringLiteral("x"));
+    showRow(path, QStringLiteral("0"));
+    EXPECT_EQ(platform::MemoAdapter(Form2->Memo1).text(), QStringLiteral("кот идёт домой.\r\n"));
 
     // Toggling the option shows the result again, now without the repair.
     main().N23->trigger();

@@ -119,6 +119,32 @@ TEST_F(MainWindowTest, OpeningTheQueryKeepsValuesAsWritten) {
     EXPECT_TRUE(desktop.messages.isEmpty());
 }
 
+// A no-break space is part of an entry: it is neither trimmed nor turned into
+// a blank on the way from the list to the file and back.
+TEST_F(MainWindowTest, NoBreakSpacesSurviveSaveAndOpen) {
+    TForm1 &w = window();
+    const QString entry = QStringLiteral("\u00A0кот\u00A0рыжий\u00A0");
+    setTextOf(w.Memo7, QStringLiteral(" ") + entry + QStringLiteral("\r\n"));
+    desktop.fileAnswers.append(FakeDesktop::accept(files.filePath("nbsp")));
+    w.BitBtn10Click();
+    EXPECT_EQ(readBytes(files.filePath("nbsp.find")), kBom + (QStringLiteral("Desire\t") + entry + "\r\n").toUtf8());
+    w.BitBtn9Click();
+    desktop.fileAnswers.append(FakeDesktop::accept(files.filePath("nbsp.find")));
+    w.BitBtn17Click();
+    EXPECT_EQ(textOf(w.Memo7), entry + QStringLiteral("\r\n"));
+}
+
+TEST_F(MainWindowTest, QueryThatCannotBeWrittenIsReported) {
+    TForm1 &w = window();
+    setTextOf(w.Memo6, "кот");
+    const QString target = files.filePath("no-such-folder/q.find");
+    desktop.fileAnswers.append(FakeDesktop::accept(target));
+    w.BitBtn10Click();
+    EXPECT_EQ(desktop.messageTexts(), QStringList{"Не удалось записать файл: " + target});
+    EXPECT_FALSE(QFile::exists(target));
+    EXPECT_EQ(textOf(w.Memo6), QStringLiteral("кот"));
+}
+
 TEST_F(MainWindowTest, QueryThatCannotBeReadKeepsTheTypedLists) {
     TForm1 &w = window();
     setTextOf(w.Memo6, "кот");
