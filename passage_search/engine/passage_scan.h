@@ -1,4 +1,6 @@
 #pragma once
+#include "common/convert_x.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -11,7 +13,6 @@
 #include <vector>
 
 namespace common {
-class ConvertX;
 class SearchResults;
 class StringFilter;
 class WordForms;
@@ -35,10 +36,10 @@ class WordForms;
 // and 2 with 2, 1 and 1 desired hits; all three are offered in that order.
 //
 // Speed: the text is kept once and the words are offsets into it; every
-// distinct word is reduced once per search and thread (a cache keyed by the
-// word as written); the criteria phrases become runs of small numbers, so the
-// work per word is one hash probe and a few array reads, whatever the window
-// size. Only the criteria forms get numbers; every other word is 0.
+// distinct word is reduced once per search (a cache keyed by the word as
+// written); the criteria phrases become runs of small numbers, so the work per
+// word is one hash probe and a few array reads, whatever the window size. Only
+// the criteria forms get numbers; every other word is 0.
 namespace marlowick {
 
 // Indexes of the four criteria lists, in the order the table counts them.
@@ -218,7 +219,7 @@ private:
     SearchCriteria criteria_;
     DocumentRater rater_;
     SharedWordCache wordCache_;
-    const common::ConvertX &converter_;
+    const common::ConvertX converter_;  // the pattern each thread copies
     const bool repair_;
     const int threads_;
     const qint64 aheadBytes_;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/zip_fixture.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -20,6 +22,8 @@ using common::ConvertX;
 
 namespace {
 
+using test_support::writeZip;
+
 void writeFile(const QString &path, const QByteArray &bytes) {
     QDir().mkpath(QFileInfo(path).path());
     QFile f(path);
@@ -30,17 +34,6 @@ void writeFile(const QString &path, const QByteArray &bytes) {
 QByteArray readFile(const QString &path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void writeZip(const QString &path, const QList<QPair<QByteArray, QByteArray>> &members) {
-    int error = 0;
-    zip_t *z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    ASSERT_NE(z, nullptr);
-    for (const auto &[name, data] : members) {
-        zip_source_t *src = zip_source_buffer(z, data.constData(), data.size(), 0);
-        ASSERT_GE(zip_file_add(z, name.constData(), src, ZIP_FL_ENC_UTF_8), 0);
-    }
-    ASSERT_EQ(zip_close(z), 0);
 }
 
 // A converter stand-in: a shell script at exeDir/<folder>/<name>.

@@ -8,6 +8,7 @@
 #include "platform/cp1251.h"
 #include "platform/text_case.h"
 #include "platform/text_lines.h"
+#include "tests/support/zip_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -17,14 +18,7 @@
 
 namespace dictionary_fixture {
 
-inline void writeZip(const QString &path, const QByteArray &member, const QByteArray &data) {
-    int error = 0;
-    zip_t *z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    ASSERT_NE(z, nullptr);
-    zip_source_t *src = zip_source_buffer(z, data.constData(), data.size(), 0);
-    ASSERT_GE(zip_file_add(z, member.constData(), src, ZIP_FL_ENC_UTF_8), 0);
-    ASSERT_EQ(zip_close(z), 0);
-}
+using test_support::writeZip;
 
 // words.zip holding words.txt = the Windows-1251 bytes of text.
 inline void writeWordsZip(const QString &path, const QString &text) {
