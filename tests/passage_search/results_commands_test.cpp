@@ -249,3 +249,49 @@ TEST_F(ResultsCommandsTest, ContextMenuItemsAndGroups) {
     menu->actions().last()->trigger();
     EXPECT_EQ(paths(), QStringList({"/b", "/a"}));
 }
+
+TEST_F(ResultsCommandsTest, SavedNamesKeepTheirCaseAndGetTheEnding) {
+    grid->setRows({resultRow("/d/a.txt", 9)});
+    const struct { const char *chosen, *written; } cases[] = {
+        {"R2.RESULT", "R2.RESULT"}, {"r3.txt", "r3.txt.result"}, {"res", "res.result"}};
+    for (const auto &c : cases) {
+        desktop.fileAnswers.append(FakeDesktop::accept(dir.filePath(QString::fromUtf8(c.chosen))));
+        commands->save();
+        const QString written = dir.filePath(QString::fromUtf8(c.written));
+        EXPECT_EQ(readAll(written), QByteArray("\xEF\xBB\xBF/d/a.txt\t.TXT\t10\t9\t1\t2\t0\t1\t1\t0\r\n")) << c.chosen;
+        EXPECT_EQ(readAll(written + ".wordslist"), QByteArray("\xEF\xBB\xBF")) << c.chosen;
+    }
+}
+
+TEST_F(ResultsCommandsTest, OpenedCompanionIsWrittenBackByTheNextSave) {
+    const QString a = dir.filePath(QStringLiteral("a.result"));
+    writeAll(a, "\xEF\xBB\xBF/x\t.TXT\t0\t1\r\n");
+    writeAll(a + ".wordslist", "\xEF\xBB\xBFx\r\ny\r\n");
+    desktop.fileAnswers.append(FakeDesktop::accept(a));
+    commands->open();
+    EXPECT_EQ(grid->cell(0, 1), QStringLiteral("1"));
+    EXPECT_EQ(grid->cell(5, 1), QString());
+    desktop.fileAnswers.append(FakeDesktop::accept(dir.filePath(QStringLiteral("b"))));
+    commands->save();
+    EXPECT_EQ(readAll(dir.filePath(QStringLiteral("b.result.wordslist"))), QByteArray("\xEF\xBB\xBFx\r\ny\r\n"));
+    EXPECT_EQ(readAll(dir.filePath(QStringLiteral("b.result"))), QByteArray("\xEF\xBB\xBF/x\t.TXT\t0\t1\t\t\t\t\t\t\r\n"));
+}
+
+TEST_F(ResultsCommandsTest, DeletingAFileFromTenRowsKeepsTheOthersInOrder) {
+    ResultRows rows;
+    for (int i = 1; i <= 10; ++i)
+        rows.append(resultRow(i == 2 || i == 5 || i == 9 ? QStringLiteral("/same") : QStringLiteral("/f%1").arg(i), i));
+    grid->setRows(rows);
+    grid->setCurrentRow(5);
+    commands->deleteFileFromResults();
+    EXPECT_EQ(paths(), QStringList({"/f1", "/f3", "/f4", "/f6", "/f7", "/f8", "/f10"}));
+    for (int r = 1; r <= 7; ++r) EXPECT_EQ(grid->cell(0, r), QString::number(r));
+}
+
+TEST_F(ResultsCommandsTest, EqualRatingsSortByDescendingRowTextNamesAscending) {
+    grid->setRows({resultRow("/a/x.txt", 5), resultRow("/b/y.txt", 5)});
+    commands->sort(ResultSort::Rating);
+    EXPECT_EQ(paths(), QStringList({"/b/y.txt", "/a/x.txt"}));
+    commands->sort(ResultSort::Name);
+    EXPECT_EQ(paths(), QStringList({"/a/x.txt", "/b/y.txt"}));
+}

@@ -300,3 +300,142 @@ TEST_F(SearchRunTest, WaitingForTheWorkerReturnsAtOnceInsideItsDelivery) {
     startPassageSearch(search, *dialog);
     EXPECT_TRUE(returned);
 }
+
+namespace {
+
+// The numeric cells (columns 3 to 10) of every result row.
+QList<QStringList> numericCells(const ResultRows &rows) {
+    QList<QStringList> out;
+    for (const QStringList &row : rows) out.append(row.mid(2));
+    return out;
+}
+
+QStringList cells(std::initializer_list<int> values) {
+    QStringList out;
+    for (int v : values) out.append(QString::number(v));
+    return out;
+}
+
+// 100 words joined by ", ": "Кота" at 0, "коту" at 5, "кот" at 7, "пса" at
+// 50, "кто" at 60, "псу" at 70, "аа" elsewhere; `words` cuts it shorter.
+QString countsText(int words) {
+    QStringList list(words, QStringLiteral("аа"));
+    const std::pair<int, const char *> placed[] = {{0, "Кота"}, {5, "коту"}, {7, "кот"},
+                                                   {50, "пса"}, {60, "кто"}, {70, "псу"}};
+    for (const auto &[at, word] : placed)
+        if (at < words) list[at] = QString::fromUtf8(word);
+    return list.join(QStringLiteral(", "));
+}
+
+}  // namespace
+
+class SearchRunAcceptanceTest : public SearchRunTest {
+protected:
+    void addBomDocument(const QString &name, const QString &text) {
+        addDocument(name, QString());
+        QFile f(documents.last().path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("\xEF\xBB\xBF" + text.toUtf8());
+    }
+
+    QList<QStringList> search(const QString &blockText = QStringLiteral("100")) {
+        blockBox->setEditText(blockText);
+        startPassageSearch(this->SearchRunTest::search, *dialog);
+        EXPECT_TRUE(desktop.messages.isEmpty()) << desktop.messageTexts().join(u'|').toStdString();
+        return grid->isEmpty() ? QList<QStringList>() : numericCells(grid->rows());
+    }
+};
+
+TEST_F(SearchRunAcceptanceTest, EqualWindowsDriftRightAndNearnessCountsCharacters) {
+    QStringList words(200, QStringLiteral("аа"));
+    words[10] = words[150] = QStringLiteral("бб");
+    addBomDocument(QStringLiteral("drift.txt"), words.join(u' '));
+    lists[1] = QStringLiteral("бб");
+    EXPECT_EQ(search(), QList<QStringList>({cells({300, 1, 0, 1, 0, 0, 1, 0}), cells({30, 1, 0, 1, 0, 0, 1, 0})}));
+    EXPECT_EQ(grid->cell(1, 1), documents[0].path);
+    EXPECT_EQ(grid->cell(2, 1), QStringLiteral(".TXT"));
+}
+
+TEST_F(SearchRunAcceptanceTest, CountsRatingAndDistinctFormsGoThroughTheDictionary) {
+    addBomDocument(QStringLiteral("counts.txt"), countsText(100));
+    lists[0] = QStringLiteral("кот");
+    lists[1] = QStringLiteral("пёс");
+    lists[2] = QStringLiteral("кто");
+    EXPECT_EQ(search(), QList<QStringList>({cells({0, 1, 3, 2, 1, 1, 1, 1})}));
+    ratingBox->setChecked(true);
+    EXPECT_EQ(search(), QList<QStringList>({cells({0, 4, 3, 2, 1, 1, 1, 1})}));
+
+    // The block size is clamped to 100 words; an unclamped 50 would rate the
+    // window at offset 22 instead. A text that is not a number means 1000.
+    EXPECT_EQ(search(QStringLiteral("50")), QList<QStringList>({cells({0, 4, 3, 2, 1, 1, 1, 1})}));
+    EXPECT_EQ(BlockSize, 100);
+    EXPECT_TRUE(search(QStringLiteral("abc")).isEmpty());
+    EXPECT_EQ(BlockSize, 1000);
+
+    // An excluding hit vetoes the only window.
+    lists[2].clear();
+    lists[3] = QStringLiteral("кто");
+    EXPECT_TRUE(search().isEmpty());
+}
+
+TEST_F(SearchRunAcceptanceTest, DocumentShorterThanTheBlockGivesTheEmptyRow) {
+    addBomDocument(QStringLiteral("short.txt"), countsText(99));
+    lists[0] = QStringLiteral("кот");
+    lists[1] = QStringLiteral("пёс");
+    lists[2] = QStringLiteral("кто");
+    EXPECT_TRUE(search().isEmpty());
+    EXPECT_EQ(grid->rowCount(), 2);
+    EXPECT_EQ(tabShown, 1);
+}
+
+TEST_F(SearchRunAcceptanceTest, IgnoredLinesRemoveWholeRequiredLines) {
+    addBomDocument(QStringLiteral("counts.txt"), countsText(100));
+    lists[0] = QStringLiteral("кот\r\nКот\r\nкот рыжий");
+    lists[1] = QStringLiteral("пёс");
+    lists[4] = QStringLiteral("кот");
+    // Only "кот рыжий" is left, and it is not in the text.
+    EXPECT_TRUE(search().isEmpty());
+    lists[4].clear();
+    EXPECT_EQ(search(), QList<QStringList>({cells({0, 2, 3, 2, 0, 1, 1, 0})}));
+}
+
+TEST_F(SearchRunAcceptanceTest, BlanksOnlyListsStartASearchThatFindsNothing) {
+    addBomDocument(QStringLiteral("counts.txt"), countsText(100));
+    lists[1] = QStringLiteral("  \r\n\t\r\n");
+    EXPECT_TRUE(search().isEmpty());
+    EXPECT_EQ(tabShown, 1);
+}
+
+namespace {
+
+// Notes the dialog's captions each time it comes up.
+class ShownCaptions : public QObject {
+public:
+    explicit ShownCaptions(TForm4 *dialog) : dialog_(dialog) { dialog->installEventFilter(this); }
+    QStringList seen;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (watched == dialog_ && event->type() == QEvent::Show)
+            seen.append(dialog_->windowTitle() + u'|' + dialog_->GroupBox1->title() + u'|' +
+                        QString::number(dialog_->ProgressBar1->value()) + u'/' +
+                        QString::number(dialog_->ProgressBar1->maximum()));
+        return false;
+    }
+
+private:
+    TForm4 *dialog_;
+};
+
+}  // namespace
+
+TEST_F(SearchRunAcceptanceTest, EverySearchStartsWithFreshCaptions) {
+    addBomDocument(QStringLiteral("a.txt"), countsText(100));
+    addBomDocument(QStringLiteral("b.txt"), countsText(100));
+    lists[1] = QStringLiteral("пёс");
+    ShownCaptions captions(dialog);
+    search();
+    search();
+    const QString fresh = QStringLiteral("Поиск информации|Обработано файлов:|0/2");
+    EXPECT_EQ(captions.seen, QStringList({fresh, fresh}));
+}
