@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 #include "platform/cp1251.h"
 #include "platform/text_lines.h"
@@ -107,21 +108,78 @@ void mapInPlace(QByteArray &text) {
 
 int letterByte(unsigned char b, bool letter) { return b < 0x80 ? 0 : (letter ? 1 : -1); }
 
-// Every line, the last included, followed by CR LF; lines end at CR LF, LF or CR.
-QByteArray withCrLfLines(QByteArrayView bytes) {
-    QByteArray out;
-    out.reserve(bytes.size() + bytes.size() / 32 + 2);
-    const qsizetype n = bytes.size();
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const char c = bytes[i];
-        if (c != '\r' && c != '\n') continue;
-        out.append(bytes.sliced(start, i - start)).append("\r\n");
-        if (c == '\r' && i + 1 < n && bytes[i + 1] == '\n') ++i;
-        start = i + 1;
+// Position of the first c at or after from, or n.
+qsizetype findUnit(const char *p, qsizetype from, qsizetype n, char c) {
+    const void *hit = std::memchr(p + from, c, static_cast<std::size_t>(n - from));
+    return hit ? static_cast<const char *>(hit) - p : n;
+}
+
+qsizetype findUnit(const char16_t *p, qsizetype from, qsizetype n, char16_t c) {
+    const qsizetype hit = QStringView(p + from, n - from).indexOf(QChar(c));
+    return hit < 0 ? n : from + hit;
+}
+
+// The line breaks of a long text, found by fast searches for CR and for LF
+// that each remember their last hit.
+template <typename Char>
+class BreakFinder {
+public:
+    BreakFinder(const Char *p, qsizetype n) : p_(p), n_(n) {}
+
+    // Position of the first CR or LF at or after from, or n.
+    qsizetype next(qsizetype from) {
+        if (cr_ < from) cr_ = findUnit(p_, from, n_, Char('\r'));
+        if (lf_ < from) lf_ = findUnit(p_, from, n_, Char('\n'));
+        return std::min(cr_, lf_);
     }
-    if (start < n) out.append(bytes.sliced(start)).append("\r\n");
-    return out;
+
+    // Where the line after the break at position at begins.
+    qsizetype after(qsizetype at) const {
+        return p_[at] == Char('\r') && at + 1 < n_ && p_[at + 1] == Char('\n') ? at + 2 : at + 1;
+    }
+
+private:
+    const Char *p_;
+    qsizetype n_;
+    qsizetype cr_ = -1, lf_ = -1;
+};
+
+template <typename Char>
+bool lastLineUnended(const Char *p, qsizetype n) {
+    return n > 0 && p[n - 1] != Char('\r') && p[n - 1] != Char('\n');
+}
+
+// How many units normalising the line breaks adds: one for every lone CR or
+// LF, two when the last line has no break.
+template <typename Char>
+qsizetype crLfGrowth(const Char *p, qsizetype n) {
+    BreakFinder<Char> breaks(p, n);
+    qsizetype growth = 0;
+    for (qsizetype i = breaks.next(0); i < n; i = breaks.next(i)) {
+        const qsizetype next = breaks.after(i);
+        if (next == i + 1) ++growth;
+        i = next;
+    }
+    return lastLineUnended(p, n) ? growth + 2 : growth;
+}
+
+// Writes the n units at p to out with every break as CR LF and a CR LF after
+// the last line; out has room for n + crLfGrowth(p, n) units.
+template <typename Char>
+void writeCrLf(const Char *p, qsizetype n, Char *out) {
+    BreakFinder<Char> breaks(p, n);
+    for (qsizetype i = 0; i < n;) {
+        const qsizetype end = breaks.next(i);
+        out = std::copy(p + i, p + end, out);
+        if (end == n) break;
+        *out++ = Char('\r');
+        *out++ = Char('\n');
+        i = breaks.after(end);
+    }
+    if (lastLineUnended(p, n)) {
+        *out++ = Char('\r');
+        *out++ = Char('\n');
+    }
 }
 
 // How far a byte string reads as UTF-8: its well-formed multi-byte
@@ -345,64 +403,107 @@ void decode::convert(QByteArray &text, int source, int target) {
     }
 }
 
-StringListFile loadStringList(const QByteArray &fileBytes) {
-    StringListFile list;
-    if (fileBytes.startsWith("\xEF\xBB\xBF")) list.codePage = 65001;
-    else if (fileBytes.startsWith("\xFF\xFE")) list.codePage = 1200;
-    else if (fileBytes.startsWith("\xFE\xFF")) list.codePage = 1201;
-    if (list.codePage == 1251) {
-        list.bytes = withCrLfLines(fileBytes);
-        list.text = platform::fromCp1251(list.bytes);
-    } else {
-        list.bytes = fileBytes.sliced(list.codePage == 65001 ? 3 : 2);
-        list.text = platform::listText(platform::splitLines(platform::decodeStringListBytes(fileBytes)));
-    }
-    return list;
-}
+namespace {
 
-int getEncoding(const StringListFile &list) {
-    if (list.codePage != 1251) return list.codePage;
-    const Utf8Shape shape = utf8Shape(list.bytes);
+// getEncoding for bytes without a mark whose lines already end in CR LF.
+// Their Windows-1251 reading has one character per byte, and only the bytes
+// 0xD0 and 0xD1 read as "Р" and "С", so the letter statistic needs no
+// decoding.
+int encodingOfUnmarked(QByteArrayView bytes) {
+    const Utf8Shape shape = utf8Shape(bytes);
     if (shape.malformed == 0) return shape.multiByte > 0 ? -65001 : 1251;
     // Not clean UTF-8: the letter statistic still recognises UTF-8 with a few
     // damaged places (a file cut inside a letter), but 8-bit Cyrillic, whose
     // letter bytes hardly ever form a UTF-8 sequence, stays 8-bit however
     // many "Р" and "С" it holds.
     if (shape.multiByte <= shape.malformed) return 1251;
-    const qsizetype length = list.text.size();
+    const qsizetype length = bytes.size();
     qsizetype count = 0;
     for (qsizetype i = 0; i + 1 < length; ++i) {
-        const char16_t c = list.text[i].unicode();
-        if (c == u'Р' || c == u'С') ++count;
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b == 0xD0 || b == 0xD1) ++count;
     }
     return length > 0 && static_cast<double>(count) / static_cast<double>(length) > 0.1 ? -65001 : 1251;
+}
+
+int markCodePage(const QByteArray &fileBytes) {
+    if (fileBytes.startsWith("\xEF\xBB\xBF")) return 65001;
+    if (fileBytes.startsWith("\xFF\xFE")) return 1200;
+    if (fileBytes.startsWith("\xFE\xFF")) return 1201;
+    return 1251;
+}
+
+}  // namespace
+
+QByteArray crLfLines(const QByteArray &bytes) {
+    const qsizetype growth = crLfGrowth(bytes.constData(), bytes.size());
+    if (growth == 0) return bytes;
+    QByteArray out(bytes.size() + growth, Qt::Uninitialized);
+    writeCrLf(bytes.constData(), bytes.size(), out.data());
+    return out;
+}
+
+QString crLfLines(const QString &text) {
+    const auto *units = reinterpret_cast<const char16_t *>(text.constData());
+    const qsizetype growth = crLfGrowth(units, text.size());
+    if (growth == 0) return text;
+    QString out(text.size() + growth, Qt::Uninitialized);
+    writeCrLf(units, text.size(), reinterpret_cast<char16_t *>(out.data()));
+    return out;
+}
+
+StringListFile loadStringList(const QByteArray &fileBytes) {
+    StringListFile list;
+    list.codePage = markCodePage(fileBytes);
+    if (list.codePage == 1251) {
+        list.bytes = crLfLines(fileBytes);
+        list.text = platform::fromCp1251(list.bytes);
+    } else {
+        list.bytes = fileBytes.sliced(list.codePage == 65001 ? 3 : 2);
+        list.text = crLfLines(platform::decodeStringListBytes(fileBytes));
+    }
+    return list;
+}
+
+int getEncoding(const StringListFile &list) {
+    if (list.codePage != 1251) return list.codePage;
+    return encodingOfUnmarked(list.bytes);
 }
 
 QString ReadTextFile::Read(const QString &fileName) {
     encoding_.clear();
     QByteArray bytes;
     if (!readFile(fileName, bytes)) return {};
-    StringListFile list = loadStringList(bytes);
-    switch (common::getEncoding(list)) {
-    case 1200: encoding_ = QStringLiteral("UCS-2 LE"); return list.text;
-    case 1201: encoding_ = QStringLiteral("UCS-2 BE"); return list.text;
-    case 65001: encoding_ = QStringLiteral("UTF-8"); return list.text;
-    case -65001:
-        encoding_ = QStringLiteral("UTF-8 without BOM");
-        return platform::listText(platform::splitLines(QString::fromUtf8(list.bytes)));
-    default: break;
+    // Files can be large: every step below keeps at most the file's bytes
+    // and one more copy of the text alive.
+    const int codePage = markCodePage(bytes);
+    if (codePage != 1251) {
+        QString text = platform::decodeStringListBytes(bytes);
+        bytes = QByteArray();
+        encoding_ = codePage == 1200   ? QStringLiteral("UCS-2 LE")
+                    : codePage == 1201 ? QStringLiteral("UCS-2 BE")
+                                       : QStringLiteral("UTF-8");
+        return crLfLines(text);
     }
-    const int page = decode::autodetect(list.bytes);
+    QByteArray lines = crLfLines(bytes);
+    bytes = QByteArray();
+    if (encodingOfUnmarked(lines) == -65001) {
+        encoding_ = QStringLiteral("UTF-8 without BOM");
+        // CR and LF are single bytes in UTF-8, so the decoded text keeps the
+        // CR LF breaks the bytes already have.
+        return QString::fromUtf8(lines);
+    }
+    const int page = decode::autodetect(lines);
     encoding_ = nameOfPage(page);
-    decode::convert(list.bytes, page, decode::Windows1251);
-    return platform::fromCp1251(list.bytes);
+    decode::convert(lines, page, decode::Windows1251);
+    return platform::fromCp1251(lines);
 }
 
 QString ReadTextFromFile(const QString &fileName, const QString &encodingName) {
     QByteArray bytes;
     if (!readFile(fileName, bytes)) return {};
     if (encodingName == QLatin1String("UTF-8") || encodingName == QLatin1String("UTF-8 without BOM"))
-        return platform::listText(platform::splitLines(platform::decodeUtf8(bytes)));
+        return crLfLines(platform::decodeUtf8(bytes));
     StringListFile list = loadStringList(bytes);
     const int page = pageOfName(encodingName);
     if (page == 0 || page == decode::Windows1251) return list.text;

@@ -84,6 +84,12 @@ struct StringListFile {
 
 StringListFile loadStringList(const QByteArray &fileBytes);
 
+// The text with CR LF after every line, the last included; lines end at
+// CR LF, LF or CR, and an empty text stays empty. A text that is already so
+// comes back shared, without a copy.
+QByteArray crLfLines(const QByteArray &bytes);
+QString crLfLines(const QString &text);
+
 // The encoding of a loaded list: its mark's code page 1200, 1201 or 65001;
 // -65001 for UTF-8 without a mark, that is bytes that are valid UTF-8 with at
 // least one multi-byte sequence, or (for UTF-8 with a few damaged places)

@@ -5,6 +5,7 @@
 
 #include "common/text_file.h"
 #include "iconv_helper.h"
+#include "platform/text_lines.h"
 
 namespace {
 
@@ -223,6 +224,62 @@ TEST_F(TextFileTest, ReadTextFromFileByName) {
         << "the UCS-2 names go by the mark";
     const QString utf8 = write("\xEF\xBB\xBF" + QStringLiteral("ёж").toUtf8());
     EXPECT_EQ(common::ReadTextFromFile(utf8, QStringLiteral("UTF-8")), QStringLiteral("ёж\r\n"));
+}
+
+TEST(CrLfLines, MatchesSplittingAndJoiningTheLines) {
+    const char *const cases[] = {
+        "",          "\r",          "\n",         "\r\n",      "\n\r",        "\r\r",     "\n\n",
+        "\r\r\n",    "a",           "a\r",        "a\n",       "a\r\n",       "a\r\r\n",  "a\n\r",
+        "a\n\rb",    "a\r\r\nb\r",  "a\nb\rc\r\nd", "\r\na",   "a\r\n\r\n",   "a\n\n\nb", "\r\n\r",
+    };
+    for (const char *c : cases) {
+        const QString text = QString::fromLatin1(c);
+        const QString expected = platform::listText(platform::splitLines(text));
+        EXPECT_EQ(common::crLfLines(text), expected) << QByteArray(c).toPercentEncoding().constData();
+        EXPECT_EQ(common::crLfLines(QByteArray(c)), expected.toLatin1()) << QByteArray(c).toPercentEncoding().constData();
+        const QString cyrillic = QStringLiteral("Ёж") + text + QStringLiteral("ёж");
+        EXPECT_EQ(common::crLfLines(cyrillic), platform::listText(platform::splitLines(cyrillic)))
+            << QByteArray(c).toPercentEncoding().constData();
+    }
+}
+
+TEST(CrLfLines, TextAlreadyInShapeIsNotCopied) {
+    const QString text = QStringLiteral("Ёж\r\nёж\r\n");
+    EXPECT_EQ(common::crLfLines(text).constData(), text.constData());
+    const QByteArray bytes("a\r\n\r\nb\r\n");
+    EXPECT_EQ(common::crLfLines(bytes).constData(), bytes.constData());
+}
+
+TEST_F(TextFileTest, EveryEncodingGetsTheSameLineBreaks) {
+    const QString text = QStringLiteral("Ёлка\r\rзима\n\rконец\r\r\nвесна и лето");
+    const QString expected = platform::listText(platform::splitLines(text));
+    const struct {
+        const char *what;
+        QByteArray bytes;
+        const char *name;
+    } cases[] = {
+        {"UTF-8 without a mark", text.toUtf8(), "UTF-8 without BOM"},
+        {"UTF-8 with a mark", "\xEF\xBB\xBF" + text.toUtf8(), "UTF-8"},
+        {"UTF-16LE", "\xFF\xFE" + utf16(text, false), "UCS-2 LE"},
+        {"UTF-16BE", "\xFE\xFF" + utf16(text, true), "UCS-2 BE"},
+        {"Windows-1251", iconvFromUtf8(text, "CP1251"), "Windows-1251"},
+    };
+    for (const auto &c : cases) {
+        common::ReadTextFile reader;
+        EXPECT_EQ(reader.Read(write(c.bytes)), expected) << c.what;
+        EXPECT_EQ(reader.encodingName(), QLatin1String(c.name)) << c.what;
+    }
+}
+
+TEST_F(TextFileTest, DamagedUtf8LetterRightBeforeALineBreak) {
+    // The cut letter becomes one replacement character; the break after it
+    // stays a break.
+    QByteArray bytes = QStringLiteral("Привет").toUtf8();
+    bytes.chop(1);
+    bytes += "\rмир\nсвет";
+    common::ReadTextFile reader;
+    EXPECT_EQ(reader.Read(write(bytes)), QStringLiteral("Приве\uFFFD\r\nмир\r\nсвет\r\n"));
+    EXPECT_EQ(reader.encodingName(), QLatin1String("UTF-8 without BOM"));
 }
 
 }  // namespace
