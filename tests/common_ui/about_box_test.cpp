@@ -2,6 +2,8 @@
 
 #include "platform/ui/shell.h"
 
+#include "tests/support/qt_app.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -18,12 +20,7 @@ namespace {
 
 class AboutBoxTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "about_box_test";
-        static char *argv[] = {name, nullptr};
-        if (!QApplication::instance()) new QApplication(argc, argv);
-    }
+    static void SetUpTestSuite() { test_support::testApp(); }
     void SetUp() override {
         oldHost_ = qgetenv("SITE_HOST");
         hadHost_ = qEnvironmentVariableIsSet("SITE_HOST");

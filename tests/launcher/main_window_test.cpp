@@ -1,5 +1,7 @@
 #include "launcher/main_window.h"
 
+#include "tests/support/qt_app.h"
+
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -23,21 +25,8 @@
 
 namespace {
 
-// One application object for the whole test program, made before the first
-// test and deleted after the last one, while Qt's own objects are still alive.
-class ApplicationEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override { app_ = new QApplication(argc_, argv_); }
-    void TearDown() override { delete app_; }
-
-private:
-    int argc_ = 1;
-    char name_[16] = "Hethercombe";
-    char *argv_[2] = {name_, nullptr};
-    QApplication *app_ = nullptr;
-};
 [[maybe_unused]] const auto *const kApplication =
-    ::testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
+    ::testing::AddGlobalTestEnvironment(new test_support::ApplicationEnvironment("Hethercombe"));
 
 const QStringList kPrograms = {"Trevallon", "Brindleton", "Orbelline", "Dalvenne", "Marlowick",
                                "Quenmoor", "Tovarle", "Lumbreck", "Wyndlass"};

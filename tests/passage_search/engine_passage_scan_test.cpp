@@ -15,12 +15,12 @@
 #include "platform/cp1251.h"
 #include "platform/text_case.h"
 #include "platform/text_lines.h"
+#include "tests/passage_search/passage_dictionary_fixture.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-#include <zip.h>
 
 #include <array>
 #include <algorithm>
@@ -53,13 +53,7 @@ const char *const kDictionary =
     "на \r\n";
 
 void writeWordsZip(const QString &path) {
-    const QByteArray data = platform::toCp1251(QString::fromUtf8(kDictionary));
-    int error = 0;
-    zip_t *z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    ASSERT_NE(z, nullptr);
-    zip_source_t *src = zip_source_buffer(z, data.constData(), data.size(), 0);
-    ASSERT_GE(zip_file_add(z, "words.txt", src, ZIP_FL_ENC_UTF_8), 0);
-    ASSERT_EQ(zip_close(z), 0);
+    passage_fixture::writeWordsZip(path, kDictionary);
 }
 
 struct Query {

@@ -3,6 +3,8 @@
 #include "passage_search/engine/document_rows.h"
 #include "platform/thread_helpers.h"
 
+#include "tests/support/qt_core_app.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
@@ -18,13 +20,7 @@ using namespace marlowick;
 
 namespace {
 
-QCoreApplication &app() {
-    static int argc = 1;
-    static char name[] = "engine_size_filler_test";
-    static char *argv[] = {name, nullptr};
-    static QCoreApplication *instance = new QCoreApplication(argc, argv);
-    return *instance;
-}
+using test_support::testCoreApp;
 
 // The document list as a plain table; "generation" changes with every
 // command that drops or moves rows, as the window's list does.
@@ -62,7 +58,7 @@ struct Gate {
         QDeadlineTimer deadline(10000);
         while (!entered.tryAcquire()) {
             if (deadline.hasExpired()) return false;
-            app().processEvents(QEventLoop::AllEvents, 10);
+            testCoreApp().processEvents(QEventLoop::AllEvents, 10);
         }
         return true;
     }
@@ -82,7 +78,7 @@ void expectEverySizeMatchesItsPath(const FakeList &list) {
 }  // namespace
 
 TEST(SizeFiller, FillsEveryEmptySizeAndKeepsFilledOnes) {
-    app();
+    testCoreApp();
     FakeList list;
     list.rows = rowsOf(6);
     list.rows[2].size = QStringLiteral("42");
@@ -97,7 +93,7 @@ TEST(SizeFiller, FillsEveryEmptySizeAndKeepsFilledOnes) {
 }
 
 TEST(SizeFiller, EmptyListHasNoRowsToMeasure) {
-    app();
+    testCoreApp();
     FakeList list;
     int reads = 0;
     FindEncoding filler(&list, [&reads](const QString &) { ++reads; return qint64(1); });
@@ -107,7 +103,7 @@ TEST(SizeFiller, EmptyListHasNoRowsToMeasure) {
 }
 
 TEST(SizeFiller, RealFilesAndUnreadableOnes) {
-    app();
+    testCoreApp();
     QTemporaryDir dir;
     QFile f(dir.filePath("a.txt"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -125,7 +121,7 @@ TEST(SizeFiller, RealFilesAndUnreadableOnes) {
 // While the filler is reading the size of one row, the list is changed by a
 // command; every size must still end up beside its own file.
 TEST(SizeFiller, SizesStayWithTheirFilesWhenRowsMoveDuringARead) {
-    app();
+    testCoreApp();
     struct Case {
         const char *name;
         int pauseAtRead;  // change the list during this read (1-based)
@@ -171,7 +167,7 @@ TEST(SizeFiller, SizesStayWithTheirFilesWhenRowsMoveDuringARead) {
 // Even a change that the list did not announce (no new generation) cannot put
 // a size beside another file: the row must still hold the measured path.
 TEST(SizeFiller, UnannouncedMoveIsCaughtByThePath) {
-    app();
+    testCoreApp();
     FakeList list;
     list.rows = rowsOf(5);
     Gate gate;
@@ -187,7 +183,7 @@ TEST(SizeFiller, UnannouncedMoveIsCaughtByThePath) {
 }
 
 TEST(SizeFiller, StopsWhenAsked) {
-    app();
+    testCoreApp();
     FakeList list;
     list.rows = rowsOf(4);
     Gate gate;

@@ -2,6 +2,8 @@
 
 #include "platform/thread_helpers.h"
 
+#include "tests/support/qt_core_app.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 
@@ -11,16 +13,10 @@ using namespace marlowick;
 
 namespace {
 
-QCoreApplication &app() {
-    static int argc = 1;
-    static char name[] = "engine_word_forms_loader_test";
-    static char *argv[] = {name, nullptr};
-    static QCoreApplication *instance = new QCoreApplication(argc, argv);
-    return *instance;
-}
+using test_support::testCoreApp;
 
 QStringList runLoader(bool result) {
-    app();
+    testCoreApp();
     QObject context;
     QStringList statuses;
     WordFormsLoader loader(&context, [result] { return result; },
@@ -28,7 +24,7 @@ QStringList runLoader(bool result) {
     loader.start();
     EXPECT_TRUE(platform::waitServingCalls(&loader, 10000));
     QDeadlineTimer deadline(5000);
-    while (statuses.size() < 2 && !deadline.hasExpired()) app().processEvents(QEventLoop::AllEvents, 10);
+    while (statuses.size() < 2 && !deadline.hasExpired()) testCoreApp().processEvents(QEventLoop::AllEvents, 10);
     return statuses;
 }
 
@@ -44,13 +40,13 @@ TEST(WordFormsLoader, SaysWhenTheDictionaryIsNotLoaded) {
 }
 
 TEST(WordFormsLoader, StatusIsDroppedWhenTheWindowIsGone) {
-    app();
+    testCoreApp();
     QStringList statuses;
     auto *context = new QObject;
     WordFormsLoader loader(context, [] { return true; }, [&statuses](const QString &s) { statuses.append(s); });
     delete context;
     loader.start();
     ASSERT_TRUE(platform::waitServingCalls(&loader, 10000));
-    app().processEvents();
+    testCoreApp().processEvents();
     EXPECT_TRUE(statuses.isEmpty());
 }

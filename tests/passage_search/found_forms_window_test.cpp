@@ -7,6 +7,8 @@
 #include "platform/ui/grid_adapter.h"
 #include "platform/ui/memo_adapter.h"
 
+#include "tests/support/qt_app.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -22,13 +24,7 @@ using namespace marlowick;
 
 namespace {
 
-QApplication &testApp() {
-    static int argc = 1;
-    static char name[] = "found_forms_window_test";
-    static char *argv[] = {name, nullptr};
-    static QApplication *app = new QApplication(argc, argv);
-    return *app;
-}
+using test_support::testApp;
 
 class FoundFormsWindowTest : public ::testing::Test {
 protected:

@@ -12,6 +12,8 @@
 #include "platform/ui/fake_desktop.h"
 #include "platform/ui/grid_adapter.h"
 
+#include "tests/support/qt_app.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -21,13 +23,7 @@
 
 #include <gtest/gtest.h>
 
-inline QApplication &testApp() {
-    static int argc = 1;
-    static char name[] = "marlowick_test";
-    static char *argv[] = {name, nullptr};
-    static QApplication *app = new QApplication(argc, argv);
-    return *app;
-}
+using test_support::testApp;
 
 inline void writeBytes(const QString &path, const QByteArray &bytes) {
     QDir().mkpath(QFileInfo(path).absolutePath());

@@ -4,12 +4,12 @@
 // test owns, then loaded.
 #include "common/word_forms.h"
 #include "platform/cp1251.h"
+#include "tests/support/zip_fixture.h"
 
 #include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
-#include <zip.h>
 
 namespace passage_fixture {
 
@@ -23,13 +23,7 @@ inline const char *const kDictionary =
     "а \r\n";
 
 inline void writeWordsZip(const QString &path, const char *dictionary = kDictionary) {
-    const QByteArray data = platform::toCp1251(QString::fromUtf8(dictionary));
-    int error = 0;
-    zip_t *z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    ASSERT_NE(z, nullptr);
-    zip_source_t *src = zip_source_buffer(z, data.constData(), data.size(), 0);
-    ASSERT_GE(zip_file_add(z, "words.txt", src, ZIP_FL_ENC_UTF_8), 0);
-    ASSERT_EQ(zip_close(z), 0);
+    test_support::writeZip(path, "words.txt", platform::toCp1251(QString::fromUtf8(dictionary)));
 }
 
 // Writes words.zip into folder and loads it into forms.

@@ -7,6 +7,8 @@
 #include "platform/ui/fake_desktop.h"
 #include "platform/ui/grid_adapter.h"
 
+#include "tests/support/qt_app.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QFile>
@@ -21,13 +23,7 @@ using platform::FakeDesktop;
 
 namespace {
 
-QApplication &testApp() {
-    static int argc = 1;
-    static char name[] = "results_commands_test";
-    static char *argv[] = {name, nullptr};
-    static QApplication *app = new QApplication(argc, argv);
-    return *app;
-}
+using test_support::testApp;
 
 QByteArray readAll(const QString &path) {
     QFile f(path);

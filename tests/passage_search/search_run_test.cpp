@@ -18,6 +18,9 @@
 #include "platform/thread_helpers.h"
 #include "platform/ui/fake_desktop.h"
 #include "platform/ui/grid_adapter.h"
+#include "tests/passage_search/passage_dictionary_fixture.h"
+
+#include "tests/support/qt_app.h"
 
 #include <QAction>
 #include <QApplication>
@@ -30,29 +33,15 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-#include <zip.h>
 
 using namespace marlowick;
 
 namespace {
 
-QApplication &testApp() {
-    static int argc = 1;
-    static char name[] = "search_run_test";
-    static char *argv[] = {name, nullptr};
-    static QApplication *app = new QApplication(argc, argv);
-    return *app;
-}
+using test_support::testApp;
 
 void writeWordsZip(const QString &path) {
-    const QByteArray data = platform::toCp1251(QStringLiteral(
-        "кот кота коту коты котов \r\nпёс пса псу псы \r\nдом дома дому \r\nи \r\n"));
-    int error = 0;
-    zip_t *z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    ASSERT_NE(z, nullptr);
-    zip_source_t *src = zip_source_buffer(z, data.constData(), data.size(), 0);
-    ASSERT_GE(zip_file_add(z, "words.txt", src, ZIP_FL_ENC_UTF_8), 0);
-    ASSERT_EQ(zip_close(z), 0);
+    passage_fixture::writeWordsZip(path, "кот кота коту коты котов \r\nпёс пса псу псы \r\nдом дома дому \r\nи \r\n");
 }
 
 // A text of `words` words in which every fifth word is a form of кот.

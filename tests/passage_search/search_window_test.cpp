@@ -19,23 +19,14 @@
 #include <QGroupBox>
 #include <QTabWidget>
 
-#include <zip.h>
+#include "tests/support/zip_fixture.h"
 
 using namespace marlowick;
 using platform::FakeDesktop;
 
 namespace {
 
-void writeZip(const QString &path, const QList<std::pair<QByteArray, QByteArray>> &members) {
-    int error = 0;
-    zip_t *z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    ASSERT_NE(z, nullptr);
-    for (const auto &[name, data] : members) {
-        zip_source_t *src = zip_source_buffer(z, data.constData(), data.size(), 0);
-        ASSERT_GE(zip_file_add(z, name.constData(), src, ZIP_FL_ENC_UTF_8), 0);
-    }
-    ASSERT_EQ(zip_close(z), 0);
-}
+using test_support::writeZip;
 
 // Sentences in which every fourth word is a form of "кот".
 QString story(int words, int seed) {

@@ -4,6 +4,8 @@
 #include "platform/ui/find_dialog.h"
 #include "platform/ui/memo_adapter.h"
 
+#include "tests/support/qt_app.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -19,13 +21,7 @@ using namespace marlowick;
 
 namespace {
 
-QApplication &app() {
-    static int argc = 1;
-    static char name[] = "source_viewer_test";
-    static char *argv[] = {name, nullptr};
-    static QApplication *instance = new QApplication(argc, argv);
-    return *instance;
-}
+using test_support::testApp;
 
 QStringList menuTitles(QMainWindow &w) {
     QStringList out;
@@ -43,7 +39,7 @@ TEST(SourceViewer, ZoomByWheelStaysWithin6And48) {
     };
     for (const Case &c : cases)
         EXPECT_EQ(TForm9::zoomedFontSize(c.size, c.delta), c.expected) << c.size << " " << c.delta;
-    app();
+    testApp();
     TForm9 viewer;
     QFont font = viewer.Memo1->font();
     font.setPointSize(6);
@@ -54,7 +50,7 @@ TEST(SourceViewer, ZoomByWheelStaysWithin6And48) {
 }
 
 TEST(SourceViewer, ShowsTheDocumentWithItsPathAsCaption) {
-    app();
+    testApp();
     TForm9 viewer;
     EXPECT_EQ(viewer.windowTitle(), QStringLiteral("Исходный текст"));
     EXPECT_EQ(menuTitles(viewer), (QStringList{"Поиск", "Вид"}));
@@ -68,7 +64,7 @@ TEST(SourceViewer, ShowsTheDocumentWithItsPathAsCaption) {
 }
 
 TEST(SourceViewer, QuenmoorCopyHasAFileMenuThatCloses) {
-    app();
+    testApp();
     TForm9 viewer(nullptr, true);
     EXPECT_EQ(menuTitles(viewer), (QStringList{"Файл", "Поиск", "Вид"}));
     viewer.showDocument("/a", "x");
@@ -77,7 +73,7 @@ TEST(SourceViewer, QuenmoorCopyHasAFileMenuThatCloses) {
 }
 
 TEST(SourceViewer, FindSelectsOrBeeps) {
-    app();
+    testApp();
     platform::FakeDesktop desktop;
     TForm9 viewer;
     viewer.showDocument("/a", "мама\r\nмыла раму\r\n");
@@ -99,7 +95,7 @@ TEST(SourceViewer, FindSelectsOrBeeps) {
 }
 
 TEST(SelectFilesFromDir, ResultAndCloseByFrame) {
-    app();
+    testApp();
     TSelectFilesFromDir dialog;
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Выбор файлов из каталога"));
     EXPECT_EQ(dialog.Edit1->text(), QStringLiteral("*.*"));
@@ -123,7 +119,7 @@ TEST(SelectFilesFromDir, ResultAndCloseByFrame) {
 }
 
 TEST(SourceViewer, CtrlWheelZoomsAndIsConsumed) {
-    app();
+    testApp();
     TForm9 viewer;
     viewer.showDocument("/a", "текст\r\n");
     QFont font = viewer.Memo1->font();
@@ -153,7 +149,7 @@ TEST(SourceViewer, CtrlWheelZoomsAndIsConsumed) {
 }
 
 TEST(SourceViewer, FontCommandStartsFromTheMemoFontAndAppliesTheChoice) {
-    app();
+    testApp();
     TForm9 viewer;
     QFont seeded;
     bool confirm = false;
@@ -177,7 +173,7 @@ TEST(SourceViewer, FontCommandStartsFromTheMemoFontAndAppliesTheChoice) {
 // Repeated finds step through the occurrences and wrap round; the first find
 // from the caret at 0 takes the occurrence right there.
 TEST(SourceViewer, RepeatedFindsStepAndWrap) {
-    app();
+    testApp();
     platform::FakeDesktop desktop;
     TForm9 viewer;
     viewer.showDocument("/a", "мама мыла раму");

@@ -1,5 +1,7 @@
 #include "platform/thread_helpers.h"
 
+#include "tests/support/qt_core_app.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimer>
@@ -10,13 +12,7 @@
 
 namespace {
 
-QCoreApplication &app() {
-    static int argc = 1;
-    static char name[] = "thread_helpers_test";
-    static char *argv[] = {name, nullptr};
-    static QCoreApplication *instance = new QCoreApplication(argc, argv);
-    return *instance;
-}
+using test_support::testCoreApp;
 
 // A worker that makes blocking calls onto the main thread while it runs, as
 // the size filler and the search worker do.
@@ -38,7 +34,7 @@ public:
 }  // namespace
 
 TEST(ThreadHelpers, CallOnTheMainThreadRunsDirectly) {
-    app();
+    testCoreApp();
     EXPECT_TRUE(platform::isMainThread());
     int x = 0;
     platform::runOnMainThread([&] { x = 5; });
@@ -47,7 +43,7 @@ TEST(ThreadHelpers, CallOnTheMainThreadRunsDirectly) {
 }
 
 TEST(ThreadHelpers, WaitServesTheWorkersCalls) {
-    app();
+    testCoreApp();
     CallingWorker worker;
     worker.start();
     // A bare wait() here would dead-lock on the first call.
@@ -58,7 +54,7 @@ TEST(ThreadHelpers, WaitServesTheWorkersCalls) {
 }
 
 TEST(ThreadHelpers, CallsReturnValuesFromTheMainThread) {
-    app();
+    testCoreApp();
     struct Reader : QThread {
         int got = 0;
         void run() override { got = platform::runOnMainThread([] { return platform::isMainThread() ? 42 : -1; }); }
@@ -69,7 +65,7 @@ TEST(ThreadHelpers, CallsReturnValuesFromTheMainThread) {
 }
 
 TEST(ThreadHelpers, WaitOnThreadsThatDoNotRun) {
-    app();
+    testCoreApp();
     EXPECT_TRUE(platform::waitServingCalls(nullptr));
     QThread never;
     EXPECT_TRUE(platform::waitServingCalls(&never));
@@ -81,7 +77,7 @@ TEST(ThreadHelpers, WaitOnThreadsThatDoNotRun) {
 }
 
 TEST(ThreadHelpers, WaitGivesUpAfterItsLimit) {
-    app();
+    testCoreApp();
     struct Sleeper : QThread {
         void run() override {
             while (!isInterruptionRequested()) QThread::msleep(5);
@@ -95,7 +91,7 @@ TEST(ThreadHelpers, WaitGivesUpAfterItsLimit) {
 }
 
 TEST(ThreadHelpers, StopThreadsAsksAllAndWaitsWithinTheLimit) {
-    app();
+    testCoreApp();
     CallingWorker endless;
     endless.rounds = 1 << 30;  // stops only when asked
     struct EventLoopThread : QThread {
@@ -123,9 +119,9 @@ TEST(ThreadHelpers, StopThreadsAsksAllAndWaitsWithinTheLimit) {
 }
 
 TEST(ThreadHelpers, WaitWorksAfterTheMainLoopHasEnded) {
-    app();
+    testCoreApp();
     // As at shutdown: exec() has returned and a worker still calls in.
-    QTimer::singleShot(0, &app(), [] { QCoreApplication::quit(); });
+    QTimer::singleShot(0, &testCoreApp(), [] { QCoreApplication::quit(); });
     QCoreApplication::exec();
     CallingWorker worker;
     worker.start();

@@ -1,12 +1,14 @@
 #include "platform/ui/fake_desktop.h"
 
-#include "test_app.h"
+#include "tests/support/qt_app.h"
 
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+using test_support::testApp;
 
 TEST(FakeDesktop, RecordsAndAnswersThenRestores) {
     testApp();

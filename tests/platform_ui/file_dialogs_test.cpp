@@ -1,6 +1,6 @@
 #include "platform/ui/file_dialogs.h"
 
-#include "test_app.h"
+#include "tests/support/qt_app.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -9,6 +9,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+using test_support::testApp;
 
 TEST(FileDialogs, OldFiltersBecomeQtFilters) {
     struct Case {

@@ -2,7 +2,7 @@
 
 #include "platform/ui/fake_desktop.h"
 #include "platform/ui/memo_adapter.h"
-#include "test_app.h"
+#include "tests/support/qt_app.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -12,6 +12,8 @@
 #include <QKeyEvent>
 
 #include <gtest/gtest.h>
+
+using test_support::testApp;
 
 namespace {
 

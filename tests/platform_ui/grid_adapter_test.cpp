@@ -1,11 +1,13 @@
 #include "platform/ui/grid_adapter.h"
 
-#include "test_app.h"
+#include "tests/support/qt_app.h"
 
 #include <QHeaderView>
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
+
+using test_support::testApp;
 
 namespace {
 

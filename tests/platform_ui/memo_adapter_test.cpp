@@ -1,6 +1,6 @@
 #include "platform/ui/memo_adapter.h"
 
-#include "test_app.h"
+#include "tests/support/qt_app.h"
 
 #include <QPlainTextEdit>
 #include <QTextCursor>
@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+
+using test_support::testApp;
 
 namespace {
 

@@ -1,10 +1,12 @@
 #include "platform/ui/shell.h"
 
-#include "test_app.h"
+#include "tests/support/qt_app.h"
 
 #include <QList>
 
 #include <gtest/gtest.h>
+
+using test_support::testApp;
 
 namespace {
 

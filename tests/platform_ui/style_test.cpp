@@ -2,11 +2,13 @@
 
 #include "platform/ui/app_setup.h"
 #include "platform/ui/message_boxes.h"
-#include "test_app.h"
+#include "tests/support/qt_app.h"
 
 #include <QStyle>
 
 #include <gtest/gtest.h>
+
+using test_support::testApp;
 
 TEST(NamedStyles, SixLooksEachWithItsOwnColours) {
     testApp();

@@ -6,6 +6,8 @@
 #include "sentence_search/engine/sentence_list.h"
 #include "tests/common/legacy_office_fixture.h"
 
+#include "tests/support/qt_core_app.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -21,13 +23,7 @@ using namespace quenmoor;
 
 namespace {
 
-QCoreApplication &app() {
-    static int argc = 1;
-    static char name[] = "engine_list_builder_test";
-    static char *argv[] = {name, nullptr};
-    static QCoreApplication *instance = new QCoreApplication(argc, argv);
-    return *instance;
-}
+using test_support::testCoreApp;
 
 QString u(const char *s) { return QString::fromUtf8(s); }
 
@@ -84,7 +80,7 @@ struct Record {
 // Runs a build to its end on a worker thread, serving its calls.
 BuildOutcome build(const QString &output, const QStringList &documents, common::ConvertX &converter,
                    Record &record, std::function<void(Worker &, int index)> onPrepare = {}) {
-    app();
+    testCoreApp();
     Worker::Calls calls;
     Worker *self = nullptr;
     calls.init = [&](int all) { record.initAll = all; };

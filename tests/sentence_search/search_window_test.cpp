@@ -15,6 +15,8 @@
 #include "sentence_search/ui/list_window.h"
 #include "sentence_search/ui/search_window.h"
 
+#include "tests/support/qt_app.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -42,13 +44,7 @@ using namespace quenmoor;
 
 namespace {
 
-QApplication &app() {
-    static int argc = 1;
-    static char name[] = "search_window_test";
-    static char *argv[] = {name, nullptr};
-    static QApplication *instance = new QApplication(argc, argv);
-    return *instance;
-}
+using test_support::testApp;
 
 QString u(const char *s) { return QString::fromUtf8(s); }
 
@@ -81,7 +77,7 @@ QByteArray listBytes(const QStringList &sentences) {
 class QuenmoorWindows : public ::testing::Test {
 protected:
     void SetUp() override {
-        app();
+        testApp();
         ASSERT_TRUE(temp.isValid() && runtime.isValid() && dir.isValid());
         qputenv("TEMP", QFile::encodeName(temp.path()));
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));

@@ -5,7 +5,7 @@
 #include "scripted_random.h"
 #include "speech_stylizer/engine/speech_rules.h"
 #include "speech_stylizer/engine/text_commands.h"
-#include "test_app.h"
+#include "tests/support/qt_app.h"
 #include "test_printers.h"
 
 #include <QAction>
@@ -23,6 +23,8 @@
 
 #include <functional>
 #include <memory>
+
+using test_support::testApp;
 
 using namespace tovarle;
 using namespace Qt::Literals::StringLiterals;
