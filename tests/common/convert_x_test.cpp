@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/file_fixture.h"
+
 #include "tests/support/zip_fixture.h"
 
 #include <QDir>
@@ -22,14 +24,10 @@ using common::ConvertX;
 
 namespace {
 
-using test_support::writeZip;
+using test_support::readBytes;
+using test_support::writeBytes;
 
-void writeFile(const QString &path, const QByteArray &bytes) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
+using test_support::writeZip;
 
 QByteArray readFile(const QString &path) {
     QFile f(path);
@@ -40,7 +38,7 @@ QByteArray readFile(const QString &path) {
 void writeStub(const QString &exeDir, const QString &folder, const QString &name,
                const QByteArray &script) {
     const QString path = exeDir + "/" + folder + "/" + name;
-    writeFile(path, "#!/bin/sh\n" + script);
+    writeBytes(path, "#!/bin/sh\n" + script);
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                     QFileDevice::ExeOwner);
 }
@@ -170,7 +168,7 @@ TEST_F(ConvertXTest, PptxSlidesComeInArchiveOrder) {
 
 TEST_F(ConvertXTest, CraftedMemberNamesNeverReachTheFileSystem) {
     const QString victim = tmp.path() + "/victim.txt";
-    writeFile(victim, "keep me");
+    writeBytes(victim, "keep me");
     writeZip(doc("evil.pptx"), {{"ppt/slides/slide/../../victim.txt", "<a:p><a:t>inside</a:t></a:p>"},
                                 {"ppt/slides/slide/../../../victim.txt", "<a:p><a:t>deeper</a:t></a:p>"}});
     EXPECT_EQ(conv.Read(doc("evil.pptx")), "inside\r\ndeeper\r\n");
@@ -185,7 +183,7 @@ TEST_F(ConvertXTest, ZipFailures) {
     EXPECT_EQ(conv.Message(), u8("Архив не найден!"));
     EXPECT_EQ(conv.ErrorCode(), 0);
 
-    writeFile(doc("notzip.docx"), "this is not a zip");
+    writeBytes(doc("notzip.docx"), "this is not a zip");
     EXPECT_EQ(conv.Read(doc("notzip.docx")), "");
     EXPECT_EQ(conv.Message(), u8("Ошибка преобразования!"));
 
@@ -230,15 +228,15 @@ TEST_F(ConvertXTest, HtmlBlocksEndLinesAndEntitiesAreDecoded) {
         {"<style>p{}</style><script>var a=1;</script>x", "p{}var a=1;x\r\n"},
     };
     for (const Case &c : cases) {
-        writeFile(doc("page.html"), QByteArray(c.html));
+        writeBytes(doc("page.html"), QByteArray(c.html));
         EXPECT_EQ(conv.Read(doc("page.html")), u8(c.text)) << c.html;
     }
-    writeFile(doc("page.HTM"), "<p>x</p>");
+    writeBytes(doc("page.HTM"), "<p>x</p>");
     EXPECT_EQ(conv.Read(doc("page.HTM")), "x\r\n");
 }
 
 TEST_F(ConvertXTest, Fb2ParagraphsOnOneLineAreSeparated) {
-    writeFile(doc("book.fb2"),
+    writeBytes(doc("book.fb2"),
               "<?xml version=\"1.0\" encoding=\"utf-8\"?><FictionBook><body><section><title><p>Глава 1</p>"
               "</title><epigraph><p>Эпиграф</p><text-author>Автор</text-author></epigraph>"
               "<p>Один&#160;раз</p><empty-line/><p>Два &amp; три</p><poem><stanza><v>Строка</v>"
@@ -247,18 +245,18 @@ TEST_F(ConvertXTest, Fb2ParagraphsOnOneLineAreSeparated) {
               u8("Глава 1\r\nЭпиграф\r\nАвтор\r\nОдин\xC2\xA0раз\r\n\r\nДва & три\r\nСтрока\r\n"
                  "вторая\r\n*\r\n"));
     // Embedded pictures are text between tags like any other.
-    writeFile(doc("pic.fb2"), "<FictionBook><body><p>x</p></body><binary id=\"a\">QUJD</binary></FictionBook>");
+    writeBytes(doc("pic.fb2"), "<FictionBook><body><p>x</p></body><binary id=\"a\">QUJD</binary></FictionBook>");
     EXPECT_EQ(conv.Read(doc("pic.fb2")), "x\r\nQUJD\r\n");
 }
 
 TEST_F(ConvertXTest, TextFilesInAnyEncoding) {
     const QString russian = u8("Привет, мир! Это проверка чтения текста в однобайтовой кодировке.");
-    writeFile(doc("cp1251.txt"), platform::toCp1251(russian) + "\n" + platform::toCp1251(u8("Вторая строка")));
+    writeBytes(doc("cp1251.txt"), platform::toCp1251(russian) + "\n" + platform::toCp1251(u8("Вторая строка")));
     EXPECT_EQ(conv.Read(doc("cp1251.txt")), russian + u8("\r\nВторая строка\r\n"));
-    writeFile(doc("utf8"), "\xEF\xBB\xBFстрока\r\n");
+    writeBytes(doc("utf8"), "\xEF\xBB\xBFстрока\r\n");
     EXPECT_EQ(conv.Read(doc("utf8")), u8("строка\r\n"));
     // RTF is read as text, control words included.
-    writeFile(doc("Story.rtf"), "{\\rtf1 text\\par}");
+    writeBytes(doc("Story.rtf"), "{\\rtf1 text\\par}");
     EXPECT_EQ(conv.Read(doc("Story.rtf")), "{\\rtf1 text\\par}\r\n");
 }
 
@@ -269,14 +267,14 @@ TEST_F(ConvertXTest, MissingTextFile) {
     EXPECT_EQ(conv.Read(doc("none.html")), "");
     EXPECT_EQ(conv.ErrorCode(), 2);
     // A successful read clears both.
-    writeFile(doc("a.txt"), "a");
+    writeBytes(doc("a.txt"), "a");
     EXPECT_EQ(conv.Read(doc("a.txt")), "a\r\n");
     EXPECT_EQ(conv.Message(), "");
     EXPECT_EQ(conv.ErrorCode(), 0);
 }
 
 TEST_F(ConvertXTest, ReadRtf) {
-    writeFile(doc("s.rtf"), "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 \\'cf\\'f0\\'e8\\par \\u1074?\\'e2}");
+    writeBytes(doc("s.rtf"), "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 \\'cf\\'f0\\'e8\\par \\u1074?\\'e2}");
     EXPECT_EQ(conv.ReadRTF(doc("s.rtf")), u8("При\r\nвв\r\n"));
     EXPECT_EQ(conv.Message(), "");
     EXPECT_EQ(conv.ReadRTF(doc("none.rtf")), "");
@@ -285,7 +283,7 @@ TEST_F(ConvertXTest, ReadRtf) {
 
 TEST_F(ConvertXTest, StubConverterOutputIsCapturedAndTagsRemoved) {
     writeStub(exe, "catdoc", "catdoc", "printf 'текст <b>жирный</b>\\nвторая'\n");
-    writeFile(doc("a.doc"), "doc");
+    writeBytes(doc("a.doc"), "doc");
     EXPECT_EQ(conv.Read(doc("a.doc")), u8("текст жирный\r\nвторая\r\n"));
     EXPECT_EQ(conv.Message(), "");
 }
@@ -299,7 +297,7 @@ TEST_F(ConvertXTest, ConvertersGetAnAbsolutePathAndTheirWorkingFolder) {
     writeStub(exe, "catdoc", "catppt", report);
     const QString before = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(docs));
-    for (const char *name : {"-n.pdf", "a.doc", "b.xls", "c.ppt"}) writeFile(doc(name), "x");
+    for (const char *name : {"-n.pdf", "a.doc", "b.xls", "c.ppt"}) writeBytes(doc(name), "x");
     const QString t = QDir(temp).canonicalPath(), e = QDir(exe).canonicalPath();
     EXPECT_EQ(conv.Read("-n.pdf"), t + "\r\n-enc\r\nUTF-8\r\n" + doc("-n.pdf") + "\r\n-\r\n");
     EXPECT_EQ(conv.Read("a.doc"), e + "\r\n-d\r\nutf-8\r\n" + doc("a.doc") + "\r\n");
@@ -310,7 +308,7 @@ TEST_F(ConvertXTest, ConvertersGetAnAbsolutePathAndTheirWorkingFolder) {
 }
 
 TEST_F(ConvertXTest, ConverterFailuresGiveTheMessageAndAnEmptyText) {
-    writeFile(doc("a.pdf"), "x");
+    writeBytes(doc("a.pdf"), "x");
     struct Case {
         const char *what;
         QByteArray script;  // empty: no converter at all
@@ -324,7 +322,7 @@ TEST_F(ConvertXTest, ConverterFailuresGiveTheMessageAndAnEmptyText) {
     for (const Case &c : cases) {
         QDir(exe + "/xpdf").removeRecursively();
         if (!c.script.isEmpty()) writeStub(exe, "xpdf", "pdftotext", c.script);
-        else writeFile(exe + "/xpdf/pdftotext", "not a program");
+        else writeBytes(exe + "/xpdf/pdftotext", "not a program");
         // With no converter of its own, the one on PATH (if any) would take
         // over; a PDF that is not a PDF fails there too.
         EXPECT_EQ(conv.Read(doc("a.pdf")), "") << c.what;
@@ -337,7 +335,7 @@ TEST_F(ConvertXTest, ConverterFailuresGiveTheMessageAndAnEmptyText) {
 
 TEST_F(ConvertXTest, HangingConverterIsKilledAtTheTimeLimit) {
     writeStub(exe, "catdoc", "catdoc", "exec sleep 30\n");
-    writeFile(doc("a.doc"), "x");
+    writeBytes(doc("a.doc"), "x");
     conv.SetTimeLimit(300);
     QElapsedTimer clock;
     clock.start();
@@ -352,7 +350,7 @@ TEST_F(ConvertXTest, HangingConverterIsKilledAtTheTimeLimit) {
 
 TEST_F(ConvertXTest, AbortCheckStopsTheConverter) {
     writeStub(exe, "catdoc", "xls2csv", "exec sleep 30\n");
-    writeFile(doc("a.xls"), "x");
+    writeBytes(doc("a.xls"), "x");
     std::atomic<bool> stop{false};
     conv.SetAbortCheck([&] { return stop.load(); });
     QString text = "unset";
@@ -370,7 +368,7 @@ TEST_F(ConvertXTest, AbortCheckStopsTheConverter) {
 
 TEST_F(ConvertXTest, WorkerInterruptionStopsTheConverter) {
     writeStub(exe, "catdoc", "catppt", "exec sleep 30\n");
-    writeFile(doc("a.ppt"), "x");
+    writeBytes(doc("a.ppt"), "x");
     QString text = "unset";
     QThread *worker = QThread::create([&] { text = conv.Read(doc("a.ppt")); });
     QElapsedTimer clock;
@@ -398,7 +396,7 @@ TEST_F(ConvertXTest, Convert) {
 
     // Converter formats: the converter's own output, as it wrote it.
     writeStub(exe, "xpdf", "pdftotext", "printf 'raw <b>out</b>\\n'\n");
-    writeFile(doc("a.pdf"), "x");
+    writeBytes(doc("a.pdf"), "x");
     EXPECT_TRUE(conv.Convert(doc("a.pdf"), temp + "/pdf.txt"));
     EXPECT_EQ(readFile(temp + "/pdf.txt"), "raw <b>out</b>\n");
     EXPECT_TRUE(conv.CopyPDF2TXT(doc("a.pdf"), temp + "/pdf2.txt"));
@@ -419,37 +417,37 @@ TEST_F(ConvertXTest, Convert) {
 
 TEST_F(ConvertXTest, RealPdfToText) {
     if (!hasTool("pdftotext")) GTEST_SKIP() << "pdftotext is not installed";
-    writeFile(doc("a.pdf"), legacy_office::pdfDocument("Hello <b>PDF</b> world"));
+    writeBytes(doc("a.pdf"), legacy_office::pdfDocument("Hello <b>PDF</b> world"));
     const QString text = conv.Read(doc("a.pdf"));
     EXPECT_EQ(conv.Message(), "");
     EXPECT_TRUE(text.startsWith("Hello PDF world\r\n")) << text.toStdString();
 
-    writeFile(doc("broken.pdf"), "%PDF-1.4\nnot really\n");
+    writeBytes(doc("broken.pdf"), "%PDF-1.4\nnot really\n");
     EXPECT_EQ(conv.Read(doc("broken.pdf")), "");
     EXPECT_EQ(conv.Message(), u8("Ошибка преобразования!"));
 }
 
 TEST_F(ConvertXTest, RealCatdoc) {
     if (!hasTool("catdoc")) GTEST_SKIP() << "catdoc is not installed";
-    writeFile(doc("a.doc"), legacy_office::wordDocument(u8("Первый абзац\rВторой абзац\r")));
+    writeBytes(doc("a.doc"), legacy_office::wordDocument(u8("Первый абзац\rВторой абзац\r")));
     EXPECT_EQ(conv.Read(doc("a.doc")), u8("Первый абзац\r\n\r\nВторой абзац\r\n\r\n"));
     EXPECT_EQ(conv.Message(), "");
 }
 
 TEST_F(ConvertXTest, RealXls2csv) {
     if (!hasTool("xls2csv")) GTEST_SKIP() << "xls2csv is not installed";
-    writeFile(doc("a.xls"), legacy_office::excelWorkbook({{u8("Имя"), u8("Город")}, {u8("Анна"), u8("Тверь")}}));
+    writeBytes(doc("a.xls"), legacy_office::excelWorkbook({{u8("Имя"), u8("Город")}, {u8("Анна"), u8("Тверь")}}));
     EXPECT_EQ(conv.Read(doc("a.xls")), u8("\"Имя\",\"Город\"\r\n\"Анна\",\"Тверь\"\r\n\f\r\n"));
     EXPECT_EQ(conv.Message(), "");
     // Not a workbook: xls2csv prints nothing.
-    writeFile(doc("b.xls"), "plain text");
+    writeBytes(doc("b.xls"), "plain text");
     EXPECT_EQ(conv.Read(doc("b.xls")), "");
     EXPECT_EQ(conv.Message(), u8("Ошибка преобразования!"));
 }
 
 TEST_F(ConvertXTest, RealCatppt) {
     if (!hasTool("catppt")) GTEST_SKIP() << "catppt is not installed";
-    writeFile(doc("a.ppt"), legacy_office::powerPointPresentation({u8("Слайд один"), u8("второй")}));
+    writeBytes(doc("a.ppt"), legacy_office::powerPointPresentation({u8("Слайд один"), u8("второй")}));
     EXPECT_EQ(conv.Read(doc("a.ppt")), u8("Слайд один\r\nвторой\r\n\f\r\n"));
     EXPECT_EQ(conv.Message(), "");
 }
@@ -461,7 +459,7 @@ TEST_F(ConvertXTest, DocumentNamesNeverReachAShell) {
     const QStringList names = {"a\"; touch " + marker + "; \".doc", "$(touch " + marker + ").doc",
                                "`touch " + marker + "`.doc", "-V.doc", "a b & c | d > e.doc"};
     for (const QString &name : names) {
-        writeFile(doc(name), word);
+        writeBytes(doc(name), word);
         EXPECT_EQ(conv.Read(doc(name)), u8("безопасно\r\n\r\n")) << name.toStdString();
     }
     EXPECT_FALSE(QFile::exists(marker));

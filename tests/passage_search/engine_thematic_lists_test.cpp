@@ -8,16 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/file_fixture.h"
+
 using namespace marlowick;
 
 namespace {
 
-void writeBytes(const QString &path, const QByteArray &bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-    f.write(bytes);
-}
+using test_support::readBytes;
+using test_support::writeBytes;
 
 QString lines(std::initializer_list<const char *> list) {
     QString out;

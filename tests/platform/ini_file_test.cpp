@@ -6,19 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/file_fixture.h"
+
 namespace {
 
-QByteArray readBytes(const QString &path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return f.readAll();
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
+using test_support::readBytes;
+using test_support::writeBytes;
 
 }  // namespace
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/file_fixture.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -10,11 +12,8 @@ using platform::SqliteStatement;
 
 namespace {
 
-void writeFile(const QString &path, const QByteArray &bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
+using test_support::readBytes;
+using test_support::writeBytes;
 
 // A database with a table of (section, subsection) pairs, made through the
 // wrapper itself.
@@ -68,7 +67,7 @@ TEST(SqliteDatabase, AFileThatIsNotADatabaseFailsToOpen) {
     const QString path = dir.filePath("text.db");
     const QByteArray bytes("Это не база данных, а просто текст длиной больше ста байт. "
                            "Это не база данных, а просто текст длиной больше ста байт.\n");
-    writeFile(path, bytes);
+    writeBytes(path, bytes);
     for (auto mode : {SqliteDatabase::ReadOnly, SqliteDatabase::ReadWrite}) {
         SqliteDatabase db;
         EXPECT_FALSE(db.open(path, mode));
@@ -83,7 +82,7 @@ TEST(SqliteDatabase, AFileThatIsNotADatabaseFailsToOpen) {
 TEST(SqliteDatabase, AnEmptyFileIsAnEmptyDatabase) {
     QTemporaryDir dir;
     const QString path = dir.filePath("empty.db");
-    writeFile(path, {});
+    writeBytes(path, {});
     SqliteDatabase db;
     ASSERT_TRUE(db.open(path, SqliteDatabase::ReadOnly));
     SqliteStatement q = db.prepare("SELECT count(*) AS n FROM sqlite_master");

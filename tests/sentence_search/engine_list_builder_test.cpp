@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/file_fixture.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -23,21 +25,12 @@ using namespace quenmoor;
 
 namespace {
 
+using test_support::readBytes;
+using test_support::writeBytes;
+
 using test_support::testCoreApp;
 
 QString u(const char *s) { return QString::fromUtf8(s); }
-
-void writeBytes(const QString &path, const QByteArray &bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
-
-QByteArray readBytes(const QString &path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return f.readAll();
-}
 
 QByteArray utf16le(const QString &s) {
     QByteArray b;

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/file_fixture.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -44,21 +46,12 @@ using namespace quenmoor;
 
 namespace {
 
+using test_support::readBytes;
+using test_support::writeBytes;
+
 using test_support::testApp;
 
 QString u(const char *s) { return QString::fromUtf8(s); }
-
-void writeBytes(const QString &path, const QByteArray &bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
-
-QByteArray readBytes(const QString &path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return f.readAll();
-}
 
 QByteArray listBytes(const QStringList &sentences) {
     QByteArray b("\xFF\xFE");

@@ -9,21 +9,15 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/file_fixture.h"
+
 using namespace tovarle;
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QByteArray readBytes(const QString &path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
+using test_support::readBytes;
+using test_support::writeBytes;
 
 QByteArray utf16(const QString &s, bool bigEndian) {
     QByteArray out;
