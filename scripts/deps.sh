@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-webengine-dev qt6-translations-l10n libgif-dev
   libzip-dev libsqlite3-dev sqlite3
   libgtest-dev libgmock-dev
   hunspell-ru hunspell-tools

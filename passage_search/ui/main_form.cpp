@@ -22,6 +22,7 @@
 #include "passage_search/ui/source_viewer.h"
 #include "platform/paths.h"
 #include "platform/ui/clipboard.h"
+#include "platform/ui/combo_boxes.h"
 #include "platform/ui/find_dialog.h"
 #include "platform/ui/grid_adapter.h"
 #include "platform/ui/memo_adapter.h"
@@ -107,6 +108,9 @@ TForm1::TForm1(const QString &curPath, QWidget *parent) : QMainWindow(parent), c
                           QStringLiteral("Нежелательные словоформы"), QStringLiteral("Обязательные слова"),
                           QStringLiteral("Желательные слова"), QStringLiteral("Нежелательные слова")});
     results_->setColumnWidths({50, 500, 60, 70, 60, 90, 90, 90, 90, 90, 90});
+    // The count columns come in pairs ("Обязательные словоформы" and
+    // "Обязательные слова"): their captions wrap and every word shows.
+    results_->widenToHeaderWords({5, 6, 7, 8, 9, 10});
     // Narrow columns show the start of their header, as the old grid did.
     StringGrid2->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     startEngine();
@@ -198,7 +202,7 @@ void TForm1::buildQueryTab(QWidget *page) {
     auto *label = new QLabel(QStringLiteral("Кол-во слов в блоке"), GroupBox1);
     ComboBox1 = new QComboBox(GroupBox1);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->setEditable(true);
+    platform::makeTypedTextCombo(ComboBox1);
     for (int n = 100; n <= 1000; n += 100) ComboBox1->addItem(QString::number(n));
     for (int n = 2000; n <= 5000; n += 1000) ComboBox1->addItem(QString::number(n));
     ComboBox1->setCurrentText(QStringLiteral("1000"));

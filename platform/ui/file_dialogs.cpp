@@ -2,11 +2,13 @@
 
 #include "platform/text_encodings.h"
 
+#include <QAbstractFileIconProvider>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
+#include <QMimeDatabase>
 #include <QRegularExpression>
 
 namespace platform {
@@ -26,6 +28,32 @@ QString qtPatterns(const QString &masks) {
         out.append(m == u"*.*" ? QStringLiteral("*") : m);
     }
     return out.join(u' ');
+}
+
+// Icons and type names from the file's name alone. Qt's own provider guesses
+// the type of a file without a known extension from its first bytes, and
+// opening /proc/kmsg, a FIFO or a device to read them blocks the dialog and
+// its program for good.
+class NameOnlyIconProvider : public QAbstractFileIconProvider {
+public:
+    QIcon icon(IconType type) const override { return QAbstractFileIconProvider::icon(type); }
+
+    QIcon icon(const QFileInfo &info) const override {
+        if (info.isDir()) return icon(Folder);
+        const QMimeType mime = QMimeDatabase().mimeTypeForFile(info, QMimeDatabase::MatchExtension);
+        const QIcon themed = QIcon::fromTheme(mime.iconName());
+        return themed.isNull() ? icon(File) : themed;
+    }
+
+    QString type(const QFileInfo &info) const override {
+        if (info.isDir() || info.isRoot()) return QAbstractFileIconProvider::type(info);
+        return QMimeDatabase().mimeTypeForFile(info, QMimeDatabase::MatchExtension).comment();
+    }
+};
+
+QAbstractFileIconProvider *nameOnlyIconProvider() {
+    static NameOnlyIconProvider provider;
+    return &provider;
 }
 
 }  // namespace
@@ -61,6 +89,7 @@ FileDialogResult FileDialogs::run(QWidget *parent, const FileDialogRequest &requ
     // ("*.txt" lists A.TXT, as the old dialogs did), and it behaves the same
     // everywhere.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setIconProvider(nameOnlyIconProvider());
     if (!request.confirmOverwrite) dialog.setOption(QFileDialog::DontConfirmOverwrite);
     const QStringList filters = qtNameFilters(request.filter);
     if (!filters.isEmpty()) dialog.setNameFilters(filters);
@@ -100,8 +129,13 @@ FileDialogResult FileDialogs::run(QWidget *parent, const FileDialogRequest &requ
 }
 
 QString FileDialogs::chooseFolder(QWidget *parent, const QString &caption, const QString &startFolder) {
-    return QFileDialog::getExistingDirectory(parent, caption.isEmpty() ? QStringLiteral("Обзор папок") : caption,
-                                             startFolder);
+    QFileDialog dialog(parent, caption.isEmpty() ? QStringLiteral("Обзор папок") : caption, startFolder);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setIconProvider(nameOnlyIconProvider());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().constFirst();
 }
 
 FileDialogs &fileDialogs() {

@@ -3,6 +3,8 @@
 #include <QHeaderView>
 #include <QTableWidget>
 
+#include "platform/ui/wrapping_header.h"
+
 #include <algorithm>
 #include <numeric>
 
@@ -10,6 +12,7 @@ namespace platform {
 
 GridAdapter::GridAdapter(QTableWidget *table, Selection selection) : table_(table) {
     table_->setSortingEnabled(false);
+    table_->setHorizontalHeader(new WrappingHeaderView(table_));
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->verticalHeader()->setVisible(false);
     table_->verticalHeader()->setDefaultSectionSize(18);
@@ -30,6 +33,16 @@ GridAdapter::GridAdapter(QTableWidget *table, Selection selection) : table_(tabl
 void GridAdapter::setHeaders(const QStringList &headers) {
     table_->setColumnCount(int(headers.size()));
     table_->setHorizontalHeaderLabels(headers);
+    // A narrow column may not show its whole caption: the tooltip always does.
+    for (int c = 0; c < headers.size(); ++c)
+        if (QTableWidgetItem *item = table_->horizontalHeaderItem(c)) item->setToolTip(headers[c]);
+}
+
+void GridAdapter::widenToHeaderWords(const QList<int> &columns) {
+    auto *header = dynamic_cast<WrappingHeaderView *>(table_->horizontalHeader());
+    if (!header) return;
+    for (int c : columns)
+        if (c >= 0 && c < columnCount()) table_->setColumnWidth(c, qMax(table_->columnWidth(c), header->widestWordWidth(c)));
 }
 
 void GridAdapter::setColumnWidths(const QList<int> &widths) {

@@ -43,6 +43,9 @@ public:
 
     void setHeaders(const QStringList &headers);   // also sets the column count
     void setColumnWidths(const QList<int> &widths);
+    // Widens the columns, where needed, so that every word of their captions
+    // shows whole (captions wrap at blanks; see wrapping_header.h).
+    void widenToHeaderWords(const QList<int> &columns);
     int columnCount() const;
     int columnWidth(int col) const;
     void setColumnWidth(int col, int width);

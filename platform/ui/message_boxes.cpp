@@ -1,6 +1,8 @@
 #include "platform/ui/message_boxes.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -26,11 +28,30 @@ QMessageBox::Icon qtIcon(MessageIcon icon) {
 
 }  // namespace
 
+int captionWidth(const QString &caption) {
+    // Title bars use a bold face, a little larger than the text on some
+    // desktops; the window manager's buttons and the icon need room too.
+    QFont font = QApplication::font();
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() * 1.15);
+    return QFontMetrics(font).horizontalAdvance(caption) + 140;
+}
+
+void fitBoxToCaption(QMessageBox &box) {
+    // QMessageBox ignores a minimum width it is given; a spacer across its
+    // layout is what makes it wider.
+    auto *grid = qobject_cast<QGridLayout *>(box.layout());
+    if (!grid) return;
+    grid->addItem(new QSpacerItem(captionWidth(box.windowTitle()), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 void MessageBoxes::show(QWidget *parent, const QString &caption, const QString &text, MessageIcon icon) {
     QMessageBox box(qtIcon(icon), caption, text, QMessageBox::NoButton, parent);
     QPushButton *ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
+    fitBoxToCaption(box);
     box.exec();
 }
 
@@ -40,6 +61,7 @@ bool MessageBoxes::askYesNo(QWidget *parent, const QString &caption, const QStri
     QPushButton *no = box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
     box.setDefaultButton(yes);
     box.setEscapeButton(no);
+    fitBoxToCaption(box);
     box.exec();
     return box.clickedButton() == yes;
 }
@@ -90,6 +112,18 @@ void showMessageBox(QWidget *parent, const QString &caption, const QString &text
 
 bool askYesNo(QWidget *parent, const QString &caption, const QString &text, MessageIcon icon) {
     return messageBoxes().askYesNo(parent, caption.isEmpty() ? applicationTitle() : caption, text, icon);
+}
+
+bool askYesNoDefaultNo(QWidget *parent, const QString &caption, const QString &text, MessageIcon icon) {
+    const QString title = caption.isEmpty() ? applicationTitle() : caption;
+    if (MessageBoxes *replaced = currentBoxes()) return replaced->askYesNo(parent, title, text, icon);
+    QMessageBox box(qtIcon(icon), title, text, QMessageBox::NoButton, parent);
+    QPushButton *yes = box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
+    QPushButton *no = box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
+    box.setDefaultButton(no);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
 }
 
 void beep(BeepKind kind) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 
+class QMessageBox;
 class QWidget;
 
 namespace platform {
@@ -56,6 +57,19 @@ void showMessageBox(QWidget *parent, const QString &caption, const QString &text
 bool askYesNo(QWidget *parent, const QString &caption, const QString &text,
               MessageIcon icon = MessageIcon::None);
 
+// The same question with "Нет" as the default button, for a "Да" that cannot
+// be undone: Enter, Escape and closing the box all answer "Нет". A replaced
+// MessageBoxes object (a test's) answers it through its askYesNo().
+bool askYesNoDefaultNo(QWidget *parent, const QString &caption, const QString &text,
+                       MessageIcon icon = MessageIcon::None);
+
 void beep(BeepKind kind = BeepKind::Default);
+
+// Qt sizes a message box by its text alone, so a short text under a long
+// caption cut the caption in the title bar ("Подтве…ние"). This widens the
+// box to the caption's width plus room for the title bar's buttons.
+void fitBoxToCaption(QMessageBox &box);
+// The width fitBoxToCaption() gives a box with this caption at least.
+int captionWidth(const QString &caption);
 
 }  // namespace platform

@@ -1,0 +1,17 @@
+#pragma once
+
+class QComboBox;
+
+namespace platform {
+
+// Makes a combo box editable for free text that is taken exactly as typed.
+// Qt's editable combo box completes typed text inline from its items, so "50"
+// typed over the items 100 … 5000 becomes "500" when the box loses focus; here
+// nothing completes it.
+//
+//   auto *blockSize = new QComboBox(group);
+//   platform::makeTypedTextCombo(blockSize);
+//   blockSize->addItems({"100", "500", "1000"});
+void makeTypedTextCombo(QComboBox *box);
+
+}  // namespace platform

@@ -1,0 +1,101 @@
+#include "platform/web/web_page_view.h"
+
+#include <QCoreApplication>
+#include <QVBoxLayout>
+#include <QWebEnginePage>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+#include "platform/ui/shell.h"
+
+namespace platform {
+
+namespace {
+
+bool isWebAddress(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == "http" || scheme == "https");
+}
+
+// Keeps a local page's links to the web out of the embedded view.
+class LocalFirstPage : public QWebEnginePage {
+public:
+    using QWebEnginePage::QWebEnginePage;
+
+protected:
+    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override
+    {
+        if (type == NavigationTypeLinkClicked && isMainFrame && isWebAddress(url)
+            && this->url().isLocalFile()) {
+            platform::openUrl(url);
+            return false;
+        }
+        return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
+    }
+};
+
+}  // namespace
+
+void prepareWebEngine()
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
+
+WebPageView::WebPageView(QWidget *parent)
+    : QWidget(parent), layout_(new QVBoxLayout(this))
+{
+    layout_->setContentsMargins(0, 0, 0, 0);
+}
+
+void WebPageView::setJavaScriptEnabled(bool enabled)
+{
+    javaScript_ = enabled;
+    if (view_)
+        view_->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, enabled);
+}
+
+void WebPageView::ensureEngine()
+{
+    if (view_)
+        return;
+    view_ = new QWebEngineView(this);
+    view_->setPage(new LocalFirstPage(view_));
+    view_->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, javaScript_);
+    view_->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    layout_->addWidget(view_);
+}
+
+void WebPageView::showFile(const QString &absolutePath, const QString &fragment)
+{
+    QUrl url = QUrl::fromLocalFile(absolutePath);
+    if (!fragment.isEmpty())
+        url.setFragment(fragment);
+    requested_ = url;
+    ensureEngine();
+    view_->load(url);
+}
+
+void WebPageView::showUrl(const QUrl &url)
+{
+    if (url.isLocalFile()) {
+        showFile(url.toLocalFile(), url.fragment());
+        return;
+    }
+    if (!isWebAddress(url)) {
+        showBlank();
+        return;
+    }
+    requested_ = url;
+    ensureEngine();
+    view_->load(url);
+}
+
+void WebPageView::showBlank()
+{
+    requested_ = QUrl("about:blank");
+    ensureEngine();
+    view_->setHtml(QString());
+}
+
+}  // namespace platform

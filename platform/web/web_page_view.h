@@ -1,0 +1,52 @@
+#pragma once
+#include <QUrl>
+#include <QWidget>
+
+class QVBoxLayout;
+class QWebEngineView;
+
+namespace platform {
+
+// Call in main() before the QApplication is made, in every program that may
+// show a web page (Qt WebEngine needs the shared OpenGL contexts from the
+// start).
+void prepareWebEngine();
+
+// An embedded web page. The Chromium engine behind it is heavy, so the view
+// stays an empty placeholder until the first page is shown:
+//
+//   auto *view = new platform::WebPageView(tab);
+//   view->showFile("/home/me/story.txt.html", "CurrentPosition");  // engine made here
+//   view->showUrl(QUrl("https://example.org/collection/"));
+//
+// Only local files and http/https addresses are shown; anything else (an
+// empty host setting, javascript:) shows a blank page. A link to an http or
+// https address clicked inside a local page opens in the desktop's browser
+// through platform::openUrl instead of inside the view. Scripts run unless
+// setJavaScriptEnabled(false) comes first, which a page built from outside
+// text should use (a fragment still scrolls without them).
+class WebPageView : public QWidget {
+    Q_OBJECT
+public:
+    explicit WebPageView(QWidget *parent = nullptr);
+
+    void setJavaScriptEnabled(bool enabled);
+    void showFile(const QString &absolutePath, const QString &fragment = QString());
+    void showUrl(const QUrl &url);
+    void showBlank();
+
+    // The address last asked for (empty before the first), and whether the
+    // engine has been created.
+    QUrl requestedUrl() const { return requested_; }
+    bool engineCreated() const { return view_ != nullptr; }
+
+private:
+    void ensureEngine();
+
+    QVBoxLayout *layout_;
+    QWebEngineView *view_ = nullptr;
+    bool javaScript_ = true;
+    QUrl requested_;
+};
+
+}  // namespace platform
