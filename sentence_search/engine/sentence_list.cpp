@@ -9,12 +9,10 @@
 #include <new>
 
 namespace quenmoor {
-namespace {
-
-// Positions are 32-bit, so a list may hold at most this many units.
-constexpr qint64 kMaxUnits = 2147483646;
-
-}  // namespace
+QString SentenceList::tooLargeMessage() {
+    return QStringLiteral("Список предложений слишком велик: программа открывает списки размером до 4 ГБ "
+                          "(2 147 483 646 знаков). Открытый список остаётся открытым.");
+}
 
 SentenceList::Status SentenceList::load(const QString &path) {
     message_.clear();
@@ -25,15 +23,16 @@ SentenceList::Status SentenceList::load(const QString &path) {
         message_ = QStringLiteral("Пустой список файлов!");
         return Status::TooShort;
     }
+    // Too large to index: said plainly, and the list that is open stays.
+    if (units > kMaxUnits) {
+        message_ = tooLargeMessage();
+        return Status::TooLarge;
+    }
     loaded_ = false;
     buf_.reset();
     size_ = 0;
     pos_ = {};
     sentences_ = 0;
-    if (units > kMaxUnits) {
-        message_ = QStringLiteral("Недостаточно памяти!");
-        return Status::NoMemory;
-    }
     buf_.reset(new (std::nothrow) char16_t[static_cast<std::size_t>(units)]);
     if (!buf_) {
         message_ = QStringLiteral("Недостаточно памяти!");

@@ -16,10 +16,18 @@ namespace quenmoor {
 // sentences starting at 0 and 12.
 class SentenceList {
 public:
-    enum class Status { Loaded, TooShort, NoMemory, CannotOpen, ShortRead, NoIndexMemory };
+    enum class Status { Loaded, TooShort, TooLarge, NoMemory, CannotOpen, ShortRead, NoIndexMemory };
 
-    // Loads a file. A file shorter than 22 bytes changes nothing (TooShort);
-    // every other failure leaves no list loaded. ShortRead means the list is
+    // Positions are 32-bit: a list holds at most this many UTF-16 units after
+    // its byte-order mark, so its file is at most kMaxFileBytes long (4 GB).
+    static constexpr qint64 kMaxUnits = 2147483646;
+    static constexpr qint64 kMaxFileBytes = 2 + 2 * kMaxUnits;
+    // What load() says of a longer file.
+    static QString tooLargeMessage();
+
+    // Loads a file. A file shorter than 22 bytes (TooShort) or longer than
+    // kMaxFileBytes (TooLarge) changes nothing; every other failure leaves no
+    // list loaded. ShortRead means the list is
     // loaded from the units that could be read. message() says what to show.
     Status load(const QString &path);
 

@@ -190,14 +190,59 @@ QString hyphenateSyllables(const QString &text) {
     return out;
 }
 
+namespace {
+
+// Blanks that group the digits of a large number by threes: "1 000 000",
+// with a plain blank, a no-break, narrow no-break or thin space.
+bool isDigitGroupSeparator(QChar c) {
+    const char16_t u = c.unicode();
+    return u == u' ' || u == 0x00A0 || u == 0x202F || u == 0x2009;
+}
+
+// A thin space does not end a word, so "1 000" with thin spaces arrives as
+// one word; the groups are joined when they follow the grouping rule.
+QString withoutThinSpaceGroups(const QString &word) {
+    static const QRegularExpression grouped(
+        QStringLiteral("^-?[0-9]{1,3}(?:\\x{2009}[0-9]{3})+(?:[.,][0-9]+)?[.,]*$"));
+    if (!word.contains(QChar(0x2009)) || !grouped.match(word).hasMatch()) return word;
+    QString joined = word;
+    joined.remove(QChar(0x2009));
+    return joined;
+}
+
+// The number of words, from words[first] on, that make one number grouped
+// by threes ("1", "000", "000,5"), or 1 when words[first] starts none. The
+// first group has one to three digits (and may carry a minus), every later
+// group exactly three, each after a single grouping blank; the last group
+// may carry a fraction and trailing punctuation.
+int digitGroupCount(const QStringList &words, const QStringList &separators, int first) {
+    static const QRegularExpression head(QStringLiteral("^-?[0-9]{1,3}$"));
+    static const QRegularExpression middle(QStringLiteral("^[0-9]{3}$"));
+    static const QRegularExpression last(QStringLiteral("^[0-9]{3}(?:[.,][0-9]+)?[.,]*$"));
+    const int n = int(words.size());
+    if (!head.match(words[first]).hasMatch()) return 1;
+    int end = first + 1;
+    auto separated = [&](int i) { return separators[i].size() == 1 && isDigitGroupSeparator(separators[i][0]); };
+    while (end < n && separated(end) && middle.match(words[end]).hasMatch()) ++end;
+    if (end < n && separated(end) && !middle.match(words[end]).hasMatch() && last.match(words[end]).hasMatch()) ++end;
+    return end - first;
+}
+
+}  // namespace
+
 QString numbersToWords(const QString &text) {
     static const NUM2WORDS n2w;
     QStringList words, separators;
     const int n = SplitToWords(text, words, separators, 1);
+    for (QString &word : words) word = withoutThinSpaceGroups(word);
     QString out;
     for (int i = 0; i < n; ++i) {
         out += separators[i];
-        const QRegularExpressionMatch match = numberToken().match(words[i]);
+        // "1 000 000" is one number, not three.
+        const int groups = digitGroupCount(words, separators, i);
+        QString token = words[i];
+        for (int g = 1; g < groups; ++g) token += words[i + g];
+        const QRegularExpressionMatch match = numberToken().match(token);
         QString spoken = match.hasMatch() ? n2w.get(match.captured(1)) : QString();
         if (spoken.isEmpty()) {
             out += words[i];
@@ -207,6 +252,7 @@ QString numbersToWords(const QString &text) {
         const QString tail = match.captured(2);
         if (!tail.isEmpty() && spoken.endsWith(u' ')) spoken.chop(1);
         out += spoken + tail;
+        i += groups - 1;
     }
     out += separators[n];
     return out;

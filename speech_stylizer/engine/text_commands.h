@@ -30,6 +30,9 @@ QString hyphenateSyllables(const QString &text);
 // last word: "У меня 5 яблок" gives "У меня пять  яблок", "3,5 кг" "три
 // целых пять десятых  кг", "Мне 25." "Мне двадцать пять.". Other words, also
 // those with digits ("5-й", "1990-х", "12.05.2020"), stay as they are.
+// Digits grouped by threes are one number: "1 000 000" (with a blank, a
+// no-break, narrow no-break or thin space) gives "один миллион ", while
+// "1 2 3" and "10 0000" stay separate numbers.
 QString numbersToWords(const QString &text);
 
 // The moods of the exclamation commands.

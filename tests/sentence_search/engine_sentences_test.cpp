@@ -136,6 +136,30 @@ TEST(SentenceListFile, SizeLimitsAndOddFiles) {
     EXPECT_EQ(list.load(dir.filePath("missing.sentences")), SentenceList::Status::TooShort);
 }
 
+TEST(SentenceListFile, AListTooLargeToOpenIsSaidPlainlyAndKeepsTheOpenOne) {
+    QTemporaryDir dir;
+    SentenceList list;
+    ASSERT_EQ(list.load(writeFile(dir, sentenceFile(ul({"Он пришёл.", "Да."})))), SentenceList::Status::Loaded);
+    // Sparse files: no disk space is used.
+    struct Case { qint64 bytes; SentenceList::Status status; };
+    const Case cases[] = {
+        {SentenceList::kMaxFileBytes + 2, SentenceList::Status::TooLarge},
+        {qint64(5) << 30, SentenceList::Status::TooLarge},
+    };
+    for (const Case &c : cases) {
+        QFile huge(dir.filePath("huge.sentences"));
+        ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(huge.resize(c.bytes));
+        huge.close();
+        EXPECT_EQ(list.load(huge.fileName()), c.status) << c.bytes;
+        EXPECT_EQ(list.message(), SentenceList::tooLargeMessage());
+        EXPECT_TRUE(list.message().contains(u("слишком велик")));
+        EXPECT_TRUE(list.loaded());
+        ASSERT_EQ(list.count(), 2);
+        EXPECT_EQ(list.sentence(1).toString(), u("Да."));
+    }
+}
+
 TEST(SentenceMatcher, CleanSentence) {
     struct Case { const char *text, *clean; };
     const Case cases[] = {

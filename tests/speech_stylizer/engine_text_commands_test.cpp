@@ -93,6 +93,26 @@ TEST(NumbersToWords, WritesNumberTokensInWords) {
     for (const Case &c : cases) EXPECT_EQ(numbersToWords(c.input), c.output) << c.input.toStdString();
 }
 
+TEST(NumbersToWords, DigitsGroupedByThreesAreOneNumber) {
+    const Case cases[] = {
+        {u"1 000 000"_s, u"один миллион "_s},
+        {u"1\u00A0000\u00A0000 рублей"_s, u"один миллион  рублей"_s},
+        {u"12\u202F345"_s, u"двенадцать тысяч триста сорок пять "_s},
+        {u"12\u2009345"_s, u"двенадцать тысяч триста сорок пять "_s},
+        {u"из 5 300 участников"_s, u"из пять тысяч триста  участников"_s},
+        {u"-1 000"_s, u"минус одна тысяча "_s},
+        {u"Итого 1 000."_s, u"Итого одна тысяча."_s},
+        {u"1 000,5"_s, u"одна тысяча целых пять десятых "_s},
+        // Not grouped by threes: separate numbers, as before.
+        {u"1 2 3"_s, u"один  два  три "_s},
+        {u"10 0000"_s, u"десять  ноль "_s},
+        {u"1234 567"_s, u"одна тысяча двести тридцать четыре  пятьсот шестьдесят семь "_s},
+        {u"1  000"_s, u"один   ноль "_s},
+        {u"1 000р"_s, u"один  000р"_s},
+    };
+    for (const Case &c : cases) EXPECT_EQ(numbersToWords(c.input), c.output) << c.input.toStdString();
+}
+
 TEST(Exclamations, HoldElevenPhrasesPerMood) {
     const Mood moods[] = {Mood::Compliment, Mood::Gratitude, Mood::Hope,       Mood::Surprise,
                           Mood::Annoyance,  Mood::Fear,      Mood::Discontent, Mood::Curse};
