@@ -1,0 +1,28 @@
+#include "plot_events/engine/plot_file.h"
+
+#include "platform/atomic_file.h"
+#include "platform/text_encodings.h"
+#include "plot_events/engine/plot_text.h"
+
+namespace plot {
+
+QString decodePlot(const QByteArray &bytes, int encoding) {
+    return normaliseLineBreaks(platform::decodeText(bytes, encoding));
+}
+
+QByteArray encodePlot(const QString &text, int encoding) {
+    return platform::encodeText(text, encoding);
+}
+
+bool readPlotFile(const QString &path, int encoding, QString *text, QString *error) {
+    QByteArray bytes;
+    if (!platform::readWholeFile(path, &bytes, error)) return false;
+    *text = decodePlot(bytes, encoding);
+    return true;
+}
+
+bool writePlotFile(const QString &path, const QString &text, int encoding, QString *error) {
+    return platform::writeFileAtomically(path, encodePlot(text, encoding), error);
+}
+
+}  // namespace plot

@@ -1,0 +1,11 @@
+#include "plot_events/engine/program_state.h"
+
+#include <utility>
+
+namespace plot {
+
+ProgramState::ProgramState(const QString &curPath, const QString &serviceHost,
+                           std::unique_ptr<RandomSource> random)
+    : curPath(curPath), library(curPath), random(std::move(random)), variants(serviceHost) {}
+
+}  // namespace plot

@@ -1,0 +1,32 @@
+#include "plot_events/engine/settings.h"
+
+#include "platform/ini_file.h"
+#include "platform/paths.h"
+
+#include <QFileInfo>
+
+namespace plot {
+
+QString settingsPath(const QString &curPath) {
+    return platform::joinPath(curPath, QStringLiteral("Orbelline.ini"));
+}
+
+bool readShowVariants(const QString &curPath, bool current) {
+    const QString path = settingsPath(curPath);
+    if (!QFileInfo(path).isFile()) return current;
+    platform::IniFile ini;
+    if (!ini.load(path)) return current;
+    return ini.readBool(QStringLiteral("View"), QStringLiteral("ShowVariants"), true);
+}
+
+bool writeShowVariants(const QString &curPath, bool show) {
+    const QString path = settingsPath(curPath);
+    platform::IniFile ini;
+    // A file that is there but cannot be read is left alone rather than
+    // replaced by one that lost its other keys.
+    if (!ini.load(path) && QFileInfo::exists(path)) return false;
+    ini.writeBool(QStringLiteral("View"), QStringLiteral("ShowVariants"), show);
+    return ini.save(path);
+}
+
+}  // namespace plot

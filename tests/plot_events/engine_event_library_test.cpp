@@ -1,0 +1,168 @@
+#include "plot_events/engine/event_library.h"
+#include "plot_events/engine/group_file.h"
+
+#include "tests/support/file_fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+using namespace plot;
+using namespace Qt::Literals::StringLiterals;
+using test_support::readBytes;
+using test_support::writeBytes;
+
+namespace {
+
+// The library of the worked example: two themes, a hidden one, a group with
+// a mark, one in Windows-1251 with a lone CR and an empty line, a sub-folder.
+class EventLibraryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        lib = dir.path() + u"/Темы"_s;
+        writeBytes(lib + u"/Лес/Встречи.txt"_s, "\xEF\xBB\xBF" + u"волк\r\nлиса\r\nаист\r\nлиса\r\n"_s.toUtf8());
+        writeBytes(lib + u"/Лес/Погода"_s, QByteArray::fromHex("e4eee6e4fc0df1ede5e30a0ae3f0e0e4"));
+        QDir().mkpath(lib + u"/Лес/архив"_s);
+        QDir().mkpath(lib + u"/Море"_s);
+        QDir().mkpath(lib + u"/.скрытая"_s);
+        writeBytes(lib + u"/.скрытая/x"_s, "x");
+        writeBytes(lib + u"/Лес/.спрятанная"_s, "x");
+    }
+
+    QTemporaryDir dir;
+    QString lib;
+};
+
+TEST_F(EventLibraryTest, ListsThemesAndGroupsSortedWithoutHiddenOrSubfolders) {
+    EventLibrary library(dir.path());
+    EXPECT_EQ(library.libraryDir(), lib);
+    EXPECT_EQ(library.themes(), QStringList({u"Лес"_s, u"Море"_s}));
+    EXPECT_EQ(EventLibrary::groups(library.themeFolder(u"Лес"_s)), QStringList({u"Встречи.txt"_s, u"Погода"_s}));
+    EXPECT_TRUE(EventLibrary::groups(library.themeFolder(u"Море"_s)).isEmpty());
+}
+
+TEST_F(EventLibraryTest, WithoutAThemeTheLibraryFoldersOwnFilesAreGroups) {
+    writeBytes(lib + u"/лишний.txt"_s, "a");
+    EventLibrary library(dir.path());
+    EXPECT_EQ(library.themeFolder(QString()), lib + u"/"_s);
+    EXPECT_EQ(EventLibrary::groups(library.themeFolder(QString())), QStringList{u"лишний.txt"_s});
+}
+
+TEST_F(EventLibraryTest, MissingLibraryListsNothing) {
+    EventLibrary library(dir.path() + u"/нет"_s);
+    EXPECT_TRUE(library.themes().isEmpty());
+    EXPECT_TRUE(EventLibrary::groups(library.themeFolder(QString())).isEmpty());
+}
+
+TEST_F(EventLibraryTest, SymlinkedThemeAndGroupAreListed) {
+    QTemporaryDir outside;
+    writeBytes(outside.path() + u"/события"_s, "a\r\n");
+    ASSERT_TRUE(QFile::link(outside.path(), lib + u"/Ссылка"_s));
+    ASSERT_TRUE(QFile::link(outside.path() + u"/события"_s, lib + u"/Море/связанная"_s));
+    EventLibrary library(dir.path());
+    EXPECT_EQ(library.themes(), QStringList({u"Лес"_s, u"Море"_s, u"Ссылка"_s}));
+    EXPECT_EQ(EventLibrary::groups(library.themeFolder(u"Море"_s)), QStringList{u"связанная"_s});
+}
+
+TEST_F(EventLibraryTest, PoolHoldsEveryLineInGroupAndFileOrder) {
+    EventLibrary library(dir.path());
+    QStringList pool{u"старое"_s};
+    ASSERT_TRUE(readEventPool(library.themeFolder(u"Лес"_s), EventLibrary::groups(library.themeFolder(u"Лес"_s)), &pool));
+    EXPECT_EQ(pool, QStringList({u"волк"_s, u"лиса"_s, u"аист"_s, u"лиса"_s, u"дождь"_s, u"снег"_s, QString(),
+                                 u"град"_s}));
+}
+
+TEST_F(EventLibraryTest, PoolStopsAtAnUnreadableFile) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
+    EventLibrary library(dir.path());
+    const QString folder = library.themeFolder(u"Лес"_s);
+    QFile::setPermissions(folder + u"/Погода"_s, QFileDevice::Permissions());
+    QStringList pool;
+    QString failed;
+    QString error;
+    EXPECT_FALSE(readEventPool(folder, EventLibrary::groups(folder), &pool, &failed, &error));
+    EXPECT_EQ(failed, folder + u"/Погода"_s);
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(pool.size(), 4);
+}
+
+TEST(SortEvents, RussianCollationCaseAfterLetters) {
+    QStringList events{u"Ёлка"_s, u"Арбуз"_s, u"Ель"_s, u"арбуз"_s, u"б"_s, u"ель"_s, u"яблоко"_s, u"ёж"_s, u"ель"_s};
+    sortEvents(events);
+    EXPECT_EQ(events, QStringList({u"арбуз"_s, u"Арбуз"_s, u"б"_s, u"ёж"_s, u"Ёлка"_s, u"ель"_s, u"ель"_s,
+                                   u"Ель"_s, u"яблоко"_s}));
+}
+
+TEST(SortEvents, EmptyLinesComeFirst) {
+    QStringList events{u"снег"_s, QString(), u"град"_s};
+    sortEvents(events);
+    EXPECT_EQ(events, QStringList({QString(), u"град"_s, u"снег"_s}));
+}
+
+// ---------------------------------------------------------------- group files
+
+struct DecodeCase {
+    const char *name;
+    QByteArray bytes;
+    GroupEncoding encoding;
+    QStringList lines;
+};
+
+TEST(GroupFile, DecodesByMarkThenUtf8ThenWindows1251) {
+    const DecodeCase cases[] = {
+        {"utf8 mark", "\xEF\xBB\xBF\xD0\xB0\r\n\xD0\xB1", GroupEncoding::Utf8, {u"а"_s, u"б"_s}},
+        {"utf16le", QByteArray::fromHex("fffe30040d000a0031040d000a00"), GroupEncoding::Utf16LE, {u"а"_s, u"б"_s}},
+        {"utf16be", QByteArray::fromHex("feff0430000d000a0431"), GroupEncoding::Utf16BE, {u"а"_s, u"б"_s}},
+        {"utf8 without mark", "\xD0\xB0\n\n\xD0\xB1\n", GroupEncoding::Utf8WithoutMark, {u"а"_s, QString(), u"б"_s}},
+        {"1251", QByteArray::fromHex("e4eee6e4fc0df1ede5e30a0ae3f0e0e4"), GroupEncoding::Windows1251,
+         {u"дождь"_s, u"снег"_s, QString(), u"град"_s}},
+        {"1251 that is almost utf8", "\xD0\xE0", GroupEncoding::Windows1251, {u"Ра"_s}},
+        {"plain ascii", "a\rb", GroupEncoding::Windows1251, {u"a"_s, u"b"_s}},
+        {"empty", "", GroupEncoding::Windows1251, {}},
+        {"only a break", "\r\n", GroupEncoding::Windows1251, {QString()}},
+        {"blanks kept", " a \r\n", GroupEncoding::Windows1251, {u" a "_s}},
+    };
+    for (const DecodeCase &c : cases) {
+        const GroupText group = decodeGroupBytes(c.bytes);
+        EXPECT_EQ(group.encoding, c.encoding) << c.name;
+        EXPECT_EQ(groupLines(group), c.lines) << c.name;
+    }
+}
+
+TEST(GroupFile, UnchangedTextWritesBackByteForByte) {
+    const QByteArray files[] = {
+        "\xEF\xBB\xBF\xD0\xB0\r\n\xD0\xB1\r\n",
+        QByteArray::fromHex("fffe30040d000a0031040d000a00"),
+        QByteArray::fromHex("feff0430000d000a0431000d000a"),
+        "\xD0\xB0\r\n\xD0\xB1",
+        QByteArray::fromHex("e4eee6e4fc0d0a9820"),           // 0x98 survives too
+        "\xEF\xBB\xBF\xEF\xBB\xBF\xD0\xB0",                  // a second mark is text
+    };
+    for (const QByteArray &bytes : files) {
+        const GroupText group = decodeGroupBytes(bytes);
+        EXPECT_EQ(encodeGroupText(group.text, group.encoding), bytes) << bytes.toHex().toStdString();
+    }
+}
+
+TEST(GroupFile, Windows1251WritesQuestionMarksForOtherCharacters) {
+    EXPECT_EQ(encodeGroupText(u"я☺"_s, GroupEncoding::Windows1251), QByteArray("\xFF?"));
+}
+
+TEST(GroupFile, WriteIsAtomicAndReportsFailure) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"группа"_s);
+    ASSERT_TRUE(writeGroupFile(path, u"а\r\n"_s, GroupEncoding::Utf8));
+    EXPECT_EQ(readBytes(path), QByteArray("\xEF\xBB\xBF\xD0\xB0\r\n"));
+    QString error;
+    EXPECT_FALSE(writeGroupFile(dir.filePath(u"нет/группа"_s), u"а"_s, GroupEncoding::Utf8, &error));
+    EXPECT_FALSE(error.isEmpty());
+    GroupText group;
+    EXPECT_FALSE(readGroupFile(dir.filePath(u"нет"_s), &group, &error));
+}
+
+}  // namespace
