@@ -3,7 +3,7 @@
 #include "common/ui/about_box.h"
 #include "platform/ui/app_setup.h"
 #include "platform/ui/message_boxes.h"
-#include "speech_stylizer/ui/main_form.h"
+#include "speech_stylizer/ui/stylizer_window.h"
 
 #include <QApplication>
 
@@ -13,10 +13,11 @@ int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
     platform::prepareApplication(app, QStringLiteral("Tovarle"), QStringLiteral("Lavender Classico"));
     try {
-        tovarle::TForm1 form;
-        common::TAboutBox aboutBox(common::AboutBoxTexts::forProgram(QStringLiteral("Tovarle")), &form);
-        form.setAboutShower([&aboutBox] { aboutBox.exec(); });
-        form.show();
+        tovarle::StylizerState state;
+        tovarle::StylizerWindow window(state);
+        common::TAboutBox aboutBox(common::AboutBoxTexts::forProgram(QStringLiteral("Tovarle")), &window);
+        window.setAboutShower([&aboutBox] { aboutBox.exec(); });
+        window.show();
         return app.exec();
     } catch (const std::exception &e) {
         platform::showError(QString::fromLocal8Bit(e.what()));

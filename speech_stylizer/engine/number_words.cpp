@@ -115,9 +115,9 @@ QString convertPart(const QString &digits, UnitsForm form) {
     QString out;
     for (int k = 12; k >= 2; --k)
         if (digits.size() >= 3 * k + 1)
-            out += NUM2WORDS::convertTriad1000000(NUM2WORDS::getTriad(digits, k), word(kScales[k - 2]));
-    if (digits.size() >= 4) out += NUM2WORDS::convertTriad1000(NUM2WORDS::getTriad(digits, 1));
-    out += convertUnitsTriad(NUM2WORDS::getTriad(digits, 0), form, !out.isEmpty());
+            out += NumberWords::scaleTriadInWords(NumberWords::digitTriad(digits, k), word(kScales[k - 2]));
+    if (digits.size() >= 4) out += NumberWords::thousandsInWords(NumberWords::digitTriad(digits, 1));
+    out += convertUnitsTriad(NumberWords::digitTriad(digits, 0), form, !out.isEmpty());
     return out;
 }
 
@@ -133,7 +133,7 @@ QString denominator(const QString &decimals) {
 
 }  // namespace
 
-QString NUM2WORDS::getTriad(const QString &digits, int k) {
+QString NumberWords::digitTriad(const QString &digits, int k) {
     const qsizetype n = digits.size() - 3 * qsizetype(k);
     QString out;
     for (qsizetype pos = n - 2; pos <= n; ++pos)
@@ -141,11 +141,11 @@ QString NUM2WORDS::getTriad(const QString &digits, int k) {
     return out;
 }
 
-QString NUM2WORDS::convertTriad(const QString &triad, bool withWhole, bool partHasWords) {
+QString NumberWords::unitsTriadInWords(const QString &triad, bool withWhole, bool partHasWords) {
     return convertUnitsTriad(triad, withWhole ? UnitsForm::Whole : UnitsForm::Masculine, partHasWords);
 }
 
-QString NUM2WORDS::convertTriad1000(const QString &triad) {
+QString NumberWords::thousandsInWords(const QString &triad) {
     QString out = hundredsAndTens(triad);
     const int teen = teenOf(triad);
     if (teen >= 0) return out + word(kTeens[teen]) + QStringLiteral(u"тысяч ");
@@ -155,7 +155,7 @@ QString NUM2WORDS::convertTriad1000(const QString &triad) {
     return out;
 }
 
-QString NUM2WORDS::convertTriad1000000(const QString &triad, const QString &scaleWord) {
+QString NumberWords::scaleTriadInWords(const QString &triad, const QString &scaleWord) {
     QString out = hundredsAndTens(triad);
     const int teen = teenOf(triad);
     if (teen >= 0) return out + word(kTeens[teen]) + scaleWord + QStringLiteral(u"ов ");
@@ -168,7 +168,7 @@ QString NUM2WORDS::convertTriad1000000(const QString &triad, const QString &scal
     return out;
 }
 
-QString NUM2WORDS::get(const QString &token) const {
+QString NumberWords::read(const QString &token) const {
     QString body = token;
     const bool negative = body.startsWith(u'-');
     if (negative) body.remove(0, 1);

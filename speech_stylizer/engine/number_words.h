@@ -14,27 +14,27 @@ namespace tovarle {
 // A token whose integer part has 40 or more characters, or whose decimal part
 // has more than 35 places (the longest with a denominator word), comes back
 // unchanged.
-class NUM2WORDS {
+class NumberWords {
 public:
-    QString get(const QString &token) const;
+    QString read(const QString &token) const;
 
     // Triad k of digits counted from the right: "12345" has triad 0 "345" and
     // triad 1 "12"; "" once the string has no characters there.
-    static QString getTriad(const QString &digits, int k);
+    static QString digitTriad(const QString &digits, int k);
 
     // The units triad in masculine words, or with withWhole as the whole part
     // before a fraction ("одна целая ", "пять целых "). A 0 in the last place
     // is read ("ноль ", "ноль целых ") only when partHasWords is false and the
     // triad itself has no other words.
-    static QString convertTriad(const QString &triad, bool withWhole, bool partHasWords = false);
+    static QString unitsTriadInWords(const QString &triad, bool withWhole, bool partHasWords = false);
 
     // The thousands triad with the feminine forms: "одна тысяча ", "две тысячи
     // ", "пять тысяч ", "двенадцать тысяч ".
-    static QString convertTriad1000(const QString &triad);
+    static QString thousandsInWords(const QString &triad);
 
     // A triad of millions or higher with its scale word: "один миллион ",
     // "два миллиона ", "двенадцать миллионов ", "" for "000".
-    static QString convertTriad1000000(const QString &triad, const QString &scaleWord);
+    static QString scaleTriadInWords(const QString &triad, const QString &scaleWord);
 };
 
 }  // namespace tovarle

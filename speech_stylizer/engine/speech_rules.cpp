@@ -24,14 +24,14 @@ QString applyChain(QString text, std::initializer_list<Step> steps) {
 // rewrite leaves as it was is kept exactly as typed.
 QString rewriteWords(const QString &text, const std::function<QString(const QString &)> &rewrite) {
     QStringList words, separators;
-    const int n = SplitToWords(text, words, separators, 0);
+    const int n = splitToWords(text, words, separators, 0);
     QString out;
     for (int i = 0; i < n; ++i) {
         out += separators[i];
         const QString &word = words[i];
         const QString lowered = platform::lower(word);
         const QString rewritten = rewrite(lowered);
-        out += rewritten == lowered ? word : SetWordDecoration(rewritten, GetWordDecoration(word));
+        out += rewritten == lowered ? word : withCasePattern(rewritten, casePattern(word));
     }
     out += separators[n];
     return out;
@@ -53,13 +53,13 @@ int survivalBound(QChar lowered) {
 
 }  // namespace
 
-QString tovarle_kartaviy(const QString &text) { return applyChain(text, {{u"р", u""}, {u"Р", u""}}); }
+QString burrSpeech(const QString &text) { return applyChain(text, {{u"р", u""}, {u"Р", u""}}); }
 
-QString tovarle_shepelyaviy(const QString &text) {
+QString lispSpeech(const QString &text) {
     return applyChain(text, {{u"с", u"ш"}, {u"С", u"Ш"}, {u"з", u"ж"}, {u"З", u"Ж"}, {u"ц", u"ч"}, {u"Ц", u"Ч"}});
 }
 
-QString tovarle_rebenok(const QString &text) {
+QString childSpeech(const QString &text) {
     return applyChain(text, {{u"р", u"л"},
                              {u"Р", u"Л"},
                              {u"ш", u"с"},
@@ -73,20 +73,20 @@ QString tovarle_rebenok(const QString &text) {
                              {u"ЧА", u"СЯ"}});
 }
 
-QString tovarle_aziat(const QString &text) {
+QString asianAccent(const QString &text) {
     return applyChain(text, {{u"е", u"э"}, {u"Е", u"Э"}, {u"ь", u""}, {u"Ь", u""}, {u"ъ", u""}, {u"Ъ", u""}});
 }
 
-QString tovarle_african(const QString &text) { return tovarle_aziat(text); }
+QString africanAccent(const QString &text) { return asianAccent(text); }
 
-QString tovarle_kavkazets(const QString &text) { return tovarle_aziat(text); }
+QString caucasianAccent(const QString &text) { return asianAccent(text); }
 
-QString tovarle_american(const QString &text) {
+QString americanAccent(const QString &text) {
     return applyChain(text,
                       {{u"е", u"э"}, {u"Е", u"Э"}, {u"ь", u""}, {u"Ь", u""}, {u"ъ", u""}, {u"Ы", u"И"}, {u"ы", u"и"}});
 }
 
-QString tovarle_european(const QString &text) {
+QString europeanAccent(const QString &text) {
     return applyChain(text, {{u"е", u"э"},
                              {u"Е", u"Э"},
                              {u"ь", u""},
@@ -99,7 +99,7 @@ QString tovarle_european(const QString &text) {
                              {u"Щ", u"Ф"}});
 }
 
-QString tovarle_russkiy(const QString &text) {
+QString russianAccent(const QString &text) {
     return rewriteWords(text, [](const QString &word) {
         QString w = word;
         if (w.startsWith(u'о')) w[0] = u'а';
@@ -107,18 +107,18 @@ QString tovarle_russkiy(const QString &text) {
     });
 }
 
-QString tovarle_ukrainets(const QString &text) {
+QString ukrainianAccent(const QString &text) {
     return rewriteWords(text, [](const QString &word) { return applyChain(word, {{u"ться", u"ца"}, {u"тся", u"ца"}}); });
 }
 
-QString tovarle_zaika(const QString &text, RandomSource &random) {
+QString stutteredSpeech(const QString &text, RandomSource &random) {
     QStringList words, separators;
-    const int n = SplitToWords(text, words, separators, 0);
+    const int n = splitToWords(text, words, separators, 0);
     QString out;
     for (int i = 0; i < n; ++i) {
         out += separators[i];
         QStringList syllables;
-        if (SplitToSlogs(words[i], syllables) < 3 || random.draw(100) > 79) {
+        if (splitToSyllables(words[i], syllables) < 3 || random.draw(100) > 79) {
             out += words[i];
             continue;
         }
@@ -132,9 +132,9 @@ QString tovarle_zaika(const QString &text, RandomSource &random) {
     return out;
 }
 
-QString tovarle_pianiy(const QString &text, RandomSource &random) {
+QString drunkSpeech(const QString &text, RandomSource &random) {
     QStringList words, separators;
-    const int n = SplitToWords(text, words, separators, 0);
+    const int n = splitToWords(text, words, separators, 0);
     QString out;
     for (int i = 0; i < n; ++i) {
         out += separators[i];

@@ -178,12 +178,12 @@ QString sayDigits(const QString &text) {
 
 QString hyphenateSyllables(const QString &text) {
     QStringList words, separators;
-    const int n = SplitToWords(text, words, separators, 0);
+    const int n = splitToWords(text, words, separators, 0);
     QString out;
     for (int i = 0; i < n; ++i) {
         out += separators[i];
         QStringList syllables;
-        SplitToSlogs(words[i], syllables);
+        splitToSyllables(words[i], syllables);
         out += joinSyllables(syllables);
     }
     out += separators[n];
@@ -231,9 +231,9 @@ int digitGroupCount(const QStringList &words, const QStringList &separators, int
 }  // namespace
 
 QString numbersToWords(const QString &text) {
-    static const NUM2WORDS n2w;
+    static const NumberWords numberWords;
     QStringList words, separators;
-    const int n = SplitToWords(text, words, separators, 1);
+    const int n = splitToWords(text, words, separators, 1);
     for (QString &word : words) word = withoutThinSpaceGroups(word);
     QString out;
     for (int i = 0; i < n; ++i) {
@@ -243,7 +243,7 @@ QString numbersToWords(const QString &text) {
         QString token = words[i];
         for (int g = 1; g < groups; ++g) token += words[i + g];
         const QRegularExpressionMatch match = numberToken().match(token);
-        QString spoken = match.hasMatch() ? n2w.get(match.captured(1)) : QString();
+        QString spoken = match.hasMatch() ? numberWords.read(match.captured(1)) : QString();
         if (spoken.isEmpty()) {
             out += words[i];
             continue;

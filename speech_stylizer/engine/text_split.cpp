@@ -73,7 +73,7 @@ void splitWord(const QString &word, QStringList &out) {
 
 }  // namespace
 
-int GetWordDecoration(const QString &word) {
+int casePattern(const QString &word) {
     if (word.isEmpty()) return kEmptyWord;
     const char16_t first = word[0].unicode();
     int code;
@@ -91,7 +91,7 @@ int GetWordDecoration(const QString &word) {
     return code;
 }
 
-QString SetWordDecoration(const QString &word, int code) {
+QString withCasePattern(const QString &word, int code) {
     if (word.isEmpty()) return word;
     const QStringView first = QStringView(word).left(1);
     const QStringView rest = QStringView(word).mid(1);
@@ -104,18 +104,18 @@ QString SetWordDecoration(const QString &word, int code) {
     return head + tail;
 }
 
-bool isDelimeter(const QString &s) { return common::isDelimeter(s); }
+bool isDelimiter(const QString &s) { return common::isDelimeter(s); }
 
-bool isDelimeter(QChar c) { return common::isDelimeter(c); }
+bool isDelimiter(QChar c) { return common::isDelimeter(c); }
 
-bool isDelimeterForNumbers(QChar c) { return c != u',' && c != u'.' && common::isDelimeter(c); }
+bool isNumberDelimiter(QChar c) { return c != u',' && c != u'.' && common::isDelimeter(c); }
 
-bool isDelimeterForNumbers(const QString &s) {
+bool isNumberDelimiter(const QString &s) {
     if (s.isEmpty() || s[0] == u',' || s[0] == u'.') return false;
     return common::isDelimeter(s);
 }
 
-int SplitToWords(const QString &text, QStringList &words, QStringList &separators, int mode) {
+int splitToWords(const QString &text, QStringList &words, QStringList &separators, int mode) {
     words.clear();
     separators.clear();
     const bool forNumbers = mode == 1;
@@ -123,7 +123,7 @@ int SplitToWords(const QString &text, QStringList &words, QStringList &separator
     QString separator;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
-        if (forNumbers ? isDelimeterForNumbers(c) : isDelimeter(c)) {
+        if (forNumbers ? isNumberDelimiter(c) : isDelimiter(c)) {
             if (!word.isEmpty()) {
                 words.append(word);
                 word.clear();
@@ -143,12 +143,12 @@ int SplitToWords(const QString &text, QStringList &words, QStringList &separator
     return int(words.size());
 }
 
-int SplitToSlogs(const QString &text, QStringList &syllables) {
+int splitToSyllables(const QString &text, QStringList &syllables) {
     syllables.clear();
     const QString padded = text + u' ';
     QString word;
     for (QChar c : padded) {
-        if (!isDelimeter(c)) {
+        if (!isDelimiter(c)) {
             word += c;
         } else if (!word.isEmpty()) {
             splitWord(word, syllables);

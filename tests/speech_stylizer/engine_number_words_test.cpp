@@ -73,56 +73,56 @@ TEST(NumberWords, ReadsNumbersAloud) {
         {u"-"_s, u""_s},
         {u""_s, u""_s},
     };
-    const NUM2WORDS n2w;
-    for (const auto &c : cases) EXPECT_EQ(n2w.get(c.token), c.words) << c.token.toStdString();
+    const NumberWords numberWords;
+    for (const auto &c : cases) EXPECT_EQ(numberWords.read(c.token), c.words) << c.token.toStdString();
 }
 
 TEST(NumberWords, KeepsTokensWithPartsOfFortyCharacters) {
-    const NUM2WORDS n2w;
+    const NumberWords numberWords;
     const QString forty(40, u'7');
     const QString thirtyNine(39, u'9');
-    EXPECT_EQ(n2w.get(forty), forty);
-    EXPECT_EQ(n2w.get(u"1."_s + forty), u"1."_s + forty);
-    EXPECT_EQ(n2w.get(u"-"_s + forty), u"-"_s + forty);
-    const QString words = n2w.get(thirtyNine);
+    EXPECT_EQ(numberWords.read(forty), forty);
+    EXPECT_EQ(numberWords.read(u"1."_s + forty), u"1."_s + forty);
+    EXPECT_EQ(numberWords.read(u"-"_s + forty), u"-"_s + forty);
+    const QString words = numberWords.read(thirtyNine);
     EXPECT_TRUE(words.startsWith(u"девятьсот девяносто девять ундециллионов девятьсот девяносто девять дециллионов "_s))
         << words.toStdString();
     EXPECT_TRUE(words.endsWith(u"девятьсот девяносто девять тысяч девятьсот девяносто девять "_s));
-    EXPECT_TRUE(n2w.get(QString(39, u'1')).startsWith(u"сто одиннадцать ундециллионов сто одиннадцать дециллионов "_s));
+    EXPECT_TRUE(numberWords.read(QString(39, u'1')).startsWith(u"сто одиннадцать ундециллионов сто одиннадцать дециллионов "_s));
 }
 
 TEST(NumberWords, CutsTriadsFromTheRight) {
-    EXPECT_EQ(NUM2WORDS::getTriad(u"12345"_s, 0), u"345"_s);
-    EXPECT_EQ(NUM2WORDS::getTriad(u"12345"_s, 1), u"12"_s);
-    EXPECT_EQ(NUM2WORDS::getTriad(u"12345"_s, 2), u""_s);
-    EXPECT_EQ(NUM2WORDS::getTriad(u"7"_s, 0), u"7"_s);
-    EXPECT_EQ(NUM2WORDS::getTriad(u""_s, 0), u""_s);
-    EXPECT_EQ(NUM2WORDS::getTriad(u"1234567"_s, 2), u"1"_s);
+    EXPECT_EQ(NumberWords::digitTriad(u"12345"_s, 0), u"345"_s);
+    EXPECT_EQ(NumberWords::digitTriad(u"12345"_s, 1), u"12"_s);
+    EXPECT_EQ(NumberWords::digitTriad(u"12345"_s, 2), u""_s);
+    EXPECT_EQ(NumberWords::digitTriad(u"7"_s, 0), u"7"_s);
+    EXPECT_EQ(NumberWords::digitTriad(u""_s, 0), u""_s);
+    EXPECT_EQ(NumberWords::digitTriad(u"1234567"_s, 2), u"1"_s);
 }
 
 TEST(NumberWords, ConvertsEachKindOfTriad) {
-    EXPECT_EQ(NUM2WORDS::convertTriad(u"0"_s, false), u"ноль "_s);
-    EXPECT_EQ(NUM2WORDS::convertTriad(u"0"_s, true), u"ноль целых "_s);
-    EXPECT_EQ(NUM2WORDS::convertTriad(u"000"_s, false, true), u""_s);
-    EXPECT_EQ(NUM2WORDS::convertTriad(u"000"_s, true, true), u"целых "_s);
-    EXPECT_EQ(NUM2WORDS::convertTriad(u"10"_s, true), u"десять целых "_s);
-    EXPECT_EQ(NUM2WORDS::convertTriad(u"001"_s, false), u"один "_s);
-    EXPECT_EQ(NUM2WORDS::convertTriad(u"341"_s, true), u"триста сорок одна целая "_s);
-    EXPECT_EQ(NUM2WORDS::convertTriad(u"x"_s, false), u""_s);
+    EXPECT_EQ(NumberWords::unitsTriadInWords(u"0"_s, false), u"ноль "_s);
+    EXPECT_EQ(NumberWords::unitsTriadInWords(u"0"_s, true), u"ноль целых "_s);
+    EXPECT_EQ(NumberWords::unitsTriadInWords(u"000"_s, false, true), u""_s);
+    EXPECT_EQ(NumberWords::unitsTriadInWords(u"000"_s, true, true), u"целых "_s);
+    EXPECT_EQ(NumberWords::unitsTriadInWords(u"10"_s, true), u"десять целых "_s);
+    EXPECT_EQ(NumberWords::unitsTriadInWords(u"001"_s, false), u"один "_s);
+    EXPECT_EQ(NumberWords::unitsTriadInWords(u"341"_s, true), u"триста сорок одна целая "_s);
+    EXPECT_EQ(NumberWords::unitsTriadInWords(u"x"_s, false), u""_s);
 
-    EXPECT_EQ(NUM2WORDS::convertTriad1000(u"000"_s), u""_s);
-    EXPECT_EQ(NUM2WORDS::convertTriad1000(u"100"_s), u"сто тысяч "_s);
-    EXPECT_EQ(NUM2WORDS::convertTriad1000(u"012"_s), u"двенадцать тысяч "_s);
-    EXPECT_EQ(NUM2WORDS::convertTriad1000(u"2"_s), u"две тысячи "_s);
-    EXPECT_EQ(NUM2WORDS::convertTriad1000(u"54"_s), u"пятьдесят четыре тысячи "_s);
-    EXPECT_EQ(NUM2WORDS::convertTriad1000(u"5"_s), u"пять тысяч "_s);
+    EXPECT_EQ(NumberWords::thousandsInWords(u"000"_s), u""_s);
+    EXPECT_EQ(NumberWords::thousandsInWords(u"100"_s), u"сто тысяч "_s);
+    EXPECT_EQ(NumberWords::thousandsInWords(u"012"_s), u"двенадцать тысяч "_s);
+    EXPECT_EQ(NumberWords::thousandsInWords(u"2"_s), u"две тысячи "_s);
+    EXPECT_EQ(NumberWords::thousandsInWords(u"54"_s), u"пятьдесят четыре тысячи "_s);
+    EXPECT_EQ(NumberWords::thousandsInWords(u"5"_s), u"пять тысяч "_s);
 
-    EXPECT_EQ(NUM2WORDS::convertTriad1000000(u"000"_s, u"миллион"_s), u""_s);
-    EXPECT_EQ(NUM2WORDS::convertTriad1000000(u"1"_s, u"миллион"_s), u"один миллион "_s);
-    EXPECT_EQ(NUM2WORDS::convertTriad1000000(u"3"_s, u"миллиард"_s), u"три миллиарда "_s);
-    EXPECT_EQ(NUM2WORDS::convertTriad1000000(u"100"_s, u"миллион"_s), u"сто миллионов "_s);
-    EXPECT_EQ(NUM2WORDS::convertTriad1000000(u"12"_s, u"миллион"_s), u"двенадцать миллионов "_s);
-    EXPECT_EQ(NUM2WORDS::convertTriad1000000(u"25"_s, u"триллион"_s), u"двадцать пять триллионов "_s);
+    EXPECT_EQ(NumberWords::scaleTriadInWords(u"000"_s, u"миллион"_s), u""_s);
+    EXPECT_EQ(NumberWords::scaleTriadInWords(u"1"_s, u"миллион"_s), u"один миллион "_s);
+    EXPECT_EQ(NumberWords::scaleTriadInWords(u"3"_s, u"миллиард"_s), u"три миллиарда "_s);
+    EXPECT_EQ(NumberWords::scaleTriadInWords(u"100"_s, u"миллион"_s), u"сто миллионов "_s);
+    EXPECT_EQ(NumberWords::scaleTriadInWords(u"12"_s, u"миллион"_s), u"двенадцать миллионов "_s);
+    EXPECT_EQ(NumberWords::scaleTriadInWords(u"25"_s, u"триллион"_s), u"двадцать пять триллионов "_s);
 }
 
 }  // namespace

@@ -27,35 +27,35 @@ struct RuleCase {
 
 TEST(SpeechRules, ChainsAndWordRulesRewriteAsExpected) {
     const RuleCase cases[] = {
-        {"kartaviy", tovarle_kartaviy, u"Рыба ра-ра"_s, u"ыба а-а"_s},
-        {"kartaviy", tovarle_kartaviy, u"Ёрш\r\nРРР!"_s, u"Ёш\r\n!"_s},
-        {"shepelyaviy", tovarle_shepelyaviy, u"Сосна, зуб, цапля"_s, u"Шошна, жуб, чапля"_s},
-        {"shepelyaviy", tovarle_shepelyaviy, u"ЗАЦЕПКА"_s, u"ЖАЧЕПКА"_s},
-        {"rebenok", tovarle_rebenok, u"Рыжая шапка щенок Щи Жук"_s, u"Лызая сапка сенок Си Зук"_s},
-        {"rebenok", tovarle_rebenok, u"чашка Чашка ЧАШКА чАшка"_s, u"сяска Сяска СЯСКА чАска"_s},
-        {"aziat", tovarle_aziat, u"Съешь Ещё ЪЕЛЬ"_s, u"Сэш Эщё ЭЛ"_s},
-        {"american", tovarle_american, u"подъезд ПОДЪЕЗД сыр СЫР лень ЛЕНЬ"_s, u"подэзд ПОДЪЭЗД сир СИР лэн ЛЭН"_s},
-        {"european", tovarle_european, u"Шёл щенок весь день"_s, u"Сёл фэнок вэс дэн"_s},
-        {"european", tovarle_european, u"ЩЕКА ШЕЯ ОБЪЁМ"_s, u"ФЭКА СЭЯ ОБЁМ"_s},
-        {"american", tovarle_american, u"ПОДЪЕЗД подъезд Мы"_s, u"ПОДЪЭЗД подэзд Ми"_s},
-        {"aziat", tovarle_aziat, u"Подъезд Объявление Есть"_s, u"Подэзд Обявлэниэ Эст"_s},
+        {"burr", burrSpeech, u"Рыба ра-ра"_s, u"ыба а-а"_s},
+        {"burr", burrSpeech, u"Ёрш\r\nРРР!"_s, u"Ёш\r\n!"_s},
+        {"lisp", lispSpeech, u"Сосна, зуб, цапля"_s, u"Шошна, жуб, чапля"_s},
+        {"lisp", lispSpeech, u"ЗАЦЕПКА"_s, u"ЖАЧЕПКА"_s},
+        {"child", childSpeech, u"Рыжая шапка щенок Щи Жук"_s, u"Лызая сапка сенок Си Зук"_s},
+        {"child", childSpeech, u"чашка Чашка ЧАШКА чАшка"_s, u"сяска Сяска СЯСКА чАска"_s},
+        {"asian", asianAccent, u"Съешь Ещё ЪЕЛЬ"_s, u"Сэш Эщё ЭЛ"_s},
+        {"american", americanAccent, u"подъезд ПОДЪЕЗД сыр СЫР лень ЛЕНЬ"_s, u"подэзд ПОДЪЭЗД сир СИР лэн ЛЭН"_s},
+        {"european", europeanAccent, u"Шёл щенок весь день"_s, u"Сёл фэнок вэс дэн"_s},
+        {"european", europeanAccent, u"ЩЕКА ШЕЯ ОБЪЁМ"_s, u"ФЭКА СЭЯ ОБЁМ"_s},
+        {"american", americanAccent, u"ПОДЪЕЗД подъезд Мы"_s, u"ПОДЪЭЗД подэзд Ми"_s},
+        {"asian", asianAccent, u"Подъезд Объявление Есть"_s, u"Подэзд Обявлэниэ Эст"_s},
         // ш→с runs before ча→ся; there is no step for чА.
-        {"rebenok", tovarle_rebenok, u"Чашка, ЧАЙ, жираф, щука, чАс"_s, u"Сяска, СЯЙ, зилаф, сука, чАс"_s},
-        {"russkiy", tovarle_russkiy, u"Окно открыть"_s, u"Акно аткрыть"_s},
-        {"russkiy", tovarle_russkiy, u"Он учится"_s, u"Ан учитса"_s},
-        {"russkiy", tovarle_russkiy, u"ОНО"_s, u"АНО"_s},
-        {"russkiy", tovarle_russkiy, u"Учиться"_s, u"Учитьса"_s},
-        {"russkiy", tovarle_russkiy, u"Смеяться, боится!"_s, u"Смеятьса, боитса!"_s},
-        {"russkiy", tovarle_russkiy, u"«Он»,\r\nоно — учится."_s, u"«Ан»,\r\nано — учитса."_s},
+        {"child", childSpeech, u"Чашка, ЧАЙ, жираф, щука, чАс"_s, u"Сяска, СЯЙ, зилаф, сука, чАс"_s},
+        {"russian", russianAccent, u"Окно открыть"_s, u"Акно аткрыть"_s},
+        {"russian", russianAccent, u"Он учится"_s, u"Ан учитса"_s},
+        {"russian", russianAccent, u"ОНО"_s, u"АНО"_s},
+        {"russian", russianAccent, u"Учиться"_s, u"Учитьса"_s},
+        {"russian", russianAccent, u"Смеяться, боится!"_s, u"Смеятьса, боитса!"_s},
+        {"russian", russianAccent, u"«Он»,\r\nоно — учится."_s, u"«Ан»,\r\nано — учитса."_s},
         // Words the rule leaves alone come back exactly as typed.
-        {"russkiy", tovarle_russkiy, u"мОСКВА 5-ТИ Ёлка iPhone"_s, u"мОСКВА 5-ТИ Ёлка iPhone"_s},
+        {"russian", russianAccent, u"мОСКВА 5-ТИ Ёлка iPhone"_s, u"мОСКВА 5-ТИ Ёлка iPhone"_s},
         // Rewritten words keep their pattern; Ё counts as a letter for it.
-        {"russkiy", tovarle_russkiy, u"Ёжится ЗАЁТСЯ оТКРЫТЬ"_s, u"Ёжитса ЗАЁТСА аткрыть"_s},
-        {"ukrainets", tovarle_ukrainets, u"Учиться"_s, u"Учица"_s},
-        {"ukrainets", tovarle_ukrainets, u"Он учится, ОНИ УЧАТСЯ"_s, u"Он учица, ОНИ УЧАЦА"_s},
-        {"ukrainets", tovarle_ukrainets, u"мОСКВА 5-ТИ Ёлка Ёжится"_s, u"мОСКВА 5-ТИ Ёлка Ёжица"_s},
-        {"russkiy", tovarle_russkiy, u""_s, u""_s},
-        {"kartaviy", tovarle_kartaviy, u""_s, u""_s},
+        {"russian", russianAccent, u"Ёжится ЗАЁТСЯ оТКРЫТЬ"_s, u"Ёжитса ЗАЁТСА аткрыть"_s},
+        {"ukrainian", ukrainianAccent, u"Учиться"_s, u"Учица"_s},
+        {"ukrainian", ukrainianAccent, u"Он учится, ОНИ УЧАТСЯ"_s, u"Он учица, ОНИ УЧАЦА"_s},
+        {"ukrainian", ukrainianAccent, u"мОСКВА 5-ТИ Ёлка Ёжится"_s, u"мОСКВА 5-ТИ Ёлка Ёжица"_s},
+        {"russian", russianAccent, u""_s, u""_s},
+        {"burr", burrSpeech, u""_s, u""_s},
     };
     for (const RuleCase &c : cases)
         EXPECT_EQ(c.rule(c.input), c.output) << c.name << ": " << c.input.toStdString();
@@ -65,14 +65,14 @@ TEST(SpeechRules, AsianAfricanAndCaucasianAreOneRule) {
     const QString samples[] = {u"Съешь же ещё этих мягких французских булок, да выпей чаю."_s,
                                u"ЪЬЕеьъ ёЁ\r\n123 abc"_s, u""_s};
     for (const QString &s : samples) {
-        EXPECT_EQ(tovarle_african(s), tovarle_aziat(s));
-        EXPECT_EQ(tovarle_kavkazets(s), tovarle_aziat(s));
+        EXPECT_EQ(africanAccent(s), asianAccent(s));
+        EXPECT_EQ(caucasianAccent(s), asianAccent(s));
     }
 }
 
 TEST(SpeechRules, ChainsNeverTouchYo) {
-    const Rule chains[] = {tovarle_kartaviy, tovarle_shepelyaviy, tovarle_rebenok, tovarle_aziat,
-                           tovarle_american, tovarle_european};
+    const Rule chains[] = {burrSpeech, lispSpeech, childSpeech, asianAccent,
+                           americanAccent, europeanAccent};
     for (const Rule &rule : chains) EXPECT_EQ(rule(u"ёЁ"_s), u"ёЁ"_s);
 }
 
@@ -95,7 +95,7 @@ TEST(Stutterer, RepeatsTheFirstSyllableOfLongWords) {
     };
     for (const auto &c : cases) {
         ScriptedRandom random(c.draws);
-        EXPECT_EQ(tovarle_zaika(c.input, random), c.output) << c.input.toStdString();
+        EXPECT_EQ(stutteredSpeech(c.input, random), c.output) << c.input.toStdString();
         EXPECT_TRUE(random.exhausted()) << c.input.toStdString();
     }
 }
@@ -104,7 +104,7 @@ TEST(Stutterer, RealDrawsSplitFortyFortyTwenty) {
     const std::unique_ptr<RandomSource> random = makeClockSeededRandom();
     QHash<QString, int> outcomes;
     const int runs = 10000;
-    for (int i = 0; i < runs; ++i) ++outcomes[tovarle_zaika(u"молоко"_s, *random)];
+    for (int i = 0; i < runs; ++i) ++outcomes[stutteredSpeech(u"молоко"_s, *random)];
     ASSERT_EQ(outcomes.size(), 3);
     EXPECT_NEAR(outcomes.value(u"мо-мо-локо"_s) / double(runs), 0.40, 0.04);
     EXPECT_NEAR(outcomes.value(u"мо-мо-мо-локо"_s) / double(runs), 0.40, 0.04);
@@ -116,7 +116,7 @@ TEST(Drunk, RealDrawsKeepASoftSignOneTimeInTen) {
     const int runs = 10000;
     int kept = 0;
     for (int i = 0; i < runs; ++i)
-        if (tovarle_pianiy(u"ь"_s, *random) == u"ь"_s) ++kept;
+        if (drunkSpeech(u"ь"_s, *random) == u"ь"_s) ++kept;
     EXPECT_NEAR(kept / double(runs), 0.10, 0.03);
 }
 
@@ -133,9 +133,9 @@ TEST(Drunk, DropsLettersByGroup) {
     for (const auto &g : groups) {
         for (QChar c : g.letters) {
             ScriptedRandom keep({{100, g.bound}});
-            EXPECT_EQ(tovarle_pianiy(QString(c), keep), QString(c)) << int(c.unicode());
+            EXPECT_EQ(drunkSpeech(QString(c), keep), QString(c)) << int(c.unicode());
             ScriptedRandom drop({{100, g.bound + 1}});
-            EXPECT_EQ(tovarle_pianiy(QString(c), drop), QString()) << int(c.unicode());
+            EXPECT_EQ(drunkSpeech(QString(c), drop), QString()) << int(c.unicode());
         }
     }
 }
@@ -143,18 +143,18 @@ TEST(Drunk, DropsLettersByGroup) {
 TEST(Drunk, WalksTheWordsInOrderAndKeepsEverythingElse) {
     // Т dropped, р kept, о no draw, с kept, т dropped, ь dropped.
     ScriptedRandom random({{100, 95}, {100, 49}, {100, 94}, {100, 95}, {100, 10}});
-    EXPECT_EQ(tovarle_pianiy(u"Трость"_s, random), u"рос"_s);
+    EXPECT_EQ(drunkSpeech(u"Трость"_s, random), u"рос"_s);
     EXPECT_TRUE(random.exhausted());
 
     const QString untouched = u"аеёиоуыэюяАЕЁИОУЫЭЮЯ «5-a!»,\r\n\tqwXYZ 42 — …"_s;
     ScriptedRandom none;
-    EXPECT_EQ(tovarle_pianiy(untouched, none), untouched);
+    EXPECT_EQ(drunkSpeech(untouched, none), untouched);
     EXPECT_EQ(none.count(), 0);
 
     ConstantRandom always(0);
-    EXPECT_EQ(tovarle_pianiy(u"Съешь же\r\nещё!"_s, always), u"Съешь же\r\nещё!"_s);
+    EXPECT_EQ(drunkSpeech(u"Съешь же\r\nещё!"_s, always), u"Съешь же\r\nещё!"_s);
     ConstantRandom never(99);
-    EXPECT_EQ(tovarle_pianiy(u"Съешь же\r\nещё!"_s, never), u"е е\r\nеё!"_s);
+    EXPECT_EQ(drunkSpeech(u"Съешь же\r\nещё!"_s, never), u"е е\r\nеё!"_s);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ struct SplitCase {
     QStringList separators;
 };
 
-TEST(SplitToWords, CutsTextIntoWordsAndSeparatorRuns) {
+TEST(splitToWords, CutsTextIntoWordsAndSeparatorRuns) {
     const SplitCase cases[] = {
         {u"«Да», — сказал он."_s, 0, {u"Да"_s, u"сказал"_s, u"он"_s}, {u"«"_s, u"», — "_s, u" "_s, u"."_s}},
         {u"итого 3,5 руб."_s, 1, {u"итого"_s, u"3,5"_s, u"руб."_s}, {u""_s, u" "_s, u" "_s, u""_s}},
@@ -38,14 +38,14 @@ TEST(SplitToWords, CutsTextIntoWordsAndSeparatorRuns) {
     };
     for (const SplitCase &c : cases) {
         QStringList words{u"старое"_s}, separators{u"старое"_s};
-        const int n = SplitToWords(c.text, words, separators, c.mode);
+        const int n = splitToWords(c.text, words, separators, c.mode);
         EXPECT_EQ(n, c.words.size()) << c.text.toStdString();
         EXPECT_EQ(words, c.words) << c.text.toStdString();
         EXPECT_EQ(separators, c.separators) << c.text.toStdString();
     }
 }
 
-TEST(SplitToWords, RebuildsAnyTextExactly) {
+TEST(splitToWords, RebuildsAnyTextExactly) {
     const QString alphabet = u"абвгдеёжзийклмнопрстуфхцчшщъыьэюяАБЯЁabcXYZ0123456789-_ \t\r\n!\"'()+,./:;<=>?[\\]{|}«»“”…—\u00A0\u202F"_s;
     std::mt19937 engine(12345);
     std::uniform_int_distribution<int> length(0, 40), pick(0, int(alphabet.size()) - 1);
@@ -54,7 +54,7 @@ TEST(SplitToWords, RebuildsAnyTextExactly) {
         for (int i = length(engine); i > 0; --i) text += alphabet[pick(engine)];
         for (int mode : {0, 1}) {
             QStringList words, separators;
-            const int n = SplitToWords(text, words, separators, mode);
+            const int n = splitToWords(text, words, separators, mode);
             ASSERT_EQ(n, words.size());
             ASSERT_EQ(separators.size(), words.size() + 1) << text.toStdString();
             QString rebuilt = separators[0];
@@ -67,7 +67,7 @@ TEST(SplitToWords, RebuildsAnyTextExactly) {
     }
 }
 
-TEST(SplitToSlogs, CutsWordsAtTheGapsBetweenVowels) {
+TEST(splitToSyllables, CutsWordsAtTheGapsBetweenVowels) {
     const struct {
         QString text;
         QStringList syllables;
@@ -103,15 +103,15 @@ TEST(SplitToSlogs, CutsWordsAtTheGapsBetweenVowels) {
     };
     for (const auto &c : cases) {
         QStringList syllables{u"старое"_s};
-        EXPECT_EQ(SplitToSlogs(c.text, syllables), c.syllables.size()) << c.text.toStdString();
+        EXPECT_EQ(splitToSyllables(c.text, syllables), c.syllables.size()) << c.text.toStdString();
         EXPECT_EQ(syllables, c.syllables) << c.text.toStdString();
     }
 }
 
-TEST(SplitToSlogs, HandlesWordsWithMoreThanAThousandVowels) {
+TEST(splitToSyllables, HandlesWordsWithMoreThanAThousandVowels) {
     const QString word = u"ма"_s.repeated(1500);
     QStringList syllables;
-    ASSERT_EQ(SplitToSlogs(word, syllables), 1500);
+    ASSERT_EQ(splitToSyllables(word, syllables), 1500);
     EXPECT_EQ(syllables.join(QString()), word);
 }
 
@@ -124,7 +124,7 @@ TEST(JoinSyllables, PutsOneHyphenBetweenSyllables) {
     EXPECT_EQ(joinSyllables({u"мо"_s, u"ло"_s, u"ко"_s}, 1), u"ло-ко"_s);
 }
 
-TEST(GetWordDecoration, ReadsTheCasePattern) {
+TEST(casePattern, ReadsTheCasePattern) {
     const struct {
         QString word;
         int code;
@@ -135,10 +135,10 @@ TEST(GetWordDecoration, ReadsTheCasePattern) {
         {u"елЁ"_s, 3},   {u"A"_s, 1},      {u"z"_s, 0},      {u"Я-5"_s, 1},    {u"я-5"_s, 0},
         {u"Ä"_s, 4},
     };
-    for (const auto &c : cases) EXPECT_EQ(GetWordDecoration(c.word), c.code) << c.word.toStdString();
+    for (const auto &c : cases) EXPECT_EQ(casePattern(c.word), c.code) << c.word.toStdString();
 }
 
-TEST(SetWordDecoration, PutsThePatternBack) {
+TEST(withCasePattern, PutsThePatternBack) {
     const struct {
         QString word;
         int code;
@@ -150,24 +150,24 @@ TEST(SetWordDecoration, PutsThePatternBack) {
         {u"5-ти"_s, 1, u"5-ТИ"_s},     {u"мОСКВА"_s, 7, u"мОСКВА"_s},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(SetWordDecoration(c.word, c.code), c.result) << c.word.toStdString() << " " << c.code;
+        EXPECT_EQ(withCasePattern(c.word, c.code), c.result) << c.word.toStdString() << " " << c.code;
 }
 
 TEST(Delimiters, MatchTheSuiteWordDefinition) {
     const QString delimiters = u"\t\n\r !\"'()+,./:;<=>?[\\]{|}«»“”…—\u00A0\u202F"_s;
     for (QChar c : delimiters) {
-        EXPECT_TRUE(isDelimeter(QString(c))) << int(c.unicode());
-        EXPECT_EQ(isDelimeterForNumbers(QString(c)), c != u',' && c != u'.') << int(c.unicode());
+        EXPECT_TRUE(isDelimiter(QString(c))) << int(c.unicode());
+        EXPECT_EQ(isNumberDelimiter(QString(c)), c != u',' && c != u'.') << int(c.unicode());
     }
     const QString wordCharacters = u"-_0123456789*#@&%$~^`абвЁёAz\u2013\u00AD"_s;
     for (QChar c : wordCharacters) {
-        EXPECT_FALSE(isDelimeter(QString(c))) << int(c.unicode());
-        EXPECT_FALSE(isDelimeterForNumbers(QString(c))) << int(c.unicode());
+        EXPECT_FALSE(isDelimiter(QString(c))) << int(c.unicode());
+        EXPECT_FALSE(isNumberDelimiter(QString(c))) << int(c.unicode());
     }
-    EXPECT_FALSE(isDelimeter(QString()));
-    EXPECT_FALSE(isDelimeterForNumbers(QString()));
-    EXPECT_TRUE(isDelimeter(u", и"_s));     // the first character is tested
-    EXPECT_FALSE(isDelimeter(u"—и"_s));     // above 255 the whole argument must be the mark
+    EXPECT_FALSE(isDelimiter(QString()));
+    EXPECT_FALSE(isNumberDelimiter(QString()));
+    EXPECT_TRUE(isDelimiter(u", и"_s));     // the first character is tested
+    EXPECT_FALSE(isDelimiter(u"—и"_s));     // above 255 the whole argument must be the mark
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/ui/memo_adapter.h"
 #include "speech_stylizer/engine/random_source.h"
+#include "speech_stylizer/ui/stylizer_state.h"
 #include "speech_stylizer/engine/text_commands.h"
 
 #include <QFont>
@@ -23,16 +24,17 @@ namespace tovarle {
 // works on the memo's selection, replaces it in one undo step and (except
 // "Числа в слова") leaves the result selected, so the next command can be
 // applied to it at once.
-class TForm1 : public QMainWindow {
+class StylizerWindow : public QMainWindow {
     Q_OBJECT
 
 public:
-    explicit TForm1(QWidget *parent = nullptr);
-    ~TForm1() override;
+    // state outlives the window.
+    explicit StylizerWindow(StylizerState &state, QWidget *parent = nullptr);
+    ~StylizerWindow() override;
 
     // The memo, seen with CR LF line breaks.
     platform::MemoAdapter &memo() { return memo_; }
-    QPlainTextEdit *memoWidget() const { return Memo1; }
+    QPlainTextEdit *editorWidget() const { return textEditor_; }
     // The menu command of that caption ("Картавый", "Сохранить как"), or null.
     QAction *command(const QString &caption) const { return commands_.value(caption); }
 
@@ -46,64 +48,59 @@ public:
     void setAboutShower(std::function<void()> show) { showAbout_ = std::move(show); }
 
     // The file names and encoding indexes the two file dialogs start with.
-    QString openFileName() const { return openFile_.name; }
-    QString saveFileName() const { return saveFile_.name; }
-    int saveEncodingIndex() const { return saveFile_.encoding; }
+    QString openFileName() const { return state_.openFile.name; }
+    QString saveFileName() const { return state_.saveFile.name; }
+    int saveEncodingIndex() const { return state_.saveFile.encoding; }
 
 public slots:
     // "Файл"
-    void N20Click();  // Новый
-    void N4Click();   // Открыть
-    void N6Click();   // Сохранить
-    void N7Click();   // Сохранить как
-    void N9Click();   // Выход
+    void newText();               // Новый
+    void openText();              // Открыть
+    void saveText();              // Сохранить
+    void saveTextAs();            // Сохранить как
+    void exitProgram();           // Выход
     // "Редактирование"
-    void CopyTextClick();
-    void PasteTextClick();
+    void copyText();
+    void pasteText();
     // "Нарушения речи"
-    void N36Click();  // Картавый
-    void N45Click();  // Шепелявый
-    void N46Click();  // Заика
-    void N47Click();  // Ребёнок
-    void N48Click();  // Пьяный
+    void applyBurr();             // Картавый
+    void applyLisp();             // Шепелявый
+    void applyStutter();          // Заика
+    void applyChildSpeech();      // Ребёнок
+    void applyDrunkSpeech();      // Пьяный
     // "Национальные особенности"
-    void N50Click();  // Азиат
-    void N51Click();  // Американец
-    void N52Click();  // Африканец
-    void N53Click();  // Европеец
-    void N54Click();  // Кавказец
-    void N55Click();  // Русский
-    void N56Click();  // Украинец
+    void applyAsianAccent();      // Азиат
+    void applyAmericanAccent();   // Американец
+    void applyAfricanAccent();    // Африканец
+    void applyEuropeanAccent();   // Европеец
+    void applyCaucasianAccent();  // Кавказец
+    void applyRussianAccent();    // Русский
+    void applyUkrainianAccent();  // Украинец
     // "Добавить восклицания"
-    void N38Click();  // Комплимент
-    void N13Click();  // Благодарность
-    void N39Click();  // Надежда
-    void N40Click();  // Удивление
-    void N42Click();  // Досада
-    void N43Click();  // Страх
-    void N14Click();  // Недовольство
-    void N44Click();  // Брань
+    void addCompliment();         // Комплимент
+    void addGratitude();          // Благодарность
+    void addHope();               // Надежда
+    void addSurprise();           // Удивление
+    void addAnnoyance();          // Досада
+    void addFear();               // Страх
+    void addDiscontent();         // Недовольство
+    void addCurse();              // Брань
     // "Дополнительно"
-    void N34Click();  // По буквам
-    void N32Click();  // По цифрам
-    void N31Click();  // По слогам
-    void N33Click();  // Числа в слова
+    void spellOutLetters();       // По буквам
+    void sayDigitsInWords();      // По цифрам
+    void splitIntoSyllables();    // По слогам
+    void writeNumbersInWords();   // Числа в слова
     // "Настройки" and "Помощь"
-    void N21Click();  // Шрифт
-    void N15Click();  // Справка
-    void N17Click();  // Сетевая справка (обновляется)
-    void N19Click();  // О программе
+    void chooseFont();            // Шрифт
+    void openHelp();              // Справка
+    void openOnlineHelp();        // Сетевая справка (обновляется)
+    void showAbout();             // О программе
 
 private:
-    struct DialogFile {
-        QString name;
-        int encoding = 0;
-    };
-
     void buildMenus();
     void buildToolBars();
     QAction *addCommand(QMenu *menu, const QString &caption, const QKeySequence &shortcut,
-                        void (TForm1::*handler)());
+                        void (StylizerWindow::*handler)());
     QToolBar *addButtonBar(const QString &name, const QSize &buttonSize, const QColor &colour,
                            const QList<std::pair<QString, QString>> &buttons);
 
@@ -116,21 +113,14 @@ private:
     void insertExclamation(Mood mood);
     bool writeTo(const DialogFile &file);
 
-    QPlainTextEdit *Memo1 = nullptr;
-    QToolBar *ToolBar1 = nullptr;
-    QToolBar *ToolBar2 = nullptr;
-    QToolBar *ToolBar3 = nullptr;
+    QPlainTextEdit *textEditor_ = nullptr;
+    QToolBar *accentBar_ = nullptr;
+    QToolBar *defectBar_ = nullptr;
+    QToolBar *exclamationBar_ = nullptr;
     platform::MemoAdapter memo_;
     QHash<QString, QAction *> commands_;
 
-    QString curPath_;
-    DialogFile openFile_;
-    DialogFile saveFile_;
-    // Cleared by "Новый", so "Сохранить" asks for a name instead of writing
-    // the new text over the last file.
-    bool saveFileChosen_ = false;
-
-    std::unique_ptr<RandomSource> random_;
+    StylizerState &state_;
     FontChooser fontChooser_;
     std::function<void()> showAbout_;
 };

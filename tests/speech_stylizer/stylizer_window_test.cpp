@@ -1,4 +1,4 @@
-#include "speech_stylizer/ui/main_form.h"
+#include "speech_stylizer/ui/stylizer_window.h"
 
 #include "platform/text_encodings.h"
 #include "platform/ui/fake_desktop.h"
@@ -40,7 +40,8 @@ class TovarleWindow : public ::testing::Test {
 protected:
     void SetUp() override {
         testApp();
-        form = std::make_unique<TForm1>();
+        state = std::make_unique<StylizerState>();
+        form = std::make_unique<StylizerWindow>(*state);
     }
 
     void trigger(const QString &caption) {
@@ -50,10 +51,11 @@ protected:
     }
 
     platform::MemoAdapter &memo() { return form->memo(); }
-    QTextDocument *document() { return form->memoWidget()->document(); }
+    QTextDocument *document() { return form->editorWidget()->document(); }
 
     platform::FakeDesktop desktop;
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<StylizerState> state;  // made after the application, outlives the window
+    std::unique_ptr<StylizerWindow> form;
 };
 
 // A menu as "caption|shortcut" items, "-" for separators.
@@ -123,11 +125,11 @@ TEST_F(TovarleWindow, HasThreeToolBarsOfCommandButtons) {
         QSize button;
         QStringList captions;
     } bars[] = {
-        {"ToolBar1",
+        {"accentBar",
          QSize(68, 68),
          {u"Азиат"_s, u"Американец"_s, u"Африканец"_s, u"Европеец"_s, u"Кавказец"_s, u"Русский"_s, u"Украинец"_s}},
-        {"ToolBar2", QSize(67, 68), {u"Картавый"_s, u"Шепелявый"_s, u"Пьяный"_s, u"Заика"_s, u"Ребёнок"_s}},
-        {"ToolBar3",
+        {"defectBar", QSize(67, 68), {u"Картавый"_s, u"Шепелявый"_s, u"Пьяный"_s, u"Заика"_s, u"Ребёнок"_s}},
+        {"exclamationBar",
          QSize(84, 68),
          {u"Комплимент"_s, u"Надежда"_s, u"Благодарность"_s, u"Удивление"_s, u""_s, u"Досада"_s, u"Страх"_s,
           u"Недовольство"_s, u"Брань"_s}},
@@ -164,18 +166,18 @@ TEST_F(TovarleWindow, RuleCommandsRewriteTheSelectionInOneUndoStep) {
         std::function<QString(const QString &, RandomSource &)> rewrite;
         int draw = 0;
     } commands[] = {
-        {u"Картавый"_s, [](const QString &t, RandomSource &) { return tovarle_kartaviy(t); }},
-        {u"Шепелявый"_s, [](const QString &t, RandomSource &) { return tovarle_shepelyaviy(t); }},
-        {u"Заика"_s, tovarle_zaika, 0},
-        {u"Ребёнок"_s, [](const QString &t, RandomSource &) { return tovarle_rebenok(t); }},
-        {u"Пьяный"_s, tovarle_pianiy, 99},
-        {u"Азиат"_s, [](const QString &t, RandomSource &) { return tovarle_aziat(t); }},
-        {u"Американец"_s, [](const QString &t, RandomSource &) { return tovarle_american(t); }},
-        {u"Африканец"_s, [](const QString &t, RandomSource &) { return tovarle_african(t); }},
-        {u"Европеец"_s, [](const QString &t, RandomSource &) { return tovarle_european(t); }},
-        {u"Кавказец"_s, [](const QString &t, RandomSource &) { return tovarle_kavkazets(t); }},
-        {u"Русский"_s, [](const QString &t, RandomSource &) { return tovarle_russkiy(t); }},
-        {u"Украинец"_s, [](const QString &t, RandomSource &) { return tovarle_ukrainets(t); }},
+        {u"Картавый"_s, [](const QString &t, RandomSource &) { return burrSpeech(t); }},
+        {u"Шепелявый"_s, [](const QString &t, RandomSource &) { return lispSpeech(t); }},
+        {u"Заика"_s, stutteredSpeech, 0},
+        {u"Ребёнок"_s, [](const QString &t, RandomSource &) { return childSpeech(t); }},
+        {u"Пьяный"_s, drunkSpeech, 99},
+        {u"Азиат"_s, [](const QString &t, RandomSource &) { return asianAccent(t); }},
+        {u"Американец"_s, [](const QString &t, RandomSource &) { return americanAccent(t); }},
+        {u"Африканец"_s, [](const QString &t, RandomSource &) { return africanAccent(t); }},
+        {u"Европеец"_s, [](const QString &t, RandomSource &) { return europeanAccent(t); }},
+        {u"Кавказец"_s, [](const QString &t, RandomSource &) { return caucasianAccent(t); }},
+        {u"Русский"_s, [](const QString &t, RandomSource &) { return russianAccent(t); }},
+        {u"Украинец"_s, [](const QString &t, RandomSource &) { return ukrainianAccent(t); }},
         {u"По буквам"_s, [](const QString &t, RandomSource &) { return spellLetters(t); }},
         {u"По цифрам"_s, [](const QString &t, RandomSource &) { return sayDigits(t); }},
         {u"По слогам"_s, [](const QString &t, RandomSource &) { return hyphenateSyllables(t); }},
@@ -195,7 +197,7 @@ TEST_F(TovarleWindow, RuleCommandsRewriteTheSelectionInOneUndoStep) {
         EXPECT_EQ(memo().text(), before + result + after) << c.caption.toStdString();
         EXPECT_EQ(memo().selectionStart(), before.size()) << c.caption.toStdString();
         EXPECT_EQ(memo().selectionLength(), result.size()) << c.caption.toStdString();
-        form->memoWidget()->undo();
+        form->editorWidget()->undo();
         EXPECT_EQ(memo().text(), before + selected + after) << c.caption.toStdString();
         EXPECT_FALSE(document()->isUndoAvailable()) << c.caption.toStdString();
     }
@@ -208,9 +210,9 @@ TEST_F(TovarleWindow, CommandsFollowOneAnotherOnTheSelectedResult) {
     trigger(u"Шепелявый"_s);
     EXPECT_EQ(memo().text(), u"Ан учитша"_s);
     EXPECT_EQ(memo().selectedText(), u"Ан учитша"_s);
-    form->memoWidget()->undo();
+    form->editorWidget()->undo();
     EXPECT_EQ(memo().text(), u"Ан учитса"_s);
-    form->memoWidget()->undo();
+    form->editorWidget()->undo();
     EXPECT_EQ(memo().text(), u"Он учится"_s);
     EXPECT_FALSE(document()->isUndoAvailable());
 }
@@ -235,24 +237,24 @@ TEST_F(TovarleWindow, CommandsWithoutSelectionChangeNothing) {
 }
 
 // Shows the window with the memo focused, so its shortcuts reach it.
-void showFocused(TForm1 &form) {
+void showFocused(StylizerWindow &form) {
     form.show();
     QApplication::setActiveWindow(&form);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    form.memoWidget()->setFocus();
+    form.editorWidget()->setFocus();
 }
 
 TEST_F(TovarleWindow, F2DropsTheRInTheSelectedWordOnly) {
     showFocused(*form);
     memo().setText(u"abc Рыба xyz"_s);
     memo().select(4, 4);
-    QTest::keyClick(form->memoWidget(), Qt::Key_F2);
+    QTest::keyClick(form->editorWidget(), Qt::Key_F2);
     EXPECT_EQ(memo().text(), u"abc ыба xyz"_s);
     EXPECT_EQ(memo().selectionStart(), 4);
     EXPECT_EQ(memo().selectionLength(), 3);
 
     memo().select(6, 0);
-    QTest::keyClick(form->memoWidget(), Qt::Key_F2);
+    QTest::keyClick(form->editorWidget(), Qt::Key_F2);
     EXPECT_EQ(memo().text(), u"abc ыба xyz"_s);
     EXPECT_EQ(memo().selectionStart(), 6);
     EXPECT_EQ(memo().selectionLength(), 0);
@@ -260,13 +262,13 @@ TEST_F(TovarleWindow, F2DropsTheRInTheSelectedWordOnly) {
 
 TEST_F(TovarleWindow, ASelectionOverTwoLinesStaysTwoLines) {
     showFocused(*form);
-    form->memoWidget()->setPlainText(u"Сон\nСад"_s);
-    form->memoWidget()->selectAll();
-    QTest::keyClick(form->memoWidget(), Qt::Key_F3);
-    EXPECT_EQ(form->memoWidget()->toPlainText(), u"Шон\nШад"_s);
+    form->editorWidget()->setPlainText(u"Сон\nСад"_s);
+    form->editorWidget()->selectAll();
+    QTest::keyClick(form->editorWidget(), Qt::Key_F3);
+    EXPECT_EQ(form->editorWidget()->toPlainText(), u"Шон\nШад"_s);
     EXPECT_EQ(document()->blockCount(), 2);
     EXPECT_EQ(memo().selectedText(), u"Шон\r\nШад"_s);
-    EXPECT_EQ(form->memoWidget()->textCursor().selectedText(), u"Шон\u2029Шад"_s);
+    EXPECT_EQ(form->editorWidget()->textCursor().selectedText(), u"Шон\u2029Шад"_s);
 }
 
 TEST_F(TovarleWindow, NumbersToWordsLeavesTheCaretAfterTheResult) {
@@ -277,7 +279,7 @@ TEST_F(TovarleWindow, NumbersToWordsLeavesTheCaretAfterTheResult) {
     EXPECT_EQ(memo().text(), expected);
     EXPECT_EQ(memo().selectionLength(), 0);
     EXPECT_EQ(memo().selectionStart(), expected.size());
-    form->memoWidget()->undo();
+    form->editorWidget()->undo();
     EXPECT_EQ(memo().text(), u"У меня 5 яблок\r\nи 3,5 кг"_s);
     EXPECT_FALSE(document()->isUndoAvailable());
 }
@@ -313,7 +315,7 @@ TEST_F(TovarleWindow, ExclamationsAreInsertedAndSelected) {
         trigger(c.caption);
         EXPECT_EQ(memo().text(), phrase + u"конец"_s) << c.caption.toStdString();
         EXPECT_EQ(memo().selectedText(), phrase);
-        form->memoWidget()->undo();
+        form->editorWidget()->undo();
         EXPECT_EQ(memo().text(), u"Начало\r\nконец"_s);
         EXPECT_FALSE(document()->isUndoAvailable());
     }
@@ -334,7 +336,7 @@ TEST_F(TovarleWindow, EveryShortcutRunsItsCommand) {
     form->show();
     QApplication::setActiveWindow(form.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    form->memoWidget()->setFocus();
+    form->editorWidget()->setFocus();
     int abouts = 0;
     form->setAboutShower([&] { ++abouts; });
 
@@ -354,7 +356,7 @@ TEST_F(TovarleWindow, EveryShortcutRunsItsCommand) {
         memo().setText(u"молоко 25"_s);
         memo().select(0, 9);
         const QKeyCombination key = action->shortcut()[0];
-        QTest::keyClick(form->memoWidget(), key.key(), key.keyboardModifiers());
+        QTest::keyClick(form->editorWidget(), key.key(), key.keyboardModifiers());
         EXPECT_EQ(fired, 1) << caption.toStdString();
         QObject::disconnect(connection);
     }
@@ -405,7 +407,7 @@ TEST_F(TovarleWindow, CtrlSWritesAnOpenedFileBackByteForByte) {
     EXPECT_EQ(form->windowTitle(), u"Tovarle - "_s + path);
 
     showFocused(*form);
-    QTest::keyClick(form->memoWidget(), Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(form->editorWidget(), Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(desktop.fileRequests.size(), 1);  // only the open dialog
     EXPECT_EQ(readBytes(path).toHex(' '),
               QByteArray("ef bb bf d0 9f d1 80 d0 b8 d0 b2 d0 b5 d1 82 0d 0a d0 bc d0 b8 d1 80 0d 0a"));
@@ -526,7 +528,7 @@ TEST_F(TovarleWindow, PastesTheClipboardAtTheCaretInOneUndoStep) {
     desktop.clipboardText = u"два\nс половиной "_s;
     trigger(u"Вставить текст из буфера обмена"_s);
     EXPECT_EQ(memo().text(), u"один два\r\nс половиной три"_s);
-    form->memoWidget()->undo();
+    form->editorWidget()->undo();
     EXPECT_EQ(memo().text(), u"один три"_s);
     EXPECT_FALSE(document()->isUndoAvailable());
 
@@ -536,21 +538,21 @@ TEST_F(TovarleWindow, PastesTheClipboardAtTheCaretInOneUndoStep) {
 }
 
 TEST_F(TovarleWindow, FontCommandTakesTheChosenFont) {
-    QFont chosen = form->memoWidget()->font();
+    QFont chosen = form->editorWidget()->font();
     chosen.setPointSize(19);
     QFont offered;
     form->setFontChooser([&](QWidget *, const QFont &current) -> std::optional<QFont> {
         offered = current;
         return chosen;
     });
-    const QFont before = form->memoWidget()->font();
+    const QFont before = form->editorWidget()->font();
     trigger(u"Шрифт"_s);
     EXPECT_EQ(offered, before);
-    EXPECT_EQ(form->memoWidget()->font().pointSize(), 19);
+    EXPECT_EQ(form->editorWidget()->font().pointSize(), 19);
 
     form->setFontChooser([](QWidget *, const QFont &) -> std::optional<QFont> { return std::nullopt; });
     trigger(u"Шрифт"_s);
-    EXPECT_EQ(form->memoWidget()->font().pointSize(), 19);
+    EXPECT_EQ(form->editorWidget()->font().pointSize(), 19);
 }
 
 TEST_F(TovarleWindow, HelpOpensTheHelpFileAndTheOnlinePage) {

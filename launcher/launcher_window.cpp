@@ -1,4 +1,4 @@
-#include "launcher/main_window.h"
+#include "launcher/launcher_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,6 +20,7 @@
 #include "platform/ui/message_boxes.h"
 #include "platform/ui/shell.h"
 
+namespace launcher {
 namespace {
 
 constexpr int kClientWidth = 919;
@@ -61,7 +62,7 @@ protected:
         const qreal ratio = devicePixelRatioF();
         if (picture_.isNull() || picture_.deviceIndependentSize() != QSizeF(size()) ||
             picture_.devicePixelRatio() != ratio)
-            picture_ = launcher::backgroundPicture(size(), ratio);
+            picture_ = backgroundPicture(size(), ratio);
         QPainter(this).drawPixmap(rect(), picture_);
     }
 
@@ -71,7 +72,7 @@ private:
 
 }  // namespace
 
-TForm1::TForm1(const QString &curPath, QWidget *parent) : QMainWindow(parent), CurPath(curPath) {
+LauncherWindow::LauncherWindow(const QString &curPath, QWidget *parent) : QMainWindow(parent), curPath_(curPath) {
     setWindowTitle(QStringLiteral("Hethercombe"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -95,15 +96,16 @@ TForm1::TForm1(const QString &curPath, QWidget *parent) : QMainWindow(parent), C
     }
 }
 
-void TForm1::buildMenus() {
+void LauncherWindow::buildMenus() {
     QMenu *file = menuBar()->addMenu(QStringLiteral("Файл"));
-    N4 = file->addAction(QStringLiteral("Проверка обновлений"), this, &TForm1::N4Click);
-    N4->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));
+    checkUpdatesAction =
+        file->addAction(QStringLiteral("Проверка обновлений"), this, &LauncherWindow::checkForUpdates);
+    checkUpdatesAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));
     file->addSeparator();
-    N6 = file->addAction(QStringLiteral("Выход"), this, &TForm1::N6Click);
+    exitAction = file->addAction(QStringLiteral("Выход"), this, &LauncherWindow::exitLauncher);
 
     QMenu *launch = menuBar()->addMenu(QStringLiteral("Запуск"));
-    const auto &table = launcher::tiles();
+    const auto &table = tiles();
     for (int i = 0; i < int(table.size()); ++i) {
         QAction *action = launch->addAction(QString::fromUtf16(table[i].menuCaption));
         action->setShortcut(QKeySequence(Qt::Key_F1 + (table[i].functionKey - 1)));
@@ -112,21 +114,22 @@ void TForm1::buildMenus() {
     }
 
     QMenu *help = menuBar()->addMenu(QStringLiteral("Помощь"));
-    N8 = help->addAction(QStringLiteral("Справка"), this, &TForm1::N8Click);
-    N8->setShortcut(QKeySequence(Qt::Key_F1));
+    suiteHelpAction = help->addAction(QStringLiteral("Справка"), this, &LauncherWindow::openSuiteHelp);
+    suiteHelpAction->setShortcut(QKeySequence(Qt::Key_F1));
     help->addSeparator();
-    N10 = help->addAction(QStringLiteral("Сетевая справка (обновляется)"), this, &TForm1::N10Click);
-    N10->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F1));
+    onlineHelpAction = help->addAction(QStringLiteral("Сетевая справка (обновляется)"), this,
+                                       &LauncherWindow::openOnlineHelp);
+    onlineHelpAction->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F1));
     help->addSeparator();
-    N7 = help->addAction(QStringLiteral("О программе"), this, &TForm1::N7Click);
-    N7->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F1));
+    aboutAction = help->addAction(QStringLiteral("О программе"), this, &LauncherWindow::showAbout);
+    aboutAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F1));
 }
 
-void TForm1::buildTiles(QWidget *area) {
-    const QIcon helpIcon(launcher::helpPicture(24, devicePixelRatioF()));
-    const auto &table = launcher::tiles();
+void LauncherWindow::buildTiles(QWidget *area) {
+    const QIcon helpIcon(helpPicture(24, devicePixelRatioF()));
+    const auto &table = tiles();
     for (int i = 0; i < int(table.size()); ++i) {
-        const launcher::Tile &tile = table[i];
+        const Tile &tile = table[i];
         const QString caption = QString::fromUtf16(tile.caption);
 
         auto *card = new QFrame(area);
@@ -137,7 +140,7 @@ void TForm1::buildTiles(QWidget *area) {
         auto *start = new QToolButton(card);
         start->setObjectName(QStringLiteral("start"));
         start->setText(caption);
-        start->setIcon(QIcon(launcher::tilePicture(caption, 72, devicePixelRatioF())));
+        start->setIcon(QIcon(tilePicture(caption, 72, devicePixelRatioF())));
         start->setIconSize(QSize(72, 72));
         start->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         start->setGeometry(kInset, kInset, kTileWidth - 2 * kInset, kStartHeight);
@@ -157,51 +160,53 @@ void TForm1::buildTiles(QWidget *area) {
     }
 }
 
-void TForm1::startTile(int index) {
+void LauncherWindow::startTile(int index) {
     // The result is not looked at: a missing program starts nothing, silently.
-    platform::startProgram(launcher::programPath(CurPath, launcher::tiles()[index]));
+    platform::startProgram(programPath(curPath_, tiles()[index]));
 }
 
-void TForm1::openTileHelp(int index) {
-    platform::openLocalPath(launcher::helpPath(CurPath, launcher::tiles()[index]));
+void LauncherWindow::openTileHelp(int index) {
+    platform::openLocalPath(helpPath(curPath_, tiles()[index]));
 }
 
-void TForm1::BitBtn5Click() { startTile(0); }
-void TForm1::BitBtn6Click() { openTileHelp(0); }
-void TForm1::BitBtn3Click() { startTile(1); }
-void TForm1::BitBtn4Click() { openTileHelp(1); }
-void TForm1::BitBtn1Click() { startTile(2); }
-void TForm1::BitBtn2Click() { openTileHelp(2); }
-void TForm1::BitBtn11Click() { startTile(3); }
-void TForm1::BitBtn12Click() { openTileHelp(3); }
-void TForm1::BitBtn9Click() { startTile(4); }
-void TForm1::BitBtn10Click() { openTileHelp(4); }
-void TForm1::BitBtn7Click() { startTile(5); }
-void TForm1::BitBtn8Click() { openTileHelp(5); }
-void TForm1::BitBtn17Click() { startTile(6); }
-void TForm1::BitBtn18Click() { openTileHelp(6); }
-void TForm1::BitBtn15Click() { startTile(7); }
-void TForm1::BitBtn16Click() { openTileHelp(7); }
-void TForm1::BitBtn13Click() { startTile(8); }
-void TForm1::BitBtn14Click() { openTileHelp(8); }
+void LauncherWindow::startTrevallon() { startTile(0); }
+void LauncherWindow::openTrevallonHelp() { openTileHelp(0); }
+void LauncherWindow::startBrindleton() { startTile(1); }
+void LauncherWindow::openBrindletonHelp() { openTileHelp(1); }
+void LauncherWindow::startOrbelline() { startTile(2); }
+void LauncherWindow::openOrbellineHelp() { openTileHelp(2); }
+void LauncherWindow::startDalvenne() { startTile(3); }
+void LauncherWindow::openDalvenneHelp() { openTileHelp(3); }
+void LauncherWindow::startMarlowick() { startTile(4); }
+void LauncherWindow::openMarlowickHelp() { openTileHelp(4); }
+void LauncherWindow::startQuenmoor() { startTile(5); }
+void LauncherWindow::openQuenmoorHelp() { openTileHelp(5); }
+void LauncherWindow::startTovarle() { startTile(6); }
+void LauncherWindow::openTovarleHelp() { openTileHelp(6); }
+void LauncherWindow::startLumbreck() { startTile(7); }
+void LauncherWindow::openLumbreckHelp() { openTileHelp(7); }
+void LauncherWindow::startWyndlass() { startTile(8); }
+void LauncherWindow::openWyndlassHelp() { openTileHelp(8); }
 
-void TForm1::N4Click() {
-    QTimer::singleShot(launcher::updateCheckDelayMs, this,
-                       [this] { platform::showMessage(launcher::updateCheckAnswer(), this); });
+void LauncherWindow::checkForUpdates() {
+    QTimer::singleShot(updateCheckDelayMs, this,
+                       [this] { platform::showMessage(updateCheckAnswer(), this); });
 }
 
-void TForm1::N6Click() {
+void LauncherWindow::exitLauncher() {
     close();
 }
 
-void TForm1::N8Click() {
-    platform::openLocalPath(launcher::suiteHelpPath(CurPath));
+void LauncherWindow::openSuiteHelp() {
+    platform::openLocalPath(suiteHelpPath(curPath_));
 }
 
-void TForm1::N10Click() {
-    platform::openWebAddress(launcher::onlineHelpAddress(common::siteHost()));
+void LauncherWindow::openOnlineHelp() {
+    platform::openWebAddress(onlineHelpAddress(common::siteHost()));
 }
 
-void TForm1::N7Click() {
-    if (AboutBox) AboutBox->exec();
+void LauncherWindow::showAbout() {
+    if (aboutBox_) aboutBox_->exec();
 }
+
+}  // namespace launcher

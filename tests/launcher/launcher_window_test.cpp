@@ -1,4 +1,4 @@
-#include "launcher/main_window.h"
+#include "launcher/launcher_window.h"
 
 #include "tests/support/qt_app.h"
 
@@ -22,6 +22,8 @@
 #include "common/ui/about_box.h"
 #include "platform/program_starter.h"
 #include "platform/ui/fake_desktop.h"
+
+using launcher::LauncherWindow;
 
 namespace {
 
@@ -72,7 +74,7 @@ private:
 class HethercombeWindow : public ::testing::Test {
 protected:
     // Shows the window and makes it active, so its shortcuts answer keys.
-    void showActive(TForm1 &form) {
+    void showActive(LauncherWindow &form) {
         form.show();
         form.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
@@ -85,7 +87,7 @@ protected:
 }  // namespace
 
 TEST_F(HethercombeWindow, FunctionKeysStartEveryProgramBesideTheLauncher) {
-    TForm1 form(dir.path());
+    LauncherWindow form(dir.path());
     showActive(form);
     for (int key = Qt::Key_F2; key <= Qt::Key_F10; ++key) QTest::keyClick(&form, Qt::Key(key));
     EXPECT_EQ(desktop.startedPrograms, under(dir.path(), kPrograms));
@@ -94,7 +96,7 @@ TEST_F(HethercombeWindow, FunctionKeysStartEveryProgramBesideTheLauncher) {
 }
 
 TEST_F(HethercombeWindow, TheLaunchMenuNamesItsItemsInTileOrder) {
-    TForm1 form(dir.path());
+    LauncherWindow form(dir.path());
     const QList<QAction *> menus = form.menuBar()->actions();
     ASSERT_EQ(menus.size(), 3);
     EXPECT_EQ(menus[0]->text(), "Файл");
@@ -120,7 +122,7 @@ TEST_F(HethercombeWindow, TheLaunchMenuNamesItsItemsInTileOrder) {
 }
 
 TEST_F(HethercombeWindow, TileButtonsStartProgramsAndOpenTheirHelp) {
-    TForm1 form(dir.path());
+    LauncherWindow form(dir.path());
     ASSERT_EQ(form.startButtons.size(), 9);
     ASSERT_EQ(form.helpButtons.size(), 9);
     for (int i = 0; i < 9; ++i) {
@@ -134,19 +136,19 @@ TEST_F(HethercombeWindow, TileButtonsStartProgramsAndOpenTheirHelp) {
 }
 
 TEST_F(HethercombeWindow, HandlersKeepTheirTiles) {
-    TForm1 form(dir.path());
-    using Handler = void (TForm1::*)();
+    LauncherWindow form(dir.path());
+    using Handler = void (LauncherWindow::*)();
     struct Case { Handler start; Handler help; const char *program; };
     const Case cases[] = {
-        {&TForm1::BitBtn5Click, &TForm1::BitBtn6Click, "Trevallon"},
-        {&TForm1::BitBtn3Click, &TForm1::BitBtn4Click, "Brindleton"},
-        {&TForm1::BitBtn1Click, &TForm1::BitBtn2Click, "Orbelline"},
-        {&TForm1::BitBtn11Click, &TForm1::BitBtn12Click, "Dalvenne"},
-        {&TForm1::BitBtn9Click, &TForm1::BitBtn10Click, "Marlowick"},
-        {&TForm1::BitBtn7Click, &TForm1::BitBtn8Click, "Quenmoor"},
-        {&TForm1::BitBtn17Click, &TForm1::BitBtn18Click, "Tovarle"},
-        {&TForm1::BitBtn15Click, &TForm1::BitBtn16Click, "Lumbreck"},
-        {&TForm1::BitBtn13Click, &TForm1::BitBtn14Click, "Wyndlass"},
+        {&LauncherWindow::startTrevallon, &LauncherWindow::openTrevallonHelp, "Trevallon"},
+        {&LauncherWindow::startBrindleton, &LauncherWindow::openBrindletonHelp, "Brindleton"},
+        {&LauncherWindow::startOrbelline, &LauncherWindow::openOrbellineHelp, "Orbelline"},
+        {&LauncherWindow::startDalvenne, &LauncherWindow::openDalvenneHelp, "Dalvenne"},
+        {&LauncherWindow::startMarlowick, &LauncherWindow::openMarlowickHelp, "Marlowick"},
+        {&LauncherWindow::startQuenmoor, &LauncherWindow::openQuenmoorHelp, "Quenmoor"},
+        {&LauncherWindow::startTovarle, &LauncherWindow::openTovarleHelp, "Tovarle"},
+        {&LauncherWindow::startLumbreck, &LauncherWindow::openLumbreckHelp, "Lumbreck"},
+        {&LauncherWindow::startWyndlass, &LauncherWindow::openWyndlassHelp, "Wyndlass"},
     };
     for (const Case &c : cases) {
         desktop.startedPrograms.clear();
@@ -160,7 +162,7 @@ TEST_F(HethercombeWindow, HandlersKeepTheirTiles) {
 
 TEST_F(HethercombeWindow, HelpKeysOpenTheSuiteHelpAndTheOnlinePage) {
     ScopedEnv host("SITE_HOST", "https://example.org");
-    TForm1 form(dir.path());
+    LauncherWindow form(dir.path());
     showActive(form);
     QTest::keyClick(&form, Qt::Key_F1);
     QTest::keyClick(&form, Qt::Key_F1, Qt::ShiftModifier);
@@ -172,8 +174,8 @@ TEST_F(HethercombeWindow, HelpKeysOpenTheSuiteHelpAndTheOnlinePage) {
 
 TEST_F(HethercombeWindow, WithoutASiteHostTheOnlineHelpOpensNothing) {
     ScopedEnv host("SITE_HOST", "");
-    TForm1 form(dir.path());
-    form.N10Click();
+    LauncherWindow form(dir.path());
+    form.openOnlineHelp();
     EXPECT_TRUE(desktop.openedUrls.isEmpty());
     EXPECT_TRUE(desktop.messages.isEmpty());
 }
@@ -181,10 +183,10 @@ TEST_F(HethercombeWindow, WithoutASiteHostTheOnlineHelpOpensNothing) {
 TEST_F(HethercombeWindow, FailedStartsAndOpensChangeNothing) {
     desktop.startResult = false;
     desktop.shellResult = false;
-    TForm1 form(dir.path());
-    form.BitBtn1Click();
-    form.BitBtn2Click();
-    form.N8Click();
+    LauncherWindow form(dir.path());
+    form.startOrbelline();
+    form.openOrbellineHelp();
+    form.openSuiteHelp();
     EXPECT_EQ(desktop.startedPrograms.size(), 1);
     EXPECT_EQ(desktop.openedUrls.size(), 2);
     EXPECT_TRUE(desktop.messages.isEmpty());
@@ -192,7 +194,7 @@ TEST_F(HethercombeWindow, FailedStartsAndOpensChangeNothing) {
 }
 
 TEST_F(HethercombeWindow, TheUpdateCheckAnswersAfterASecondWithoutFreezing) {
-    TForm1 form(dir.path());
+    LauncherWindow form(dir.path());
     showActive(form);
     QElapsedTimer clock;
     clock.start();
@@ -207,9 +209,9 @@ TEST_F(HethercombeWindow, TheUpdateCheckAnswersAfterASecondWithoutFreezing) {
 }
 
 TEST_F(HethercombeWindow, CtrlF1ShowsTheAboutBoxModally) {
-    TForm1 form(dir.path());
+    LauncherWindow form(dir.path());
     common::TAboutBox about(common::AboutBoxTexts::forProgram("Hethercombe"), &form);
-    form.AboutBox = &about;
+    form.setAboutBox(&about);
     showActive(form);
     QStringList seen;
     QTimer::singleShot(0, &about, [&] {
@@ -224,7 +226,7 @@ TEST_F(HethercombeWindow, CtrlF1ShowsTheAboutBoxModally) {
 }
 
 TEST_F(HethercombeWindow, TheWindowHasTheFixedLayoutOfTiles) {
-    TForm1 form(dir.path());
+    LauncherWindow form(dir.path());
     EXPECT_EQ(form.windowTitle(), "Hethercombe");
     EXPECT_EQ(form.width(), 919);
     EXPECT_EQ(form.height() - form.menuBar()->sizeHint().height(), 723);
@@ -261,7 +263,7 @@ TEST_F(HethercombeWindow, AProgramOnThePathIsNeverStartedInsteadOfAMissingSiblin
     QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     ScopedEnv path("PATH", (decoys.path() + ":" + qgetenv("PATH")).toUtf8());
 
-    TForm1 form(dir.path());
+    LauncherWindow form(dir.path());
     showActive(form);
     const QRect before = form.geometry();
     QTest::keyClick(&form, Qt::Key_F4);
@@ -286,7 +288,7 @@ TEST_F(HethercombeWindow, EveryPressStartsAnotherInstance) {
     }
     QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
-    TForm1 form(dir.path());
+    LauncherWindow form(dir.path());
     showActive(form);
     QTest::keyClick(&form, Qt::Key_F4);
     QTest::keyClick(&form, Qt::Key_F4);
