@@ -5,6 +5,7 @@
 #include "platform/atomic_file.h"
 #include "platform/child_process.h"
 #include "platform/paths.h"
+#include "platform/regular_file.h"
 #include "platform/rtf_text.h"
 #include "platform/text_case.h"
 #include "platform/text_lines.h"
@@ -27,47 +28,72 @@ const QString kArchiveNotFound = QStringLiteral("Архив не найден!")
 const QString kConversionFailed = QStringLiteral("Ошибка преобразования!");
 const QString kSourceNotFound = QStringLiteral("Исходный файл не найден!");
 
-// A zip member larger than this is taken as unreadable rather than inflated.
-constexpr qint64 kMaxMemberSize = qint64(256) << 20;
+// What the zip members of one document may inflate to, all members together:
+// at most kMaxInflated, and past the first kFreeInflation never more than
+// kMaxInflationRatio times the document's size on disk (real office files
+// inflate 5 to 20 times). A document past its allowance fails as a whole.
+constexpr qint64 kMaxInflated = qint64(256) << 20;
+constexpr qint64 kFreeInflation = qint64(1) << 20;
+constexpr qint64 kMaxInflationRatio = 100;
+
+// How many characters of markup go between two looks at the abort check.
+constexpr qsizetype kMarkupPiece = qsizetype(1) << 20;
+
+using AbortCheck = std::function<bool()>;
 
 // Which tags end a line, and which references are decoded, per markup.
 enum Markup { OfficeXml, Html, Fb2 };
 
-// How a tag ends a line. A hard break always adds one (two empty paragraphs
-// give two empty lines); a soft break only ends a line that has text, so
-// nested blocks ("</p></td></tr>") give one break, not three.
-enum class Break { None, Soft, Hard };
+// What a tag does to the text. A hard break always adds a line end (two
+// empty paragraphs give two empty lines); a soft break only ends a line that
+// has text, so nested blocks ("</p></td></tr>") give one break, not three. A
+// blank separates the words on either side (a table cell, a tab) and is
+// dropped at the start or end of a line or beside another blank; a hyphen is
+// the character "-".
+enum class Break { None, Soft, Hard, Blank, Hyphen };
+
+QString lowerAscii(QStringView name) {
+    QString key = name.toString();
+    for (QChar &c : key)
+        if (c >= u'A' && c <= u'Z') c = QChar(c.unicode() + 32);
+    return key;
+}
 
 Break officeBreak(QStringView name, bool opening, bool closing) {
     static const QSet<QString> paragraphs = {"w:p", "text:p", "text:h", "a:p", "si"};
     static const QSet<QString> lineBreaks = {"w:br", "w:cr", "text:line-break", "a:br"};
     static const QSet<QString> cells = {"w:tc", "table:table-cell", "table:covered-table-cell"};
+    static const QSet<QString> blanks = {"w:tab", "text:tab", "text:s"};
     const QString key = name.toString();
     if (lineBreaks.contains(key)) return opening ? Break::Hard : Break::None;
+    if (blanks.contains(key)) return opening ? Break::Blank : Break::None;
+    if (key == u"w:noBreakHyphen") return opening ? Break::Hyphen : Break::None;
     if (!closing) return Break::None;
     if (paragraphs.contains(key)) return Break::Hard;
     if (cells.contains(key)) return Break::Soft;
     return Break::None;
 }
 
-Break htmlBreak(QStringView name) {
+Break htmlBreak(QStringView name, bool closing) {
     static const QSet<QString> blocks = {"p",  "div", "li", "tr", "h1",         "h2",
                                          "h3", "h4",  "h5", "h6", "title",      "blockquote",
                                          "pre", "table", "hr", "dt", "dd"};
-    QString key = name.toString();
-    for (QChar &c : key)
-        if (c >= u'A' && c <= u'Z') c = QChar(c.unicode() + 32);
+    const QString key = lowerAscii(name);
     if (key == u"br") return Break::Hard;
+    if (key == u"td" || key == u"th") return closing ? Break::None : Break::Blank;
     return blocks.contains(key) ? Break::Soft : Break::None;
 }
 
-Break fb2Break(QStringView name, bool closing) {
+Break fb2Break(QStringView name, bool opening, bool closing) {
     static const QSet<QString> lines = {"p", "v", "subtitle", "text-author", "empty-line"};
     static const QSet<QString> blocks = {"title", "epigraph", "stanza", "section"};
-    if (!closing) return Break::None;
+    static const QSet<QString> opened = {"section", "title", "subtitle", "epigraph",
+                                         "poem",    "stanza", "body"};
     const QString key = name.toString();
-    if (lines.contains(key)) return Break::Hard;
-    return blocks.contains(key) ? Break::Soft : Break::None;
+    if (closing && lines.contains(key)) return Break::Hard;
+    if (closing && blocks.contains(key)) return Break::Soft;
+    if (opening && opened.contains(key)) return Break::Soft;
+    return Break::None;
 }
 
 const QHash<QString, char16_t> &namedReferences(Markup markup) {
@@ -121,8 +147,13 @@ bool decodeReference(QStringView text, qsizetype at, Markup markup, QString &val
 }
 
 // Tags removed as RemoveTags removes them ("<" starts a tag, ">" ends one),
-// with the markup's line ends and character references on top.
-QString markupToText(QStringView text, Markup markup) {
+// with the markup's line ends, blanks and character references on top.
+// Comments ("<!--" to "-->") are dropped whole, and in HTML so is what the
+// elements script and style hold, up to their end tag. The abort check is
+// asked every kMarkupPiece characters; when it stops the work, *aborted is
+// set and the result is empty.
+QString markupToText(QStringView text, Markup markup, const AbortCheck &abort = {},
+                     bool *aborted = nullptr) {
     QString out;
     out.reserve(text.size());
     bool outside = true;
@@ -130,23 +161,29 @@ QString markupToText(QStringView text, Markup markup) {
     QChar lastInTag;      // its last non-blank character, to spot "<x/>"
     constexpr qsizetype kTagKept = 64;
     int pendingBreaks = 0;
+    bool pendingBlank = false;
 
     auto endsLine = [&] { return out.isEmpty() || out.endsWith(u'\n') || out.endsWith(u'\r'); };
+    auto endsBlank = [&] { return endsLine() || out.endsWith(u' ') || out.endsWith(u'\t'); };
     auto putText = [&](QStringView piece) {
         for (QChar c : piece) {
+            const bool lineEnd = c == u'\r' || c == u'\n';
             if (pendingBreaks > 0) {
-                if (c == u'\r' || c == u'\n') {
-                    // A line break of the source serves as one of the breaks.
-                    --pendingBreaks;
-                    for (; pendingBreaks > 0; --pendingBreaks) out += QLatin1String("\r\n");
-                } else {
-                    for (; pendingBreaks > 0; --pendingBreaks) out += QLatin1String("\r\n");
-                }
+                // A line break of the source serves as one of the breaks.
+                if (lineEnd) --pendingBreaks;
+                for (; pendingBreaks > 0; --pendingBreaks) out += QLatin1String("\r\n");
+                pendingBlank = false;
+            }
+            if (pendingBlank) {
+                if (!lineEnd && !c.isSpace() && !endsBlank()) out += u' ';
+                pendingBlank = false;
             }
             out += c;
         }
     };
-    auto endTag = [&] {
+    // The tag just ended: what it does; the name of the HTML element it
+    // opens when that element's contents are not text, else "".
+    auto endTag = [&]() -> QString {
         QStringView body(tag);
         const bool closing = body.startsWith(u'/');
         if (closing) body = body.sliced(1);
@@ -159,31 +196,68 @@ QString markupToText(QStringView text, Markup markup) {
         const QStringView name = body.first(n);
         const bool selfClosing = lastInTag == u'/';
         Break kind = Break::None;
+        QString rawText;
         if (!name.isEmpty()) {
             switch (markup) {
             case OfficeXml:
                 kind = officeBreak(name, !closing, closing || selfClosing);
                 break;
-            case Html:
-                kind = htmlBreak(name);
+            case Html: {
+                kind = htmlBreak(name, closing);
+                const QString key = lowerAscii(name);
+                if (!closing && !selfClosing && (key == u"script" || key == u"style")) rawText = key;
                 break;
+            }
             case Fb2:
-                kind = fb2Break(name, closing || selfClosing);
+                kind = fb2Break(name, !closing, closing || selfClosing);
                 break;
             }
         }
-        if (kind == Break::Hard) ++pendingBreaks;
-        else if (kind == Break::Soft && pendingBreaks == 0 && !endsLine()) pendingBreaks = 1;
+        switch (kind) {
+        case Break::Hard:
+            ++pendingBreaks;
+            break;
+        case Break::Soft:
+            if (pendingBreaks == 0 && !endsLine()) pendingBreaks = 1;
+            break;
+        case Break::Blank:
+            pendingBlank = true;
+            break;
+        case Break::Hyphen:
+            putText(u"-");
+            break;
+        case Break::None:
+            break;
+        }
+        return rawText;
     };
 
+    qsizetype nextCheck = kMarkupPiece;
     for (qsizetype i = 0; i < text.size(); ++i) {
+        if (abort && i >= nextCheck) {
+            nextCheck = i + kMarkupPiece;
+            if (abort()) {
+                if (aborted) *aborted = true;
+                return {};
+            }
+        }
         const QChar c = text[i];
         if (c == u'<') {
+            if (outside && text.sliced(i).startsWith(u"<!--")) {
+                const qsizetype end = text.indexOf(u"-->", i + 4);
+                i = end < 0 ? text.size() : end + 2;
+                continue;
+            }
             outside = false;
             tag.clear();
             lastInTag = QChar();
         } else if (c == u'>') {
-            if (!outside) endTag();
+            const QString rawText = outside ? QString() : endTag();
+            if (!rawText.isEmpty()) {
+                // script or style: its text runs to its own end tag.
+                const qsizetype end = text.indexOf(QString(QStringLiteral("</") + rawText), i + 1, Qt::CaseInsensitive);
+                i = (end < 0 ? text.size() : end) - 1;
+            }
             outside = true;
         } else if (!outside) {
             if (tag.size() < kTagKept) tag += c;
@@ -207,7 +281,13 @@ QString markupToText(QStringView text, Markup markup) {
 
 // Every line followed by CR LF, whatever breaks the text had.
 QString asListText(const QString &text) {
-    return platform::listText(platform::splitLines(text));
+    return crLfLines(text);
+}
+
+// What the members of the zip document at path may inflate to in all.
+qint64 inflationAllowance(const QString &path) {
+    const qint64 onDisk = QFileInfo(path).size();
+    return std::min(kMaxInflated, std::max(kFreeInflation, onDisk * kMaxInflationRatio));
 }
 
 bool isFile(const QString &path) {
@@ -251,61 +331,88 @@ QString ConvertX::Read(const QString &path) {
     if (type == u".XLS") return ReadXLS(path);
     if (type == u".PPT") return ReadPPT(path);
     if (type == u".HTM" || type == u".HTML" || type == u".FB2") return ReadHTML(path);
+    if (type == u".RTF") return ReadRTF(path);
     return ReadTXT(path);
 }
 
-QString ConvertX::readZipMember(const QString &path, const QString &member, int markup) {
+bool ConvertX::readZipMembers(const QString &path, const QStringList &members, QString &text) {
+    text.clear();
     if (!isFile(path)) {
         message_ = kArchiveNotFound;
-        return {};
+        return false;
     }
     platform::ZipReader zip;
     if (!zip.open(path)) {
         message_ = kConversionFailed;
-        return {};
+        return false;
     }
-    const std::optional<QByteArray> bytes = zip.read(member, kMaxMemberSize);
-    if (!bytes) {
-        message_ = kFileNotFound;
-        return {};
+    const auto abort = [this] { return aborted(); };
+    qint64 allowance = inflationAllowance(path);
+    bool missing = false;
+    for (const QString &member : members) {
+        const qint64 size = zip.memberSize(member);
+        if (size < 0) {
+            missing = true;
+            continue;
+        }
+        if (size > allowance) {
+            // Past what this document may inflate to: a bomb, or damaged.
+            text.clear();
+            message_ = kConversionFailed;
+            return false;
+        }
+        allowance -= size;
+        std::optional<QByteArray> bytes = zip.read(member, size, abort);
+        if (!bytes) {
+            text.clear();
+            message_ = kConversionFailed;
+            return false;
+        }
+        QString markup = platform::decodeUtf8(*bytes);
+        bytes.reset();
+        bool stopped = false;
+        const QString plain = markupToText(markup, OfficeXml, abort, &stopped);
+        if (stopped) {
+            text.clear();
+            message_ = kConversionFailed;
+            return false;
+        }
+        markup.clear();
+        text += asListText(plain);
     }
-    message_.clear();
-    return asListText(markupToText(platform::decodeUtf8(*bytes), Markup(markup)));
+    message_ = missing ? kFileNotFound : QString();
+    return true;
+}
+
+QString ConvertX::readZipMember(const QString &path, const QString &member) {
+    QString text;
+    readZipMembers(path, {member}, text);
+    return text;
 }
 
 QString ConvertX::ReadODT(const QString &path) {
-    return readZipMember(path, QStringLiteral("content.xml"), OfficeXml);
+    return readZipMember(path, QStringLiteral("content.xml"));
 }
 
 QString ConvertX::ReadDOCX(const QString &path) {
-    return readZipMember(path, QStringLiteral("word/document.xml"), OfficeXml);
+    return readZipMember(path, QStringLiteral("word/document.xml"));
 }
 
 QString ConvertX::ReadXLSX(const QString &path) {
-    return readZipMember(path, QStringLiteral("xl/sharedStrings.xml"), OfficeXml);
+    return readZipMember(path, QStringLiteral("xl/sharedStrings.xml"));
 }
 
 QString ConvertX::ReadPPTX(const QString &path) {
-    if (!isFile(path)) {
-        message_ = kArchiveNotFound;
-        return {};
-    }
-    message_.clear();
-    platform::ZipReader zip;
-    if (!zip.open(path)) {
-        message_ = kConversionFailed;
-        return {};
+    QStringList slides;
+    if (isFile(path)) {
+        platform::ZipReader zip;
+        if (zip.open(path)) {
+            for (const QString &name : zip.names())
+                if (name.startsWith(u"ppt/slides/slide")) slides.append(name);
+        }
     }
     QString text;
-    for (const QString &name : zip.names()) {
-        if (!name.startsWith(u"ppt/slides/slide")) continue;
-        const std::optional<QByteArray> bytes = zip.read(name, kMaxMemberSize);
-        if (!bytes) {
-            message_ = kFileNotFound;
-            continue;
-        }
-        text += asListText(markupToText(platform::decodeUtf8(*bytes), OfficeXml));
-    }
+    readZipMembers(path, slides, text);
     return text;
 }
 
@@ -391,19 +498,39 @@ QString ConvertX::ReadTXT(const QString &path) {
     }
     errorCode_ = 0;
     message_.clear();
-    return ReadTextFile().Read(path);
+    ReadTextFile reader;
+    reader.SetAbortCheck([this] { return aborted(); });
+    QString text = reader.Read(path);
+    // Unreadable, too large for a text, or stopped.
+    if (reader.failure() != ReadTextFile::Failure::None) message_ = kConversionFailed;
+    return text;
 }
 
 QString ConvertX::ReadHTML(const QString &path) {
     const QString text = ReadTXT(path);
-    if (errorCode_ != 0) return {};
-    return asListText(markupToText(text, GetFileType(path) == u".FB2" ? Fb2 : Html));
+    if (errorCode_ != 0 || !message_.isEmpty()) return {};
+    bool stopped = false;
+    QString plain = markupToText(text, GetFileType(path) == u".FB2" ? Fb2 : Html,
+                                 [this] { return aborted(); }, &stopped);
+    if (stopped) {
+        message_ = kConversionFailed;
+        return {};
+    }
+    return asListText(plain);
 }
 
 QString ConvertX::ReadRTF(const QString &path) {
-    QByteArray bytes;
-    if (!isFile(path) || !platform::readWholeFile(path, &bytes)) {
+    if (!isFile(path)) {
+        errorCode_ = 2;
         message_ = kFileNotFound;
+        return {};
+    }
+    QByteArray bytes;
+    // RTF is markup like the office formats' XML, and held to the same
+    // allowance, so reading it stays short enough for a stop to be timely.
+    if (platform::readRegularFile(path, &bytes, kMaxInflated, [this] { return aborted(); }) !=
+        platform::ReadFailure::None) {
+        message_ = kConversionFailed;
         return {};
     }
     message_.clear();

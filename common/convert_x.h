@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -13,17 +14,28 @@
 //   .PDF            pdftotext       .DOC  catdoc
 //   .XLS            xls2csv         .PPT  catppt
 //   .HTM .HTML .FB2 the file read as text, tags removed
-//   anything else   the file read as text (ReadTextFile), RTF included
+//   .RTF            the RTF reader (platform::rtfToPlainText)
+//   anything else   the file read as text (ReadTextFile)
 // The result has CR LF after every line. A failure never throws: the text is
 // then empty, Message() tells what went wrong and the caller goes on.
 //
 // Zip members are read into memory, never extracted, so no member name ever
-// becomes a path. In the markup formats the end of a paragraph (and of a
-// table cell, a shared string, an HTML block or an FB2 verse line) and a
-// line-break element end a line, so neighbouring paragraphs never run into
-// one word, and character references are decoded:
+// becomes a path. What the members of one document inflate to is capped, all
+// members together: 256 MB, and past the first megabyte no more than 100
+// times the document's size on disk; a document past it fails as a whole
+// ("Ошибка преобразования!"), as does an RTF file over 256 MB or a text file
+// too large for a text (see ReadTextFile).
+//
+// In the markup formats the end of a paragraph (and of a table cell, a shared
+// string, an HTML block or an FB2 verse line), a line-break element and the
+// opening of an FB2 body, section, title, subtitle, epigraph, poem or stanza
+// end a line, so neighbouring paragraphs never run into one word; an HTML
+// table cell and the office tab and space elements (w:tab, text:tab, text:s)
+// give a blank, w:noBreakHyphen a "-"; comments, and in HTML the contents of
+// script and style, are dropped; character references are decoded:
 //   content.xml "<text:p>Один</text:p><text:p>Два &amp;</text:p>"
-// gives "Один\r\nДва &\r\n".
+// gives "Один\r\nДва &\r\n", and "<tr><td>Анна</td><td>Москва</td></tr>"
+// gives "Анна Москва\r\n".
 //
 // The converter programs are looked for first in the program folder's
 // "xpdf/" (pdftotext) or "catdoc/" (catdoc, xls2csv, catppt), then on PATH,
@@ -32,6 +44,9 @@
 // passes or when the caller aborts: the abort check is polled every 100 ms and
 // by default asks whether the calling thread was asked to stop
 // (QThread::requestInterruption), so a worker's stop request ends the run.
+// The same check is asked while a large file is read, inflated or stripped
+// of its markup, so a stop ends that within a fraction of a second; the
+// stopped read fails with "Ошибка преобразования!".
 //
 // One object is used by one thread at a time.
 namespace common {
@@ -54,7 +69,6 @@ public:
     QString ReadTXT(const QString &path);
     QString ReadHTML(const QString &path);
     // An RTF document's text (control words, tables and pictures dropped).
-    // Read never takes this way: .RTF files are read as text.
     QString ReadRTF(const QString &path);
 
     // The text without tags: "<" starts a tag and ">" ends one, both dropped
@@ -82,8 +96,10 @@ public:
     // calling thread's interruption request). May be called by another thread
     // only while no read is running.
     void SetAbortCheck(std::function<bool()> check) { abortCheck_ = std::move(check); }
+    // The abort check set by SetAbortCheck (empty for the default).
+    const std::function<bool()> &abortCheck() const { return abortCheck_; }
 
-    // 2 when the source of a text or HTML read, or of a copy, is missing;
+    // 2 when the source of a text, HTML or RTF read, or of a copy, is missing;
     // otherwise 0.
     int ErrorCode() const { return errorCode_; }
     // The last failure's message; empty when the last read succeeded.
@@ -91,7 +107,8 @@ public:
 
 private:
     enum class Tool { PdfToText, CatDoc, Xls2Csv, CatPpt };
-    QString readZipMember(const QString &path, const QString &member, int markup);
+    QString readZipMember(const QString &path, const QString &member);
+    bool readZipMembers(const QString &path, const QStringList &members, QString &text);
     QString readWithTool(const QString &path, Tool tool);
     bool copyWithTool(const QString &source, const QString &target, Tool tool);
     bool runTool(const QString &path, Tool tool, QByteArray &output);

@@ -44,6 +44,9 @@ std::vector<Entry> readFolder(const QString &dir) {
     for (const QFileInfo &fi : found) {
         const QString name = fi.fileName();
         if (name.startsWith(u'.')) continue;
+        // QDir lists a symlink whatever it points to: one to a FIFO, socket or
+        // device (or to nothing) is left out like the thing itself.
+        if (!fi.isDir() && !fi.isFile()) continue;
         entries.push_back({name, platform::upper(name), fi.isDir(), fi.isSymLink()});
     }
     std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {

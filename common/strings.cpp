@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 #include <unordered_set>
 
 namespace common {
@@ -92,21 +93,21 @@ bool Stat(QStringList &list) {
 
 bool StatByNum(QStringList &list) {
     if (list.isEmpty()) return false;
+    struct Run {
+        qsizetype count;
+        QString value;
+    };
+    std::vector<Run> runs;
+    forEachRun(list, [&](qsizetype count, const QString &value) { runs.push_back({count, value}); });
+    // Ascending by count as a number, whatever its width (ten million after
+    // nine million), equal counts ascending by value.
+    std::sort(runs.begin(), runs.end(), [](const Run &a, const Run &b) {
+        if (a.count != b.count) return a.count < b.count;
+        return a.value < b.value;
+    });
     QStringList out;
-    forEachRun(list, [&](qsizetype count, const QString &value) {
-        // Padded to at least seven characters and never cut, so counts of ten
-        // million and more keep all their digits and still sort by count.
-        out.append(lPad(QString::number(count), QStringLiteral(" "), 7) + u'\t' + value);
-    });
-    // Wider (cut-free) counts must still sort after narrower ones.
-    std::sort(out.begin(), out.end(), [](const QString &a, const QString &b) {
-        if (a.size() != b.size()) {
-            const qsizetype ta = a.indexOf(u'\t'), tb = b.indexOf(u'\t');
-            if (ta != tb) return ta < tb;
-        }
-        return a < b;
-    });
-    for (QString &line : out) line = trimLeftControls(line);
+    out.reserve(qsizetype(runs.size()));
+    for (const Run &run : runs) out.append(QString::number(run.count) + u'\t' + run.value);
     list = std::move(out);
     return true;
 }

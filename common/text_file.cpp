@@ -1,6 +1,7 @@
 #include "common/text_file.h"
 
 #include <QFile>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <array>
@@ -8,6 +9,8 @@
 #include <cstring>
 
 #include "platform/cp1251.h"
+#include "platform/regular_file.h"
+#include "platform/text_encodings.h"
 #include "platform/text_lines.h"
 
 namespace common {
@@ -188,12 +191,25 @@ void writeCrLf(const Char *p, qsizetype n, Char *out) {
 struct Utf8Shape {
     qsizetype multiByte = 0;
     qsizetype malformed = 0;
+    bool aborted = false;
 };
 
-Utf8Shape utf8Shape(QByteArrayView bytes) {
+// Reading, decoding and checking go in pieces of this many bytes, with the
+// abort check asked between them.
+constexpr qsizetype kPieceBytes = qsizetype(16) << 20;
+
+Utf8Shape utf8Shape(QByteArrayView bytes, const std::function<bool()> &abort = {}) {
     Utf8Shape shape;
     const qsizetype n = bytes.size();
+    qsizetype nextCheck = kPieceBytes;
     for (qsizetype i = 0; i < n;) {
+        if (abort && i >= nextCheck) {
+            nextCheck = i + kPieceBytes;
+            if (abort()) {
+                shape.aborted = true;
+                return shape;
+            }
+        }
         const auto b = static_cast<unsigned char>(bytes[i]);
         if (b < 0x80) {
             ++i;
@@ -246,11 +262,105 @@ int pageOfName(const QString &name) {
     return 0;
 }
 
-bool readFile(const QString &fileName, QByteArray &bytes) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    bytes = file.readAll();
-    return file.error() == QFileDevice::NoError;
+using Failure = ReadTextFile::Failure;
+using AbortCheck = std::function<bool()>;
+
+// The whole regular file, refused before reading when its text could not fit
+// kMaxTextUnits: one unit a byte at most, but two bytes a unit after a UTF-16
+// mark.
+Failure readFile(const QString &fileName, QByteArray &bytes, const AbortCheck &abort) {
+    bytes.clear();
+    QFile file;
+    if (!platform::openRegularFile(fileName, file)) return Failure::CannotRead;
+    const qint64 size = file.size();
+    char head[2] = {0, 0};
+    const qint64 peeked = file.peek(head, 2);
+    const bool utf16 = peeked == 2 && ((head[0] == '\xFF' && head[1] == '\xFE') ||
+                                        (head[0] == '\xFE' && head[1] == '\xFF'));
+    const qint64 limit = utf16 ? 2 * kMaxTextUnits + 2 : kMaxTextUnits;
+    if (size > limit) return Failure::TooLarge;
+    try {
+        bytes.resize(size);
+    } catch (const std::bad_alloc &) {
+        return Failure::TooLarge;
+    }
+    qint64 done = 0;
+    while (done < size) {
+        if (abort && abort()) {
+            bytes.clear();
+            return Failure::Aborted;
+        }
+        const qint64 got = file.read(bytes.data() + done, std::min<qint64>(kPieceBytes, size - done));
+        if (got < 0) {
+            bytes.clear();
+            return Failure::CannotRead;
+        }
+        if (got == 0) break;
+        done += got;
+    }
+    bytes.truncate(done);
+    return Failure::None;
+}
+
+// Decodes the bytes piece by piece, asking the abort check between pieces;
+// false when it stopped the work. UTF-16 pieces start at even offsets, UTF-8
+// pieces never at a continuation byte of a well-formed sequence, so the
+// result is the same as one decode of the whole.
+enum class PieceCode { Cp1251, Utf8, Utf16LE, Utf16BE };
+
+qsizetype pieceEnd(QByteArrayView bytes, qsizetype at, PieceCode code) {
+    qsizetype end = std::min(at + kPieceBytes, bytes.size());
+    if (code == PieceCode::Utf8 && end < bytes.size()) {
+        qsizetype back = end;
+        for (int k = 0; k < 3 && back > at && (static_cast<unsigned char>(bytes[back]) & 0xC0) == 0x80; ++k)
+            --back;
+        if ((static_cast<unsigned char>(bytes[back]) & 0xC0) != 0x80 && back > at) end = back;
+    }
+    return end;
+}
+
+// page: for Cp1251, the 8-bit page the bytes are in (converted to
+// Windows-1251 on the way). Every piece is decoded straight into the result,
+// so no piece needs a buffer of its own.
+bool decodeInPieces(QByteArrayView bytes, PieceCode code, const AbortCheck &abort, QString &out,
+                    int page = decode::Windows1251) {
+    const bool wide = code == PieceCode::Utf16LE || code == PieceCode::Utf16BE;
+    if (wide) bytes = bytes.first(bytes.size() - bytes.size() % 2);
+    out = QString(wide ? bytes.size() / 2 : bytes.size(), Qt::Uninitialized);
+    char16_t *dst = reinterpret_cast<char16_t *>(out.data());
+    char16_t *const begin = dst;
+    std::array<char16_t, 256> table{};
+    if (code == PieceCode::Cp1251)
+        for (int b = 0; b < 256; ++b)
+            table[b] = platform::cp1251Char(static_cast<unsigned char>(toWin(page, static_cast<unsigned char>(b))));
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    for (qsizetype at = 0; at < bytes.size();) {
+        if (abort && abort()) {
+            out.clear();
+            return false;
+        }
+        const qsizetype end = pieceEnd(bytes, at, code);
+        const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+        switch (code) {
+        case PieceCode::Cp1251:
+            for (qsizetype i = at; i < end; ++i) *dst++ = table[p[i]];
+            break;
+        case PieceCode::Utf8:
+            dst = reinterpret_cast<char16_t *>(
+                utf8.appendToBuffer(reinterpret_cast<QChar *>(dst), bytes.sliced(at, end - at)));
+            break;
+        case PieceCode::Utf16LE:
+            for (qsizetype i = at; i < end; i += 2) *dst++ = char16_t(p[i] | (p[i + 1] << 8));
+            break;
+        case PieceCode::Utf16BE:
+            for (qsizetype i = at; i < end; i += 2) *dst++ = char16_t((p[i] << 8) | p[i + 1]);
+            break;
+        }
+        at = end;
+    }
+    out.truncate(dst - begin);
+    return true;
 }
 
 }  // namespace
@@ -409,8 +519,13 @@ namespace {
 // Their Windows-1251 reading has one character per byte, and only the bytes
 // 0xD0 and 0xD1 read as "Р" and "С", so the letter statistic needs no
 // decoding.
-int encodingOfUnmarked(QByteArrayView bytes) {
-    const Utf8Shape shape = utf8Shape(bytes);
+int encodingOfUnmarked(QByteArrayView bytes, const std::function<bool()> &abort = {},
+                       bool *aborted = nullptr) {
+    const Utf8Shape shape = utf8Shape(bytes, abort);
+    if (shape.aborted) {
+        if (aborted) *aborted = true;
+        return 1251;
+    }
     if (shape.malformed == 0) return shape.multiByte > 0 ? -65001 : 1251;
     // Not clean UTF-8: the letter statistic still recognises UTF-8 with a few
     // damaged places (a file cut inside a letter), but 8-bit Cyrillic, whose
@@ -472,36 +587,60 @@ int getEncoding(const StringListFile &list) {
 
 QString ReadTextFile::Read(const QString &fileName) {
     encoding_.clear();
+    failure_ = Failure::None;
     QByteArray bytes;
-    if (!readFile(fileName, bytes)) return {};
+    failure_ = readFile(fileName, bytes, abortCheck_);
+    if (failure_ != Failure::None) return {};
+    auto fail = [&](Failure why) {
+        failure_ = why;
+        return QString();
+    };
     // Files can be large: every step below keeps at most the file's bytes
     // and one more copy of the text alive.
     const int codePage = markCodePage(bytes);
     if (codePage != 1251) {
-        QString text = platform::decodeStringListBytes(bytes);
+        const qsizetype markSize = codePage == 65001 ? 3 : 2;
+        const PieceCode code = codePage == 65001  ? PieceCode::Utf8
+                               : codePage == 1200 ? PieceCode::Utf16LE
+                                                  : PieceCode::Utf16BE;
+        QString text;
+        if (!decodeInPieces(QByteArrayView(bytes).sliced(markSize), code, abortCheck_, text))
+            return fail(Failure::Aborted);
         bytes = QByteArray();
-        encoding_ = codePage == 1200   ? QStringLiteral("UCS-2 LE")
-                    : codePage == 1201 ? QStringLiteral("UCS-2 BE")
-                                       : QStringLiteral("UTF-8");
-        return crLfLines(text);
+        const auto *units = reinterpret_cast<const char16_t *>(text.constData());
+        if (text.size() + crLfGrowth(units, text.size()) > kMaxTextUnits) return fail(Failure::TooLarge);
+        if (aborted()) return fail(Failure::Aborted);
+        const QString name = codePage == 1200   ? QStringLiteral("UCS-2 LE")
+                             : codePage == 1201 ? QStringLiteral("UCS-2 BE")
+                                                : QStringLiteral("UTF-8");
+        text = crLfLines(text);
+        encoding_ = name;
+        return text;
     }
+    if (bytes.size() + crLfGrowth(bytes.constData(), bytes.size()) > kMaxTextUnits)
+        return fail(Failure::TooLarge);
     QByteArray lines = crLfLines(bytes);
     bytes = QByteArray();
-    if (encodingOfUnmarked(lines) == -65001) {
-        encoding_ = QStringLiteral("UTF-8 without BOM");
+    bool stopped = false;
+    const int unmarked = encodingOfUnmarked(lines, abortCheck_, &stopped);
+    if (stopped) return fail(Failure::Aborted);
+    QString text;
+    if (unmarked == -65001) {
         // CR and LF are single bytes in UTF-8, so the decoded text keeps the
         // CR LF breaks the bytes already have.
-        return QString::fromUtf8(lines);
+        if (!decodeInPieces(lines, PieceCode::Utf8, abortCheck_, text)) return fail(Failure::Aborted);
+        encoding_ = QStringLiteral("UTF-8 without BOM");
+        return text;
     }
     const int page = decode::autodetect(lines);
+    if (!decodeInPieces(lines, PieceCode::Cp1251, abortCheck_, text, page)) return fail(Failure::Aborted);
     encoding_ = nameOfPage(page);
-    decode::convert(lines, page, decode::Windows1251);
-    return platform::fromCp1251(lines);
+    return text;
 }
 
 QString ReadTextFromFile(const QString &fileName, const QString &encodingName) {
     QByteArray bytes;
-    if (!readFile(fileName, bytes)) return {};
+    if (readFile(fileName, bytes, {}) != Failure::None) return {};
     if (encodingName == QLatin1String("UTF-8") || encodingName == QLatin1String("UTF-8 without BOM"))
         return crLfLines(platform::decodeUtf8(bytes));
     StringListFile list = loadStringList(bytes);

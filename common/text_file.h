@@ -2,6 +2,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 // Reading plain-text documents whose encoding nobody told us: byte-order
 // marks, UTF-8 without a mark, and the five Cyrillic 8-bit code pages, which
 // are told apart by letter statistics and converted to Windows-1251.
@@ -100,28 +102,52 @@ QString crLfLines(const QString &text);
 // stays Windows-1251.
 int getEncoding(const StringListFile &list);
 
+// The longest text a document may have: positions in a text are 32-bit.
+constexpr qint64 kMaxTextUnits = (qint64(1) << 31) - 1;
+
 // Reads a text file of any of the supported encodings into UTF-16 text with
 // CR LF after every line, the last included, and remembers the encoding's
 // name: "UCS-2 LE", "UCS-2 BE", "UTF-8", "UTF-8 without BOM", or for 8-bit
 // text the detected page: "Windows-1251", "OEM 866", "Macintosh",
 // "ISO 8859-5", "KOI8-R". An empty file gives "" named "Windows-1251"; a file
-// that cannot be read gives "" and an empty name. One object per thread.
+// that cannot be read gives "" and an empty name, and failure() tells why.
+// What follows a byte-order mark is decoded as it is, so a second mark is a
+// character of the text.
+//
+// Only regular files are read (a FIFO or a device, also behind a symlink, is
+// refused without blocking). A file whose text could not fit kMaxTextUnits is
+// refused before it is read: 2^31 bytes or more (UTF-16 by its mark: two bytes
+// a unit), or a text that CR LF line ends would take past the limit. The abort
+// check, when set, is asked between pieces of a few megabytes while reading
+// and decoding, so a stop interrupts even a read of gigabytes within a
+// fraction of a second. One object per thread.
 class ReadTextFile {
 public:
+    enum class Failure { None, CannotRead, TooLarge, Aborted };
+
     QString Read(const QString &fileName);
     int getEncoding(const StringListFile &list) const { return common::getEncoding(list); }
     // The name found by the last Read; empty before the first.
     const QString &encodingName() const { return encoding_; }
+    // Why the last Read gave nothing; None after a successful read.
+    Failure failure() const { return failure_; }
+    // Asked between pieces of work; true stops the read (Failure::Aborted).
+    void SetAbortCheck(std::function<bool()> check) { abortCheck_ = std::move(check); }
 
 private:
+    bool aborted() const { return abortCheck_ && abortCheck_(); }
+
     QString encoding_;
+    Failure failure_ = Failure::None;
+    std::function<bool()> abortCheck_;
 };
 
 // The text of a file read in the encoding named by one of the names that
 // ReadTextFile::Read reports, without detection: the UTF-8 names read UTF-8
 // (a mark is skipped); every other name loads the file as the string list
 // does (by its byte-order mark, else Windows-1251), and a page name then
-// converts the 8-bit text from that page. "" when the file cannot be read.
+// converts the 8-bit text from that page. "" when the file cannot be read,
+// is not a regular file, or is too large (as for ReadTextFile::Read).
 QString ReadTextFromFile(const QString &fileName, const QString &encodingName);
 
 }  // namespace common

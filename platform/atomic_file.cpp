@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include "platform/regular_file.h"
+
 namespace platform {
 
 bool writeFileAtomically(const QString &path, const QByteArray &data, QString *error) {
@@ -25,11 +27,10 @@ bool writeFileAtomically(const QString &path, const QByteArray &data, QString *e
 
 bool readWholeFile(const QString &path, QByteArray *data, QString *error) {
     data->clear();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error) *error = file.errorString();
-        return false;
-    }
+    // Regular files only: a FIFO would block the reader for ever and a device
+    // such as /dev/zero would never end.
+    QFile file;
+    if (!openRegularFile(path, file, error)) return false;
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         if (error) *error = file.errorString();

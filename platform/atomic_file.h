@@ -16,7 +16,8 @@ namespace platform {
 bool writeFileAtomically(const QString &path, const QByteArray &data, QString *error = nullptr);
 
 // Reads the whole file. Returns false (and leaves *data empty) when it cannot be
-// opened or read; *error, when given, gets the reason.
+// opened or read, or is not a regular file (a FIFO, socket or device, also
+// behind a symlink); *error, when given, gets the reason.
 bool readWholeFile(const QString &path, QByteArray *data, QString *error = nullptr);
 
 }  // namespace platform

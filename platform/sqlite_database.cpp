@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <utility>
 
 namespace platform {
@@ -25,6 +26,43 @@ bool holdsAnotherStatement(::sqlite3 *db, const char *tail) {
     return another;
 }
 
+// While alive, stops any work on the connection that runs past the time
+// limit: SQLite asks the progress handler every few hundred virtual machine
+// instructions, and a true answer interrupts the statement.
+class TimeLimit {
+public:
+    TimeLimit(::sqlite3 *db, int milliseconds) : db_(db) {
+        if (!db_ || milliseconds <= 0) return;
+        deadline_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+        sqlite3_progress_handler(db_, kInstructions, &TimeLimit::check, this);
+        armed_ = true;
+    }
+    ~TimeLimit() {
+        if (armed_) sqlite3_progress_handler(db_, 0, nullptr, nullptr);
+    }
+    TimeLimit(const TimeLimit &) = delete;
+    TimeLimit &operator=(const TimeLimit &) = delete;
+
+    bool expired() const { return expired_; }
+
+private:
+    static constexpr int kInstructions = 1000;
+    static int check(void *self) {
+        auto *limit = static_cast<TimeLimit *>(self);
+        if (std::chrono::steady_clock::now() > limit->deadline_) limit->expired_ = true;
+        return limit->expired_ ? 1 : 0;
+    }
+
+    ::sqlite3 *db_;
+    std::chrono::steady_clock::time_point deadline_;
+    bool armed_ = false;
+    bool expired_ = false;
+};
+
+QString timeLimitMessage(int milliseconds) {
+    return QStringLiteral("the statement ran longer than %1 ms").arg(milliseconds);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- database
@@ -36,7 +74,9 @@ SqliteDatabase::~SqliteDatabase() {
 SqliteDatabase::SqliteDatabase(SqliteDatabase &&other) noexcept
     : db_(std::exchange(other.db_, nullptr)),
       path_(std::move(other.path_)),
-      error_(std::move(other.error_)) {}
+      error_(std::move(other.error_)),
+      timeLimitMs_(other.timeLimitMs_),
+      timedOut_(other.timedOut_) {}
 
 SqliteDatabase &SqliteDatabase::operator=(SqliteDatabase &&other) noexcept {
     if (this != &other) {
@@ -44,6 +84,8 @@ SqliteDatabase &SqliteDatabase::operator=(SqliteDatabase &&other) noexcept {
         db_ = std::exchange(other.db_, nullptr);
         path_ = std::move(other.path_);
         error_ = std::move(other.error_);
+        timeLimitMs_ = other.timeLimitMs_;
+        timedOut_ = other.timedOut_;
     }
     return *this;
 }
@@ -52,6 +94,7 @@ bool SqliteDatabase::open(const QString &absolutePath, OpenMode mode) {
     close();
     path_ = absolutePath;
     error_.clear();
+    timedOut_ = false;
     // An absolute path starts with "/", so it can never be taken for a
     // "file:" URI, whatever the library was built with.
     if (!absolutePath.startsWith(u'/') || absolutePath.contains(QChar(u'\0'))) {
@@ -74,14 +117,20 @@ bool SqliteDatabase::open(const QString &absolutePath, OpenMode mode) {
     // SQLite reads the file lazily; reading the schema now makes a file that
     // is not a database fail here.
     ::sqlite3_stmt *probe = nullptr;
-    int rc = sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master", -1, &probe, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_step(probe);
-    sqlite3_finalize(probe);
+    int rc = SQLITE_OK;
+    {
+        TimeLimit limit(db, timeLimitMs_);
+        rc = sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master", -1, &probe, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_step(probe);
+        timedOut_ = limit.expired();
+    }
     if (rc != SQLITE_ROW) {
-        setError(messageOf(db));
+        setError(timedOut_ ? timeLimitMessage(timeLimitMs_) : messageOf(db));
+        sqlite3_finalize(probe);
         sqlite3_close_v2(db);
         return false;
     }
+    sqlite3_finalize(probe);
     db_ = db;
     return true;
 }
@@ -124,12 +173,14 @@ SqliteStatement SqliteDatabase::prepare(const QString &sql) {
         return SqliteStatement(nullptr, error_);
     }
     error_.clear();
-    return SqliteStatement(stmt, QString());
+    return SqliteStatement(stmt, QString(), timeLimitMs_);
 }
 
 bool SqliteDatabase::exec(const QString &sql) {
+    timedOut_ = false;
     SqliteStatement statement = prepare(sql);
     if (statement.exec()) return true;
+    timedOut_ = statement.timedOut();
     setError(statement.lastError());
     return false;
 }
@@ -139,9 +190,17 @@ bool SqliteDatabase::execScript(const QString &sql) {
         setError(QStringLiteral("the database is not open"));
         return false;
     }
+    timedOut_ = false;
     char *message = nullptr;
-    if (sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &message) != SQLITE_OK) {
-        setError(message ? QString::fromUtf8(message) : messageOf(db_));
+    int rc = SQLITE_OK;
+    {
+        TimeLimit limit(db_, timeLimitMs_);
+        rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &message);
+        timedOut_ = limit.expired();
+    }
+    if (rc != SQLITE_OK) {
+        if (timedOut_) setError(timeLimitMessage(timeLimitMs_));
+        else setError(message ? QString::fromUtf8(message) : messageOf(db_));
         sqlite3_free(message);
         return false;
     }
@@ -159,8 +218,8 @@ int SqliteDatabase::changes() const {
 
 // --------------------------------------------------------------- statement
 
-SqliteStatement::SqliteStatement(::sqlite3_stmt *stmt, const QString &error)
-    : stmt_(stmt), error_(error) {}
+SqliteStatement::SqliteStatement(::sqlite3_stmt *stmt, const QString &error, int timeLimitMs)
+    : stmt_(stmt), error_(error), timeLimitMs_(timeLimitMs) {}
 
 SqliteStatement::~SqliteStatement() {
     sqlite3_finalize(stmt_);
@@ -170,7 +229,9 @@ SqliteStatement::SqliteStatement(SqliteStatement &&other) noexcept
     : stmt_(std::exchange(other.stmt_, nullptr)),
       error_(std::move(other.error_)),
       failed_(std::exchange(other.failed_, false)),
-      hasRow_(std::exchange(other.hasRow_, false)) {}
+      hasRow_(std::exchange(other.hasRow_, false)),
+      timedOut_(std::exchange(other.timedOut_, false)),
+      timeLimitMs_(other.timeLimitMs_) {}
 
 SqliteStatement &SqliteStatement::operator=(SqliteStatement &&other) noexcept {
     if (this != &other) {
@@ -179,6 +240,8 @@ SqliteStatement &SqliteStatement::operator=(SqliteStatement &&other) noexcept {
         error_ = std::move(other.error_);
         failed_ = std::exchange(other.failed_, false);
         hasRow_ = std::exchange(other.hasRow_, false);
+        timedOut_ = std::exchange(other.timedOut_, false);
+        timeLimitMs_ = other.timeLimitMs_;
     }
     return *this;
 }
@@ -226,12 +289,18 @@ bool SqliteStatement::next() {
         return false;
     }
     if (failed_) return false;
-    const int rc = sqlite3_step(stmt_);
+    int rc = SQLITE_OK;
+    {
+        TimeLimit limit(sqlite3_db_handle(stmt_), timeLimitMs_);
+        rc = sqlite3_step(stmt_);
+        timedOut_ = limit.expired() && rc != SQLITE_ROW && rc != SQLITE_DONE;
+    }
     if (rc == SQLITE_ROW) {
         hasRow_ = true;
         return true;
     }
-    if (rc != SQLITE_DONE) fail(QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(stmt_))));
+    if (timedOut_) fail(timeLimitMessage(timeLimitMs_));
+    else if (rc != SQLITE_DONE) fail(QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(stmt_))));
     sqlite3_reset(stmt_);
     return false;
 }
@@ -247,6 +316,7 @@ void SqliteStatement::reset() {
     if (stmt_) {
         sqlite3_reset(stmt_);
         failed_ = false;
+        timedOut_ = false;
         error_.clear();
     }
 }

@@ -28,6 +28,11 @@ class SqliteStatement;
 //     while (q.next()) list << q.text("subsection");
 //     if (q.failed()) { /* q.lastError() */ }
 //
+// Every statement has a time limit (kDefaultTimeLimitMs unless set): a step of
+// a statement, a script or the check at open that runs longer is stopped, the
+// call fails and timedOut() tells so. A database whose view never ends (an
+// endless recursive query) thus costs a few seconds, never a hung program.
+//
 // The connection is closed by close() or the destructor. A statement may
 // outlive its connection object: the database is released when the last
 // statement made on it is destroyed. Neither class is safe to share between
@@ -35,6 +40,7 @@ class SqliteStatement;
 class SqliteDatabase {
 public:
     enum OpenMode { ReadOnly, ReadWrite, ReadWriteCreate };
+    static constexpr int kDefaultTimeLimitMs = 5000;
 
     SqliteDatabase() = default;
     ~SqliteDatabase();
@@ -72,12 +78,23 @@ public:
     qint64 lastInsertRowId() const;
     int changes() const;
 
+    // How long one step of a statement (or a whole script, or the check at
+    // open) may run; statements prepared afterwards use the new limit. 0 or
+    // less: no limit, for work known to be long (compacting a large file).
+    void setTimeLimit(int milliseconds) { timeLimitMs_ = milliseconds; }
+    int timeLimit() const { return timeLimitMs_; }
+    // True when the last open(), exec() or execScript() failed because it ran
+    // past the time limit.
+    bool timedOut() const { return timedOut_; }
+
 private:
     void setError(const QString &message) const;
 
     ::sqlite3 *db_ = nullptr;
     QString path_;
     mutable QString error_;
+    int timeLimitMs_ = kDefaultTimeLimitMs;
+    bool timedOut_ = false;
 };
 
 // One prepared statement. Rows are walked with next(); values are read by
@@ -115,6 +132,9 @@ public:
     // True after a step failed or a value was asked for by an unknown column
     // name; lastError() tells why. reset() clears it.
     bool failed() const { return failed_; }
+    // True when the last step failed because it ran past the connection's
+    // time limit. reset() clears it.
+    bool timedOut() const { return timedOut_; }
     QString lastError() const { return error_; }
 
     int columnCount() const;
@@ -134,7 +154,7 @@ public:
 
 private:
     friend class SqliteDatabase;
-    SqliteStatement(::sqlite3_stmt *stmt, const QString &error);
+    SqliteStatement(::sqlite3_stmt *stmt, const QString &error, int timeLimitMs = 0);
     int requireColumn(const QString &name);
     void fail(const QString &message);
 
@@ -142,6 +162,8 @@ private:
     QString error_;
     bool failed_ = false;
     bool hasRow_ = false;
+    bool timedOut_ = false;
+    int timeLimitMs_ = 0;
 };
 
 }  // namespace platform

@@ -2,6 +2,8 @@
 
 #include "platform/cp1251.h"
 
+#include <QStringDecoder>
+
 namespace platform {
 namespace {
 
@@ -114,10 +116,21 @@ QString decodeText(const QByteArray &bytes, int index) {
     case Ascii: return decodeAscii(body);
     case Utf16LE: return decodeUtf16(body, false);
     case Utf16BE: return decodeUtf16(body, true);
-    case Utf8: return QString::fromUtf8(body);
+    case Utf8: return utf8Exact(body);
     case Utf7: return decodeUtf7(body);
     default: return fromCp1251(body);
     }
+}
+
+QString utf8Exact(QByteArrayView bytes) {
+    // QString::fromUtf8 drops a leading U+FEFF; after a mark that would be a
+    // second one, which is text.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(bytes);
+}
+
+QString utf16Exact(QByteArrayView bytes, bool bigEndian) {
+    return decodeUtf16(bytes.first(bytes.size() - bytes.size() % 2), bigEndian);
 }
 
 QByteArray encodeUtf7(QStringView text) {

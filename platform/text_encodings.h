@@ -40,6 +40,15 @@ QByteArray byteOrderMark(int index);
 QByteArray encodeText(const QString &text, int index);
 QString decodeText(const QByteArray &bytes, int index);
 
+// Bytes that follow a byte-order mark (or have none), decoded exactly as they
+// are: a U+FEFF or U+FFFE among them, the first character included, is an
+// ordinary character and never read as a second mark, so a UTF-16LE text
+// whose first character is U+FFFE is not byte-swapped and "\uFEFF\uFEFFx"
+// saved with its mark comes back with its own U+FEFF. Invalid UTF-8 becomes
+// U+FFFD; an odd last byte of UTF-16 is dropped.
+QString utf8Exact(QByteArrayView bytes);
+QString utf16Exact(QByteArrayView bytes, bool bigEndian);
+
 // UTF-7 without a mark. The encoder writes A-Z a-z 0-9, blank, TAB, CR, LF
 // and ! " # $ % & ' ( ) * , - . / : ; < = > ? @ [ ] ^ _ ` { | } as they are,
 // "+" as "+-", and every other run of UTF-16 units in modified base64 between

@@ -1,6 +1,7 @@
 #include "platform/text_lines.h"
 
 #include "platform/cp1251.h"
+#include "platform/text_encodings.h"
 
 namespace platform {
 
@@ -32,26 +33,17 @@ QString listText(const QStringList &lines) {
 }
 
 QString decodeStringListBytes(const QByteArray &bytes) {
-    if (bytes.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
-    if (bytes.startsWith("\xFF\xFE")) {
-        const QByteArrayView body = QByteArrayView(bytes).sliced(2);
-        return QString::fromUtf16(reinterpret_cast<const char16_t *>(body.data()), body.size() / 2);
-    }
-    if (bytes.startsWith("\xFE\xFF")) {
-        QString out(( bytes.size() - 2) / 2, Qt::Uninitialized);
-        for (qsizetype i = 0; i < out.size(); ++i) {
-            const auto hi = static_cast<unsigned char>(bytes[2 + 2 * i]);
-            const auto lo = static_cast<unsigned char>(bytes[3 + 2 * i]);
-            out[i] = QChar(static_cast<char16_t>((hi << 8) | lo));
-        }
-        return out;
-    }
+    // What follows the mark is decoded as it is: a second mark is text.
+    const QByteArrayView all(bytes);
+    if (bytes.startsWith("\xEF\xBB\xBF")) return utf8Exact(all.sliced(3));
+    if (bytes.startsWith("\xFF\xFE")) return utf16Exact(all.sliced(2), false);
+    if (bytes.startsWith("\xFE\xFF")) return utf16Exact(all.sliced(2), true);
     return fromCp1251(bytes);
 }
 
 QString decodeUtf8(const QByteArray &bytes) {
-    if (bytes.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
-    return QString::fromUtf8(bytes);
+    const QByteArrayView all(bytes);
+    return utf8Exact(bytes.startsWith("\xEF\xBB\xBF") ? all.sliced(3) : all);
 }
 
 QByteArray encodeUtf8ListFile(const QStringList &lines) {

@@ -4,6 +4,9 @@
 
 #include <zip.h>
 
+#include <algorithm>
+#include <new>
+
 namespace platform {
 
 ZipReader::~ZipReader() { close(); }
@@ -35,6 +38,12 @@ QStringList ZipReader::names() const {
 }
 
 std::optional<QByteArray> ZipReader::read(const QString &member, qint64 maxSize) const {
+    return read(member, maxSize, {});
+}
+
+std::optional<QByteArray> ZipReader::read(const QString &member, qint64 maxSize,
+                                          const std::function<bool()> &abort) const {
+    constexpr qsizetype kPiece = qsizetype(4) << 20;
     if (!archive_) return std::nullopt;
     const QByteArray name = member.toUtf8();
     const zip_int64_t index = zip_name_locate(archive_, name.constData(), ZIP_FL_ENC_GUESS);
@@ -42,13 +51,21 @@ std::optional<QByteArray> ZipReader::read(const QString &member, qint64 maxSize)
     zip_stat_t st;
     zip_stat_init(&st);
     if (zip_stat_index(archive_, index, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) return std::nullopt;
-    if (static_cast<qint64>(st.size) > maxSize) return std::nullopt;
+    if (st.size > static_cast<zip_uint64_t>(std::max<qint64>(maxSize, 0))) return std::nullopt;
     zip_file_t *file = zip_fopen_index(archive_, index, 0);
     if (!file) return std::nullopt;
-    QByteArray bytes(static_cast<qsizetype>(st.size), Qt::Uninitialized);
+    QByteArray bytes;
+    try {
+        bytes.resize(static_cast<qsizetype>(st.size));
+    } catch (const std::bad_alloc &) {
+        zip_fclose(file);
+        return std::nullopt;
+    }
     qsizetype done = 0;
     while (done < bytes.size()) {
-        const zip_int64_t got = zip_fread(file, bytes.data() + done, bytes.size() - done);
+        if (abort && abort()) break;
+        const zip_int64_t got =
+            zip_fread(file, bytes.data() + done, std::min(kPiece, bytes.size() - done));
         if (got <= 0) break;
         done += got;
     }

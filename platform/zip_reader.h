@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 struct zip;
@@ -31,6 +32,12 @@ public:
     // than maxSize (a guard against archives that inflate to absurd sizes).
     std::optional<QByteArray> read(const QString &member,
                                    qint64 maxSize = qint64(1) << 31) const;
+    // The same, inflating in pieces of a few megabytes and asking abort
+    // between them; an abort gives nothing. The size checked against maxSize
+    // is the one the archive declares, and no more than that is ever
+    // inflated, so a member cannot grow past its check.
+    std::optional<QByteArray> read(const QString &member, qint64 maxSize,
+                                   const std::function<bool()> &abort) const;
 
     // Size in bytes of the member, or -1 when it is missing.
     qint64 memberSize(const QString &member) const;

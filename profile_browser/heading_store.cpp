@@ -36,7 +36,8 @@ HeadingRows HeadingStore::readColumn(platform::SqliteStatement &query, const QSt
         if (query.failed()) break;
         rows.values.append(value);
     }
-    if (query.failed()) rows.outcome = ReadOutcome::BrokeOff;
+    if (query.timedOut()) rows.outcome = ReadOutcome::TimedOut;
+    else if (query.failed()) rows.outcome = ReadOutcome::BrokeOff;
     return rows;
 }
 

@@ -9,8 +9,9 @@ namespace profile_browser {
 // How one read of headings ended. NotStarted: the statement could not be
 // prepared (closed connection, no table "structure"), so no row was read.
 // BrokeOff: reading the rows failed part way; the rows before the failure are
-// kept.
-enum class ReadOutcome { Complete, NotStarted, BrokeOff };
+// kept. TimedOut: the database took longer than the time limit to give the
+// next row (a view that never ends, say); the rows before it are kept.
+enum class ReadOutcome { Complete, NotStarted, BrokeOff, TimedOut };
 
 struct HeadingRows {
     QStringList values;

@@ -1,5 +1,7 @@
 #include "profile_browser/main_window.h"
 
+#include "platform/ui/captions.h"
+
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -29,10 +31,16 @@ QGroupBox *groupWith(const QString &title, QWidget *content) {
 
 }  // namespace
 
+namespace {
+
+const QString kConnectionFailed = QStringLiteral("Ошибка подключения к базе данных SQLite");
+
+}  // namespace
+
 TForm1::TForm1(const QString &curPath, QWidget *parent) : QMainWindow(parent), CurPath(curPath) {
     buildLayout();
     if (!store_.open(profile_browser::HeadingStore::databasePath(CurPath))) {
-        platform::showMessage(QStringLiteral("Ошибка подключения к базе данных SQLite"));
+        platform::showMessage(kConnectionFailed);
     } else {
         loadSections();
     }
@@ -47,11 +55,20 @@ void TForm1::loadSections() {
         const QSignalBlocker quiet(TabControl1);
         while (TabControl1->count() > 0) TabControl1->removeTab(0);
         sections = store_.sections();
-        for (const QString &section : sections.values) TabControl1->addTab(section);
+        for (const QString &section : sections.values) {
+            // The tab shows the name as it is; the query takes it unescaped.
+            const int tab = TabControl1->addTab(platform::dataCaption(section));
+            TabControl1->setTabData(tab, section);
+        }
         if (TabControl1->count() > 0) TabControl1->setCurrentIndex(0);
     }
     if (sections.outcome == profile_browser::ReadOutcome::BrokeOff) {
         platform::showMessage(QStringLiteral("Облом!"));
+        return;
+    }
+    // A database that does not answer in time is as good as not connected.
+    if (sections.outcome == profile_browser::ReadOutcome::TimedOut) {
+        platform::showMessage(kConnectionFailed);
         return;
     }
     TabControl1Change();
@@ -61,10 +78,14 @@ void TForm1::TabControl1Change() {
     ListBox1->clear();
     const int current = TabControl1->currentIndex();
     if (current < 0) return;
-    const profile_browser::HeadingRows rows = store_.subsections(TabControl1->tabText(current));
+    const QVariant section = TabControl1->tabData(current);
+    const profile_browser::HeadingRows rows =
+        store_.subsections(section.isValid() ? section.toString() : TabControl1->tabText(current));
     ListBox1->addItems(rows.values);
     if (rows.outcome == profile_browser::ReadOutcome::BrokeOff)
         platform::showMessage(QStringLiteral("Облом!"), this);
+    else if (rows.outcome == profile_browser::ReadOutcome::TimedOut)
+        platform::showMessage(kConnectionFailed, this);
 }
 
 void TForm1::buildLayout() {

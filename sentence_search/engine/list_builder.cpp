@@ -69,7 +69,10 @@ public:
         converters_.reserve(std::size_t(threads));
         for (int t = 0; t < threads && t < documents.size(); ++t) {
             converters_.emplace_back(converter);
-            converters_.back().SetAbortCheck([this] { return cancelled_.load() || Quitting.load(); });
+            // The caller's own check still counts, next to the build's stop.
+            converters_.back().SetAbortCheck([this, own = converter.abortCheck()] {
+                return cancelled_.load() || Quitting.load() || (own && own());
+            });
         }
         for (common::ConvertX &c : converters_) pool_.emplace_back([this, &c] { work(c); });
     }
@@ -116,8 +119,16 @@ private:
             QByteArray bytes;
             const QString &path = documents_.at(index);
             if (isDocumentFile(path)) {
-                SplitToSequences(documentText(converter, path), sentences);
-                appendSentenceBytes(sentences, bytes);
+                // A failure here, want of memory included, must not end the
+                // program: the document then gives nothing, like one that
+                // cannot be converted, and the build goes on.
+                try {
+                    SplitToSequences(documentText(converter, path), sentences);
+                    appendSentenceBytes(sentences, bytes);
+                } catch (...) {
+                    bytes = QByteArray();
+                    sentences.clear();
+                }
             }
             {
                 std::lock_guard lock(mutex_);

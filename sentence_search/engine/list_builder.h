@@ -52,6 +52,10 @@ QString buildOutcomeText(BuildOutcome outcome);
 // the one being written; the bytes go to the file strictly in list order.
 // On a stop the documents converted ahead are dropped (a converter still
 // running for one of them is cut short), as they are when Quitting is set.
+// A document whose conversion, repair or split fails in any way on a helper
+// thread, want of memory included, adds nothing, like one that cannot be
+// converted, and the build goes on. The helpers' converters stop when the
+// given converter's own abort check (if any) says so, too.
 //
 // It touches windows only through four calls it makes onto the GUI thread,
 // waiting for each:

@@ -217,15 +217,15 @@ TEST_F(ConvertXTest, HtmlBlocksEndLinesAndEntitiesAreDecoded) {
         {"<p>Один</p>\n<p>Два</p>\n", "Один\r\nДва\r\n"},
         {"a<br>b<br/><br />c", "a\r\nb\r\n\r\nc\r\n"},
         {"<ul><li>x</li><li>y</li></ul><table><tr><td>1</td><td>2</td></tr></table>",
-         "x\r\ny\r\n12\r\n"},
+         "x\r\ny\r\n1 2\r\n"},
         {"<h1>H</h1><div>d</div><blockquote>q</blockquote><pre>p</pre><hr><dl><dt>t</dt><dd>d</dd></dl>",
          "H\r\nd\r\nq\r\np\r\nt\r\nd\r\n"},
         {"&laquo;Ёлка&raquo;&nbsp;&mdash; &bdquo;x&ldquo; &hellip;&shy;&copy;&amp;&#1071;&#x44F;",
          "«Ёлка»\xC2\xA0— „x“ …\xC2\xAD©&Яя\r\n"},
         {"&lt;b&gt; stays text", "<b> stays text\r\n"},
         {"<span>in</span><b>line</b> tags glue", "inline tags glue\r\n"},
-        // Scripts and styles are tags only around their text, which stays.
-        {"<style>p{}</style><script>var a=1;</script>x", "p{}var a=1;x\r\n"},
+        // What scripts and styles hold is not text.
+        {"<style>p{}</style><script>var a=1;</script>x", "x\r\n"},
     };
     for (const Case &c : cases) {
         writeBytes(doc("page.html"), QByteArray(c.html));
@@ -255,9 +255,9 @@ TEST_F(ConvertXTest, TextFilesInAnyEncoding) {
     EXPECT_EQ(conv.Read(doc("cp1251.txt")), russian + u8("\r\nВторая строка\r\n"));
     writeBytes(doc("utf8"), "\xEF\xBB\xBFстрока\r\n");
     EXPECT_EQ(conv.Read(doc("utf8")), u8("строка\r\n"));
-    // RTF is read as text, control words included.
+    // RTF is read through the RTF reader, control words dropped.
     writeBytes(doc("Story.rtf"), "{\\rtf1 text\\par}");
-    EXPECT_EQ(conv.Read(doc("Story.rtf")), "{\\rtf1 text\\par}\r\n");
+    EXPECT_EQ(conv.Read(doc("Story.rtf")), "text\r\n");
 }
 
 TEST_F(ConvertXTest, MissingTextFile) {

@@ -128,6 +128,21 @@ TEST_F(FolderWalk, SocketsAndPipesAreNotListed) {
     EXPECT_EQ(list, QStringList{top + "/a.txt"});
 }
 
+// A symlink is listed as what it points to: one to a FIFO, a socket or a
+// device is left out like the thing itself, so no reader is ever given one.
+TEST_F(FolderWalk, LinksToPipesSocketsAndDevicesAreNotListed) {
+    const QString outside = top + "/.special";  // hidden, so never listed itself
+    QDir().mkpath(outside);
+    ASSERT_EQ(::mkfifo((outside + "/pipe").toLocal8Bit().constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(outside + "/pipe", top + "/to-pipe.txt"));
+    ASSERT_TRUE(QFile::link("/dev/zero", top + "/to-zero.txt"));
+    ASSERT_TRUE(QFile::link("/dev/null", top + "/to-null.txt"));
+    QStringList list;
+    GetFilesFromDirectory(top, "*.txt", false, false, list);
+    EXPECT_EQ(list, QStringList{top + "/a.txt"});
+    EXPECT_FALSE(GetFilesFromDirectory(top, "*.*", true, true).contains("to-"));
+}
+
 TEST_F(FolderWalk, DirsStringAndListForms) {
     EXPECT_EQ(GetDirsFromDirectory(top, false), top + "/sub1\r\n" + top + "/sub2\r\n");
     EXPECT_EQ(GetDirsFromDirectory(top, true),

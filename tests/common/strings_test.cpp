@@ -82,6 +82,20 @@ TEST(Strings, StatByNumKeepsEveryDigitOfHugeCounts) {
     EXPECT_EQ(l, QStringList({"2\tz", "10000001\tw"}));
 }
 
+// Counts compare as numbers whatever their width, so ten million comes after
+// nine million nine hundred ninety-nine thousand and so on, also when both
+// lines have the same length.
+TEST(Strings, StatByNumComparesCountsAsNumbers) {
+    QStringList l(10000000, QStringLiteral("a"));
+    l.append(QStringList(9999999, QStringLiteral("bc")));
+    ASSERT_TRUE(StatByNum(l));
+    EXPECT_EQ(l, QStringList({"9999999\tbc", "10000000\ta"}));
+
+    l = {"b", "b", "c", "a", "a", "d", "d", "d"};  // equal counts ascending by value
+    ASSERT_TRUE(StatByNum(l));
+    EXPECT_EQ(l, QStringList({"1\tc", "2\ta", "2\tb", "3\td"}));
+}
+
 TEST(Strings, PaddingNumbersAndTimes) {
     EXPECT_EQ(lPad("ab", " ", 7), QString("     ab"));
     EXPECT_EQ(lPad("abcdefgh", " ", 7), QString("abcdefgh"));

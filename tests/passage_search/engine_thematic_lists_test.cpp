@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "tests/support/file_fixture.h"
@@ -169,3 +171,19 @@ TEST(ThematicLists, EveryToolHasAnEntry) {
 }
 
 }  // namespace
+
+// A thematic list that is a FIFO, or a link to a device, is refused at once
+// instead of blocking or reading for ever.
+TEST(ThematicLists, AFifoOrADeviceIsNoList) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pipe = dir.filePath("pipe.txt");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link("/dev/zero", dir.filePath("zero.txt")));
+    for (const QString &path : {pipe, dir.filePath("zero.txt")}) {
+        QStringList read{"old"};
+        QString error;
+        EXPECT_FALSE(readThematicList(path, &read, &error)) << path.toStdString();
+        EXPECT_FALSE(error.isEmpty());
+    }
+}

@@ -282,3 +282,55 @@ TEST(SqliteDatabase, ReopeningAndMovingKeepOneConnection) {
     moved.close();
     EXPECT_FALSE(moved.isOpen());
 }
+
+// An endless recursive query stops at the connection's time limit: the step,
+// exec() and execScript() fail and say so, and the connection keeps working.
+TEST(SqliteDatabase, AStatementPastTheTimeLimitFails) {
+    QTemporaryDir dir;
+    SqliteDatabase db;
+    ASSERT_TRUE(db.open(dir.filePath("endless.db"), SqliteDatabase::ReadWriteCreate));
+    EXPECT_EQ(db.timeLimit(), SqliteDatabase::kDefaultTimeLimitMs);
+    ASSERT_TRUE(db.exec("CREATE VIEW endless AS WITH RECURSIVE n(i) AS"
+                        " (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT i FROM n WHERE i < 0"));
+    db.setTimeLimit(200);
+
+    SqliteStatement query = db.prepare("SELECT count(*) FROM endless");
+    ASSERT_TRUE(query.valid());
+    EXPECT_FALSE(query.next());
+    EXPECT_TRUE(query.failed());
+    EXPECT_TRUE(query.timedOut());
+    EXPECT_FALSE(query.lastError().isEmpty());
+    query.reset();
+    EXPECT_FALSE(query.timedOut());
+
+    EXPECT_FALSE(db.exec("SELECT * FROM endless"));
+    EXPECT_TRUE(db.timedOut());
+    EXPECT_FALSE(db.execScript("CREATE TABLE t (x); INSERT INTO t SELECT * FROM endless;"));
+    EXPECT_TRUE(db.timedOut());
+
+    // Ordinary work goes on, and a limit of 0 means none.
+    SqliteStatement count = db.prepare("SELECT count(*) FROM sqlite_master");
+    ASSERT_TRUE(count.next());
+    EXPECT_FALSE(count.timedOut());
+    EXPECT_TRUE(db.exec("SELECT 1"));
+    EXPECT_FALSE(db.timedOut());
+    db.setTimeLimit(0);
+    SqliteStatement limited = db.prepare("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n"
+                                         " WHERE i < 300000) SELECT count(*) AS c FROM n");
+    ASSERT_TRUE(limited.next());
+    EXPECT_EQ(limited.integer("c"), 300000);
+}
+
+// A moved connection keeps its limit.
+TEST(SqliteDatabase, TheTimeLimitMovesWithTheConnection) {
+    QTemporaryDir dir;
+    SqliteDatabase db;
+    ASSERT_TRUE(db.open(dir.filePath("m.db"), SqliteDatabase::ReadWriteCreate));
+    db.setTimeLimit(150);
+    SqliteDatabase moved(std::move(db));
+    EXPECT_EQ(moved.timeLimit(), 150);
+    SqliteStatement endless = moved.prepare("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n)"
+                                            " SELECT i FROM n WHERE i < 0");
+    EXPECT_FALSE(endless.next());
+    EXPECT_TRUE(endless.timedOut());
+}

@@ -68,6 +68,19 @@ TEST_F(WyndlassWindow, ShowsSectionsAsTabsAndSubsectionsOfTheSelectedOne) {
     EXPECT_TRUE(desktop.messages.isEmpty());
 }
 
+TEST_F(WyndlassWindow, SectionNamesShowAsTheyAre) {
+    // "&" in a name is no shortcut marker: the tab shows "A&B" and its
+    // subsections are read for "A&B".
+    writeStructure(databasePath(), {{"A&B", "один"}, {"&&", "два"}, {"Тело", "Рост"}});
+    TForm1 form(dir.path());
+    EXPECT_EQ(tabs(form), QStringList({"&&&&", "A&&B", "Тело"}));
+    form.TabControl1->setCurrentIndex(1);
+    EXPECT_EQ(listed(form), QStringList({"один"}));
+    form.TabControl1->setCurrentIndex(0);
+    EXPECT_EQ(listed(form), QStringList({"два"}));
+    EXPECT_TRUE(desktop.messages.isEmpty());
+}
+
 TEST_F(WyndlassWindow, AMissingDatabaseIsReportedAndNeverCreated) {
     TForm1 form(dir.path());
     ASSERT_EQ(desktop.messageTexts(), QStringList({"Ошибка подключения к базе данных SQLite"}));
@@ -198,4 +211,21 @@ TEST_F(WyndlassWindow, OpensOnThePageOfSinglePoints) {
     EXPECT_EQ(form.PageControl2->tabText(1), "Видео");
     EXPECT_EQ(form.PageControl2->tabText(2), "Звук");
     EXPECT_EQ(form.PageControl2->tabPosition(), QTabWidget::South);
+}
+
+// A Structure.db of a few kilobytes whose "structure" is a view over an
+// endless recursive query: reading it stops at the time limit and the
+// window reports a connection failure instead of hanging.
+TEST_F(WyndlassWindow, ADatabaseThatNeverAnswersIsAConnectionFailure) {
+    {
+        platform::SqliteDatabase db;
+        ASSERT_TRUE(db.open(databasePath(), platform::SqliteDatabase::ReadWriteCreate));
+        ASSERT_TRUE(db.exec(
+            "CREATE VIEW structure AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n)"
+            " SELECT 'Тело' AS section, i AS subsection FROM n WHERE i < 0"));
+    }
+    TForm1 form(dir.path());
+    EXPECT_EQ(desktop.messageTexts(), QStringList({"Ошибка подключения к базе данных SQLite"}));
+    EXPECT_TRUE(tabs(form).isEmpty());
+    EXPECT_EQ(form.ListBox1->count(), 0);
 }

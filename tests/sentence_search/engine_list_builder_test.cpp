@@ -19,6 +19,10 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <memory>
+#include <new>
+
 #include <zip.h>
 
 using namespace quenmoor;
@@ -282,4 +286,24 @@ TEST(QuenmoorStartUp, SharedTemporaryFolderIsEmptiedByTheFirstInstanceOnly) {
     EXPECT_FALSE(Quitting.load());
     qunsetenv("TEMP");
     qunsetenv("XDG_RUNTIME_DIR");
+}
+
+// Any failure on a helper thread, want of memory included, ends that one
+// document as a failed conversion; the build goes on with the others and
+// the program lives.
+TEST_F(ListBuilder, AFailureOnAHelperThreadEndsOnlyThatDocument) {
+    writeBytes(path("1.txt"), u("Раз.").toUtf8());
+    writeBytes(path("2.txt"), u("Два.").toUtf8());
+    auto calls = std::make_shared<std::atomic<int>>(0);
+    converter.SetAbortCheck([calls]() -> bool {
+        if (calls->fetch_add(1) == 0) throw std::bad_alloc();
+        return false;
+    });
+    Record record;
+    EXPECT_EQ(build(path("out.sentences"), {path("1.txt"), path("2.txt")}, converter, record),
+              BuildOutcome::Finished);
+    EXPECT_EQ(record.shown, (QList<QPair<int, int>>{{1, 2}, {2, 2}}));
+    const QByteArray bytes = readBytes(path("out.sentences"));
+    EXPECT_TRUE(bytes == listBytes({u("Раз."), ""}) || bytes == listBytes({u("Два."), ""}))
+        << bytes.toHex(' ').toStdString();
 }

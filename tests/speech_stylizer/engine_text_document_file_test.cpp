@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "tests/support/file_fixture.h"
@@ -139,3 +141,27 @@ TEST(TextDocumentFile, SaveReplacesTheWholeFile) {
 }
 
 }  // namespace
+
+// A text that begins with U+FEFF keeps it through saving and opening in every
+// encoding with a mark; a FIFO or a link to a device is refused at once.
+TEST(TextDocumentFile, ALeadingMarkCharacterSurvivesTheRoundTripAndNothingBlocks) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(u"текст.txt"_s);
+    const QStringList lines{QString(QChar(0xFEFF)) + u"Привет, мир"_s, u"вторая"_s};
+    for (int index : {2, 3, 4}) {
+        SCOPED_TRACE(index);
+        QString error, text;
+        ASSERT_TRUE(saveTextDocument(path, lines, index, &error));
+        ASSERT_TRUE(loadTextDocument(path, index, &text, &error));
+        EXPECT_EQ(text, lines.join(u"\r\n"_s) + u"\r\n"_s);
+    }
+    const QString pipe = dir.filePath(u"pipe.txt"_s);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(u"/dev/zero"_s, dir.filePath(u"zero.txt"_s)));
+    for (const QString &p : {pipe, dir.filePath(u"zero.txt"_s)}) {
+        QString error, text;
+        EXPECT_FALSE(loadTextDocument(p, 4, &text, &error));
+        EXPECT_FALSE(error.isEmpty());
+    }
+}

@@ -1,0 +1,86 @@
+#include "platform/regular_file.h"
+
+#include <algorithm>
+#include <new>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+constexpr qint64 kPiece = qint64(4) << 20;
+
+QString systemError(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
+
+}  // namespace
+
+bool openRegularFile(const QString &path, QFile &file, QString *error) {
+    file.close();
+    if (path.isEmpty() || path.contains(QChar(u'\0'))) {
+        if (error) *error = QStringLiteral("no file name");
+        return false;
+    }
+    const QByteArray name = QFile::encodeName(path);
+    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        if (error) *error = systemError(errno);
+        return false;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        if (error) *error = QStringLiteral("not a regular file");
+        return false;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        if (error) *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+ReadFailure readRegularFile(const QString &path, QByteArray *data, qint64 maxSize,
+                            const std::function<bool()> &abort, QString *error) {
+    data->clear();
+    QFile file;
+    if (!openRegularFile(path, file, error)) return ReadFailure::CannotOpen;
+    const qint64 size = file.size();
+    if (size > maxSize) {
+        if (error) *error = QStringLiteral("file too large");
+        return ReadFailure::TooLarge;
+    }
+    QByteArray bytes;
+    try {
+        bytes.resize(size);
+    } catch (const std::bad_alloc &) {
+        if (error) *error = QStringLiteral("out of memory");
+        return ReadFailure::TooLarge;
+    }
+    qint64 done = 0;
+    while (done < size) {
+        if (abort && abort()) return ReadFailure::Aborted;
+        const qint64 got = file.read(bytes.data() + done, std::min(kPiece, size - done));
+        if (got < 0) {
+            if (error) *error = file.errorString();
+            return ReadFailure::ReadError;
+        }
+        if (got == 0) break;  // the file shrank while we read it
+        done += got;
+    }
+    // A file that grew meanwhile is read as far as its size said; one that
+    // shrank keeps what was there.
+    bytes.truncate(done);
+    *data = std::move(bytes);
+    return ReadFailure::None;
+}
+
+}  // namespace platform

@@ -1,0 +1,31 @@
+#pragma once
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+#include <functional>
+
+// Opening and reading files that must be ordinary files on disk. A FIFO, a
+// socket or a device (also behind a symlink) is refused without ever
+// blocking: the file is opened non-blocking and checked on the open handle,
+// so a FIFO swapped in after a check cannot stall the reader either.
+//
+//   QFile file;
+//   if (!platform::openRegularFile(path, file)) { /* missing, a folder, a FIFO... */ }
+namespace platform {
+
+// Opens path for reading into file (closed first) when it is a regular file
+// or a symlink to one. False, with *error set when given, otherwise.
+bool openRegularFile(const QString &path, QFile &file, QString *error = nullptr);
+
+// Why readRegularFile gave nothing.
+enum class ReadFailure { None, CannotOpen, TooLarge, Aborted, ReadError };
+
+// Reads the whole regular file in pieces of a few megabytes. A file larger
+// than maxSize bytes is refused before anything is read; abort, when given,
+// is asked between pieces, so a stop ends even a read of gigabytes quickly.
+// On failure *data is empty.
+ReadFailure readRegularFile(const QString &path, QByteArray *data, qint64 maxSize,
+                            const std::function<bool()> &abort = {}, QString *error = nullptr);
+
+}  // namespace platform

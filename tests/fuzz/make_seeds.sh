@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Writes a few small starting inputs for each fuzz target into the folder
+# given (default: seeds), one subfolder per target:
+#   tests/fuzz/make_seeds.sh /tmp/seeds
+#   build-fuzz/fuzz_markup -max_total_time=300 /tmp/seeds/markup
+set -euo pipefail
+out=${1:-seeds}
+mkdir -p "$out"/{text_file,rtf_text,markup,ini_file,list_files}
+
+# Text in the encodings the reader tells apart.
+text='Он шёл по улице. Ёжик сидел у костра, а кот смотрел с крыши.'
+printf '%s\r\nвторая строка\n' "$text" > "$out/text_file/utf8"
+printf '\xEF\xBB\xBF%s\r\n' "$text" > "$out/text_file/utf8-mark"
+printf '%s\n' "$text" | iconv -f UTF-8 -t CP1251 > "$out/text_file/cp1251"
+printf '%s\n' "$text" | iconv -f UTF-8 -t KOI8-R > "$out/text_file/koi8r"
+printf '%s\n' "$text" | iconv -f UTF-8 -t CP866 > "$out/text_file/cp866"
+{ printf '\xFF\xFE'; printf '%s\r\n' "$text" | iconv -f UTF-8 -t UTF-16LE; } > "$out/text_file/utf16le"
+{ printf '\xFE\xFF'; printf '%s\r\n' "$text" | iconv -f UTF-8 -t UTF-16BE; } > "$out/text_file/utf16be"
+printf 'Hi Mom -+Jjo--!' > "$out/text_file/utf7"
+
+# RTF as an office suite writes it.
+cat > "$out/rtf_text/letter" <<'RTF'
+{\rtf1\ansi\ansicpg1251\deff0{\fonttbl{\f0\fswiss Arial;}}{\colortbl;\red0\green0\blue0;}{\*\generator x;}{\info{\title t}}
+\pard\f0\fs24 \'cf\'f0\'e8\'e2\'e5\'f2, \u1084?\u1080?\u1088?!\par\trowd\cellx1000\cellx2000 \'c0\cell \'c1\cell\row
+{\field{\*\fldinst HYPERLINK "x"}{\fldrslt \'f1\'f1\'fb\'eb\'ea\'e0}}\line\tab{\pict\pngblip 89504e47}\uc2\u1071??\par}
+RTF
+
+# Markup: the first byte picks the way (0 HTML, 1 FB2, 2 DOCX, 3 ODT, 4 PPTX).
+printf '\x00%s' '<html><head><title>З</title><style>p{}</style><script>if(a<b){}</script></head><body><!-- c --><p>Один&nbsp;&laquo;два&raquo;</p><table><tr><td>Анна</td><td>Москва</td></tr></table>a<br>b</body></html>' > "$out/markup/html"
+printf '\x01%s' '<?xml version="1.0"?><FictionBook><description><title-info><book-title>Книга</book-title></title-info></description><body><section><title><p>Глава 1</p></title><epigraph><p>Эпиграф</p></epigraph><poem><stanza><v>Строка</v></stanza></poem><empty-line/><p>Два &amp; три&#160;</p></section></body></FictionBook>' > "$out/markup/fb2"
+printf '\x02%s' '<?xml version="1.0"?><w:document><w:body><w:p><w:pPr><w:tabs><w:tab w:pos="720"/></w:tabs></w:pPr><w:r><w:t>слово</w:t><w:tab/><w:t>серо</w:t><w:noBreakHyphen/><w:t>буро</w:t><w:br/></w:r></w:p><w:tbl><w:tr><w:tc><w:p><w:r><w:t>a</w:t></w:r></w:p></w:tc></w:tr></w:tbl></w:body></w:document>' > "$out/markup/docx"
+printf '\x03%s' '<office:document-content><office:body><office:text><text:h>З</text:h><text:p>слово<text:tab/>два<text:s text:c="2"/>три<text:line-break/>x</text:p><table:table><table:table-row><table:table-cell><text:p>1</text:p></table:table-cell></table:table-row></table:table></office:text></office:body></office:document-content>' > "$out/markup/odt"
+printf '\x04%s' '<p:sld><p:cSld><p:spTree><p:sp><p:txBody><a:p><a:r><a:t>Слайд</a:t></a:r><a:br/><a:r><a:t>два</a:t></a:r></a:p></p:txBody></p:sp></p:spTree></p:cSld></p:sld>' > "$out/markup/pptx"
+
+# Settings files.
+printf '[Search]\r\nBlockSize=1000\r\n\r\n[Options]\r\nDeleteUnnecessaryLineBreaks=1\r\n; comment\r\nkey without section\r\n' > "$out/ini_file/utf8"
+{ printf '\xFF\xFE'; printf '[Окно]\r\nЗаголовок=Привет\r\n' | iconv -f UTF-8 -t UTF-16LE; } > "$out/ini_file/utf16"
+
+# List files: document list, query file, result file, word list.
+printf '\xEF\xBB\xBF/книги/a.txt\tTXT\t1 024\r\n/книги/b.docx\tDOCX\t2 048\r\n' > "$out/list_files/filelist"
+printf '\xEF\xBB\xBF[require]\r\nкот\r\n[desire]\r\nпёс\r\n[undesire]\r\n\r\n' > "$out/list_files/find"
+printf '\xEF\xBB\xBF1\t/книги/a.txt\t12\t100\t5\r\n2\t/книги/b.txt\t3\t40\t2\r\n' > "$out/list_files/result"
