@@ -1,8 +1,11 @@
 #include "platform/web/web_page_view.h"
 
 #include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
@@ -63,7 +66,26 @@ void WebPageView::ensureEngine()
     view_->setPage(new LocalFirstPage(view_));
     view_->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, javaScript_);
     view_->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    connect(view_, &QWebEngineView::loadFinished, this, [this](bool ok) {
+        if (ok) scrollToFragment();
+    });
     layout_->addWidget(view_);
+}
+
+void WebPageView::scrollToFragment()
+{
+    // Loading the address already shown counts as a reload, which keeps the
+    // old scroll position instead of going to the fragment; so the fragment
+    // is put in view once the page has loaded. The script runs in the
+    // program's own isolated world, which works with the page's scripts off.
+    const QString fragment = requested_.fragment(QUrl::FullyDecoded);
+    if (!view_ || fragment.isEmpty() || !requested_.isLocalFile())
+        return;
+    const QString quoted = QString::fromUtf8(QJsonDocument(QJsonArray{fragment}).toJson(QJsonDocument::Compact));
+    view_->page()->runJavaScript(
+        QStringLiteral("(function(f){var e=document.getElementById(f)||document.getElementsByName(f)[0];"
+                       "if(e)e.scrollIntoView();})(%1[0]);").arg(quoted),
+        QWebEngineScript::ApplicationWorld);
 }
 
 void WebPageView::showFile(const QString &absolutePath, const QString &fragment)

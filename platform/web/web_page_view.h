@@ -24,7 +24,9 @@ void prepareWebEngine();
 // https address clicked inside a local page opens in the desktop's browser
 // through platform::openUrl instead of inside the view. Scripts run unless
 // setJavaScriptEnabled(false) comes first, which a page built from outside
-// text should use (a fragment still scrolls without them).
+// text should use (a fragment still scrolls without them). A local file shown
+// with a fragment is scrolled to it after every load, also when the same file
+// is shown again after it was rewritten.
 class WebPageView : public QWidget {
     Q_OBJECT
 public:
@@ -42,6 +44,7 @@ public:
 
 private:
     void ensureEngine();
+    void scrollToFragment();
 
     QVBoxLayout *layout_;
     QWebEngineView *view_ = nullptr;

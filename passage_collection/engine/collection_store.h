@@ -1,0 +1,171 @@
+#pragma once
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+#include "platform/sqlite_database.h"
+
+namespace collection {
+
+// How a passage is classified when it is added: the texts of the marking
+// tab's seven fields, stored exactly as given ("" stays empty text).
+struct Classification {
+    QString theme;
+    QString section;
+    QString subsection;
+    QString type;
+    QString quality;
+    QString authors;
+    QString title;
+};
+
+// The choices of a search. An unset criterion adds no condition; a set one,
+// even "", must equal the column.
+struct SearchCriteria {
+    std::optional<QString> theme;
+    std::optional<QString> section;
+    std::optional<QString> subsection;
+    std::optional<QString> type;
+    std::optional<QString> authors;
+    std::optional<QString> title;
+};
+
+// One row of a search, every column read as text (numbers in decimal, NULL
+// as "").
+struct FoundPassage {
+    QString id;
+    QString dt;
+    QString theme;
+    QString section;
+    QString subsection;
+    QString type;
+    QString quality;
+    QString authors;
+    QString title;
+    QString text;
+    QString symbols;
+    QString words;
+    QString lines;
+};
+
+}  // namespace collection
+
+// A row of QStrings moves in memory as its bytes.
+Q_DECLARE_TYPEINFO(collection::FoundPassage, Q_RELOCATABLE_TYPE);
+
+namespace collection {
+
+// The values of one list query. When the query fails, ok is false and values
+// keeps what was read before the failure.
+struct ValueList {
+    QStringList values;
+    bool ok = true;
+    QString error;
+};
+
+// The four lists of the search tab that need no choice.
+enum class ListColumn { Themes, Types, Authors, Titles };
+
+struct ImportResult {
+    enum Status {
+        Imported,           // count rows were added
+        SourceUnavailable,  // the source file is missing, unreadable or not a database
+        Failed              // reading or inserting failed; the collection is unchanged
+    };
+    Status status = Imported;
+    qint64 count = 0;
+    QString error;          // the driver's text for Failed and SourceUnavailable
+};
+
+// Progress of long work: done units of total; total is -1 while unknown.
+using ProgressCallback = std::function<void(qint64 done, qint64 total)>;
+
+// The collection: one SQLite file with the table "scenes" (see
+// collection_schema.h), reached through one connection that stays open until
+// another file is chosen. Every value enters a statement as a bound
+// parameter; every statement is finalised as soon as its rows are read, so
+// VACUUM and reopening always find the connection idle.
+//
+//   collection::CollectionStore store;
+//   if (!store.open(databasePath)) showMessage(...);     // never creates a file
+//   store.addPassage({"Бой", "", "", "Описание", "5 - образцовый", "Толстой Л. Н.",
+//                     "Война и мир"}, selectedText, "2024-05-01 12:00:00");
+//   SearchCriteria c; c.theme = "Бой";
+//   if (auto rows = store.search(c)) ...                  // best quality first
+//
+// Not safe to share between threads; one thread at a time may use it.
+class CollectionStore {
+public:
+    // Closes the connection and opens the file anew: an existing SQLite file
+    // only, by its absolute path (a relative path is taken from the current
+    // folder; a "file:" name is a file name, never a URI). False, with the
+    // connection closed, when the file is missing or not a database.
+    bool open(const QString &path);
+    // Opens the file unless the connection is open already.
+    bool ensureOpen(const QString &path);
+    void close() { db_.close(); }
+    bool isOpen() const { return db_.isOpen(); }
+    QString lastError() const { return error_; }
+
+    // The distinct values of one column, ascending by the database's plain
+    // (code point) order, "" first.
+    ValueList values(ListColumn column);
+    // The distinct sections of a theme, and the distinct subsections of a
+    // theme and section, in the same order.
+    ValueList sections(const QString &theme);
+    ValueList subsections(const QString &theme, const QString &section);
+
+    // Inserts one passage with the given time text; the counts are computed
+    // from text. False when the insert failed (lastError()).
+    bool addPassage(const Classification &fields, const QString &text, const QString &dt);
+
+    // Every passage whose id is not -1 and whose columns equal the set
+    // criteria, best quality first (quality compared as text). The passage
+    // text is cut to textLimit UTF-16 units when textLimit >= 0. Nothing when
+    // the query failed.
+    std::optional<QList<FoundPassage>> search(const SearchCriteria &criteria, int textLimit = -1);
+
+    // The whole text of one passage; nothing when there is no such row or the
+    // query failed.
+    std::optional<QString> passageText(qint64 id);
+
+    // Deletes one passage. True when the statement ran (also when no row had
+    // that id).
+    bool deletePassage(qint64 id);
+    // Deletes the passages one by one inside one transaction; the ids whose
+    // deletion failed are returned (all of them when the transaction could
+    // not be committed, in which case nothing was deleted).
+    QList<qint64> deletePassages(const QList<qint64> &ids, const ProgressCallback &progress = {});
+
+    // Deletes every passage.
+    bool deleteAll();
+
+    // Rebuilds the file with pages of 16384 bytes and no free pages; ids are
+    // kept. The file is unchanged when it fails.
+    bool compact();
+
+    // Adds every passage of another collection file: the source is opened
+    // read-only (must exist, must be a database), read whole and closed, then
+    // all rows are inserted in one transaction, each with a new id, its own
+    // dt and texts, and counts computed anew from its text. On any failure
+    // the transaction is rolled back and the collection is as it was. The
+    // source may be the collection file itself (its passages are doubled).
+    ImportResult importFrom(const QString &sourcePath, const ProgressCallback &progress = {});
+
+    // The file name open() would give SQLite for a path.
+    static QString absolutePathOf(const QString &path);
+
+private:
+    bool insertPassage(platform::SqliteStatement &insert, const Classification &fields,
+                       const QString &text, const QString &dt);
+    ValueList readValues(platform::SqliteStatement &query);
+    bool fail(const QString &message);
+
+    platform::SqliteDatabase db_;
+    QString error_;
+};
+
+}  // namespace collection

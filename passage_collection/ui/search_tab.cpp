@@ -1,0 +1,279 @@
+#include "passage_collection/ui/search_tab.h"
+
+#include "passage_collection/engine/collection_state.h"
+#include "passage_collection/ui/connection_messages.h"
+#include "passage_collection/ui/long_task.h"
+#include "passage_collection/ui/result_table_model.h"
+#include "platform/ui/clipboard.h"
+#include "platform/ui/focus_leave_watcher.h"
+#include "platform/ui/message_boxes.h"
+#include "platform/ui/sorted_list.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace collection {
+
+namespace {
+
+constexpr int kCriteriaWidth = 300;
+constexpr int kRowHeight = 18;
+
+void clearList(QComboBox *list) {
+    list->clear();
+    list->setCurrentIndex(-1);
+}
+
+std::optional<QString> choiceOf(const QComboBox *list) {
+    if (list->currentIndex() < 0) return std::nullopt;
+    return list->itemText(list->currentIndex());
+}
+
+}  // namespace
+
+SearchTab::SearchTab(CollectionState &state, QWidget *parent)
+    : QWidget(parent), state_(state), passageEdit_(new QPlainTextEdit(this)), passageText_(passageEdit_) {
+    auto *criteria = new QGroupBox(QStringLiteral("Условия поиска"), this);
+    criteria->setFixedWidth(kCriteriaWidth);
+    auto *criteriaLayout = new QVBoxLayout(criteria);
+    auto *form = new QFormLayout;
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    theme_ = addList(form, QStringLiteral("Тема"));
+    section_ = addList(form, QStringLiteral("Раздел"));
+    subsection_ = addList(form, QStringLiteral("Подраздел"));
+    type_ = addList(form, QStringLiteral("Тип данных"));
+    authors_ = addList(form, QStringLiteral("Авторы"));
+    title_ = addList(form, QStringLiteral("Произведение"));
+    criteriaLayout->addLayout(form);
+    auto *buttons = new QHBoxLayout;
+    findButton_ = new QPushButton(QStringLiteral("Найти"), criteria);
+    clearButton_ = new QPushButton(QStringLiteral("Очистить"), criteria);
+    buttons->addWidget(findButton_);
+    buttons->addWidget(clearButton_);
+    criteriaLayout->addLayout(buttons);
+    criteriaLayout->addStretch(1);
+
+    passageEdit_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    passageEdit_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    passageEdit_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+
+    auto *upper = new QWidget(this);
+    auto *upperLayout = new QHBoxLayout(upper);
+    upperLayout->setContentsMargins(0, 0, 0, 0);
+    upperLayout->addWidget(criteria);
+    upperLayout->addWidget(passageEdit_, 1);
+
+    auto *resultsGroup = new QGroupBox(QStringLiteral("Условия поиска"), this);
+    auto *resultsLayout = new QVBoxLayout(resultsGroup);
+    resultsLayout->setContentsMargins(2, 2, 2, 2);
+    results_ = new ResultTableModel(this);
+    grid_ = new QTableView(resultsGroup);
+    grid_->setModel(results_);
+    grid_->verticalHeader()->hide();
+    grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid_->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    grid_->horizontalHeader()->setHighlightSections(false);
+    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid_->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->setWordWrap(false);
+    const QList<int> widths = ResultTableModel::initialWidths();
+    for (int c = 0; c < widths.size(); ++c) grid_->setColumnWidth(c, widths[c]);
+    resultsLayout->addWidget(grid_);
+
+    auto *splitter = new QSplitter(Qt::Vertical, this);
+    splitter->addWidget(upper);
+    splitter->addWidget(resultsGroup);
+    splitter->setStretchFactor(0, 0);
+    splitter->setStretchFactor(1, 1);
+    splitter->setChildrenCollapsible(false);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->addWidget(splitter);
+
+    gridMenu_ = new QMenu(grid_);
+    connect(gridMenu_->addAction(QStringLiteral("Удалить")), &QAction::triggered, this, &SearchTab::deleteSelected);
+    connect(gridMenu_->addAction(QStringLiteral("Удалить все")), &QAction::triggered, this, &SearchTab::deleteListed);
+    grid_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grid_, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { gridMenu_->popup(grid_->viewport()->mapToGlobal(pos)); });
+
+    connect(findButton_, &QPushButton::clicked, this, &SearchTab::search);
+    connect(clearButton_, &QPushButton::clicked, this, &SearchTab::refreshLists);
+    connect(grid_, &QTableView::clicked, this, [this] { showCurrentPassage(); });
+    connect(grid_, &QTableView::doubleClicked, this, [this] { copyPassage(); });
+    // The keyboard moves the current row too; each move shows its passage.
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+        if (!quietCurrentChange_) showCurrentPassage();
+    });
+    platform::onFocusLeave(theme_, [this] { themeLeft(); });
+    platform::onFocusLeave(section_, [this] { sectionLeft(); });
+}
+
+QComboBox *SearchTab::addList(QFormLayout *form, const QString &label) {
+    auto *list = new QComboBox(this);
+    list->setEditable(false);
+    list->setMaxVisibleItems(20);
+    form->addRow(label, list);
+    return list;
+}
+
+void SearchTab::refreshLists() {
+    for (QComboBox *list : {theme_, section_, subsection_, type_, authors_, title_}) clearList(list);
+    if (!state_.store.isOpen()) {
+        platform::showMessage(kConnectionProblemText, this);
+        return;
+    }
+    struct Fill {
+        ListColumn column;
+        QComboBox *list;
+        const char *failure;   // nullptr: a failure passes silently
+        ValueList values;
+    };
+    Fill fills[] = {
+        {ListColumn::Themes, theme_, "Team error!", {}},
+        {ListColumn::Types, type_, "Types error!", {}},
+        {ListColumn::Authors, authors_, "Author error!", {}},
+        {ListColumn::Titles, title_, nullptr, {}},
+    };
+    runWithProgress(state_, this, QStringLiteral("Обновление списков..."), [&](const ProgressCallback &) {
+        for (Fill &f : fills) f.values = state_.store.values(f.column);
+    });
+    for (Fill &f : fills) {
+        platform::fillSortedComboBox(f.list, f.values.values);
+        if (!f.values.ok && f.failure) platform::showMessage(QLatin1String(f.failure), this);
+    }
+}
+
+void SearchTab::refreshSections() {
+    clearList(section_);
+    if (!state_.store.isOpen()) return;
+    const ValueList values = state_.store.sections(choiceOf(theme_).value_or(QString()));
+    platform::fillSortedComboBox(section_, values.values);
+}
+
+void SearchTab::refreshSubsections() {
+    clearList(subsection_);
+    if (!state_.store.isOpen()) return;
+    const ValueList values = state_.store.subsections(choiceOf(theme_).value_or(QString()),
+                                                      choiceOf(section_).value_or(QString()));
+    platform::fillSortedComboBox(subsection_, values.values);
+}
+
+void SearchTab::themeLeft() {
+    if (state_.storeBusy) return;
+    refreshSections();
+    refreshSubsections();
+}
+
+void SearchTab::sectionLeft() {
+    if (state_.storeBusy) return;
+    refreshSubsections();
+}
+
+SearchCriteria SearchTab::chosenCriteria() const {
+    SearchCriteria criteria;
+    criteria.theme = choiceOf(theme_);
+    criteria.section = choiceOf(section_);
+    criteria.subsection = choiceOf(subsection_);
+    criteria.type = choiceOf(type_);
+    criteria.authors = choiceOf(authors_);
+    criteria.title = choiceOf(title_);
+    return criteria;
+}
+
+void SearchTab::search() {
+    if (!ensureConnected(state_, this)) return;
+    const SearchCriteria criteria = chosenCriteria();
+    std::optional<QList<FoundPassage>> rows;
+    runWithProgress(state_, this, QStringLiteral("Поиск сцен..."), [&](const ProgressCallback &) {
+        rows = state_.store.search(criteria, ResultTableModel::kCutLength);
+    });
+    // A failed search leaves the grid as it was, without a word.
+    if (!rows) return;
+    results_->setPassages(std::move(*rows));
+    selectFirstRowQuietly();
+}
+
+void SearchTab::selectFirstRowQuietly() {
+    quietCurrentChange_ = true;
+    grid_->setCurrentIndex(results_->index(0, ResultTableModel::Id));
+    quietCurrentChange_ = false;
+}
+
+void SearchTab::showCurrentPassage() {
+    const QModelIndex current = grid_->currentIndex();
+    const QString id = results_->idAt(current.isValid() ? current.row() : 0);
+    if (id.isEmpty()) return;
+    bool ok = false;
+    const qint64 number = id.toLongLong(&ok);
+    if (!ok) return;
+    if (!ensureConnected(state_, this)) return;
+    if (const std::optional<QString> text = state_.store.passageText(number)) passageText_.setText(*text);
+}
+
+void SearchTab::copyPassage() {
+    passageEdit_->selectAll();
+    platform::clipboard().setText(passageText_.text());
+}
+
+std::pair<int, int> SearchTab::selectedRange() const {
+    const QModelIndexList selected = grid_->selectionModel()->selectedIndexes();
+    if (selected.isEmpty()) {
+        const QModelIndex current = grid_->currentIndex();
+        const int row = current.isValid() ? current.row() : 0;
+        return {row, row};
+    }
+    int first = selected.first().row(), last = first;
+    for (const QModelIndex &index : selected) {
+        first = std::min(first, index.row());
+        last = std::max(last, index.row());
+    }
+    return {first, last};
+}
+
+void SearchTab::deleteSelected() {
+    if (!state_.store.isOpen()) return;
+    const auto [first, last] = selectedRange();
+    deleteRows(first, last);
+}
+
+void SearchTab::deleteListed() {
+    if (!state_.store.isOpen()) return;
+    deleteRows(0, results_->rowCount() - 1);
+}
+
+void SearchTab::deleteRows(int first, int last) {
+    QList<qint64> ids;
+    for (int row = first; row <= last; ++row) {
+        bool ok = false;
+        const qint64 id = results_->idAt(row).toLongLong(&ok);
+        if (ok) ids.append(id);
+    }
+    QList<qint64> failed;
+    runWithProgress(state_, this, QStringLiteral("Удаление сцен..."), [&](const ProgressCallback &progress) {
+        failed = state_.store.deletePassages(ids, progress);
+    });
+    for (qsizetype i = 0; i < failed.size(); ++i) platform::showMessage(QStringLiteral("Ошибка удаления записи!"), this);
+    search();
+}
+
+void SearchTab::resetResults() {
+    results_->clear();
+    passageText_.clear();
+}
+
+}  // namespace collection

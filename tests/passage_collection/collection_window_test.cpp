@@ -1,0 +1,316 @@
+#include "passage_collection/ui/collection_window.h"
+
+#include "passage_collection/engine/collection_state.h"
+#include "passage_collection/ui/marking_tab.h"
+#include "passage_collection/ui/result_table_model.h"
+#include "passage_collection/ui/search_tab.h"
+#include "platform/ini_file.h"
+#include "platform/text_encodings.h"
+#include "platform/web/web_page_view.h"
+#include "window_fixture.h"
+
+#include <QAction>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTableView>
+
+using namespace collection;
+
+namespace {
+
+class CollectionWindowTest : public ProgramFolderTest {
+protected:
+    void openWindow() {
+        startState();
+        window = std::make_unique<CollectionWindow>(*state);
+    }
+    void closeWindow() {
+        window.reset();
+        state.reset();
+    }
+    void trigger(const QString &caption) {
+        QAction *action = window->command(caption);
+        ASSERT_NE(action, nullptr) << caption.toStdString();
+        action->trigger();
+    }
+    platform::IniFile settingsFile() const {
+        platform::IniFile ini;
+        EXPECT_TRUE(ini.load(dir.filePath("Dalvenne.ini")));
+        return ini;
+    }
+
+    std::unique_ptr<CollectionWindow> window;
+};
+
+QStringList menuTitles(QMenuBar *bar) {
+    QStringList out;
+    for (QAction *a : bar->actions()) out << a->text();
+    return out;
+}
+
+}  // namespace
+
+TEST_F(CollectionWindowTest, FirstRunDefaultsAreWrittenAtTheEnd) {
+    writeDatabase({});
+    for (const bool viaMenu : {false, true}) {
+        QFile::remove(dir.filePath("Dalvenne.ini"));
+        openWindow();
+        EXPECT_TRUE(desktop.messages.isEmpty()) << desktop.messageTexts().join("|").toStdString();
+        EXPECT_TRUE(window->command("Удалять выбранный текст после маркировки")->isChecked());
+        EXPECT_EQ(state->databasePath, dir.filePath("Dalvenne.db"));
+        EXPECT_EQ(window->tabs()->currentIndex(), 1);
+        EXPECT_EQ(window->windowTitle(), "Dalvenne");
+        if (viaMenu) trigger("Выход");
+        closeWindow();
+        const platform::IniFile ini = settingsFile();
+        EXPECT_EQ(ini.readString("GLOBAL", "DataBase"), dir.filePath("Dalvenne.db"));
+        EXPECT_EQ(ini.readString("EDIT", "DeleteMarkedText"), "1");
+    }
+}
+
+TEST_F(CollectionWindowTest, MenusAndTabs) {
+    writeDatabase({});
+    openWindow();
+    EXPECT_EQ(menuTitles(window->menuBar()), (QStringList{"Файл", "Редактирование", "База данных", "Помощь"}));
+    QStringList tabs;
+    for (int i = 0; i < window->tabs()->count(); ++i) tabs << window->tabs()->tabText(i);
+    EXPECT_EQ(tabs, (QStringList{"Добавление сцен в базу данных", "Поиск сцен в базе данных", "Репозиторий сцен"}));
+    EXPECT_FALSE(window->collectionPage()->engineCreated());
+}
+
+TEST_F(CollectionWindowTest, MissingCollectionShowsTwoMessagesAndCreatesNothing) {
+    openWindow();
+    EXPECT_EQ(desktop.messageTexts(),
+              (QStringList{"Ошибка подключения к базе данных", "Проблема подключения к базе данных!"}));
+    EXPECT_EQ(window->tabs()->currentIndex(), 1);
+    EXPECT_TRUE(entries(window->searchTab()->themeList()).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(database()));
+}
+
+TEST_F(CollectionWindowTest, SettingsChooseTheFileAndTheOption) {
+    writeCollection(dir.filePath("other.db"), {{"Море", "", "", "Т", "1", "А", "Н", "x"}});
+    test_support::writeBytes(dir.filePath("Dalvenne.ini"),
+                             ("[GLOBAL]\r\nDataBase=" + dir.filePath("other.db") + "\r\n[OTHER]\r\nk=v\r\n").toUtf8());
+    openWindow();
+    EXPECT_TRUE(desktop.messages.isEmpty());
+    EXPECT_FALSE(window->command("Удалять выбранный текст после маркировки")->isChecked());
+    EXPECT_EQ(entries(window->searchTab()->themeList()), QStringList{"Море"});
+    window->command("Удалять выбранный текст после маркировки")->trigger();
+    EXPECT_TRUE(state->deleteMarkedText);
+    closeWindow();
+    const platform::IniFile ini = settingsFile();
+    EXPECT_EQ(ini.readString("OTHER", "k"), "v");
+    EXPECT_EQ(ini.readString("EDIT", "DeleteMarkedText"), "1");
+}
+
+TEST_F(CollectionWindowTest, ChosenCollectionIsKeptForTheNextRunAndClearsTheResults) {
+    writeDatabase({{"Бой", "", "", "Т", "1", "А", "Н", "старая"}});
+    const QString other = dir.filePath("other.db");
+    writeCollection(other, {{"Сон", "", "", "Т", "1", "А", "Н", "новая"}});
+    openWindow();
+    window->searchTab()->search();
+    window->searchTab()->grid()->setCurrentIndex(window->searchTab()->results()->index(0, 1));
+    window->searchTab()->showCurrentPassage();
+    ASSERT_EQ(window->searchTab()->passageText().text(), "старая");
+
+    desktop.fileAnswers.append(platform::FakeDesktop::accept(other));
+    trigger("Выбрать");
+    EXPECT_TRUE(desktop.messages.isEmpty());
+    EXPECT_TRUE(window->searchTab()->results()->isEmptyResult());
+    EXPECT_EQ(window->searchTab()->passageText().text(), "");
+    ASSERT_EQ(desktop.fileRequests.size(), 1);
+    EXPECT_TRUE(desktop.fileRequests[0].filter.isEmpty());
+    closeWindow();
+
+    openWindow();
+    EXPECT_EQ(state->databasePath, other);
+    EXPECT_EQ(entries(window->searchTab()->themeList()), QStringList{"Сон"});
+}
+
+TEST_F(CollectionWindowTest, ChoosingAMissingFileKeepsItsPath) {
+    writeDatabase({});
+    openWindow();
+    const QString missing = dir.filePath("gone.db");
+    desktop.fileAnswers.append(platform::FakeDesktop::accept(missing));
+    trigger("Выбрать");
+    EXPECT_EQ(desktop.messageTexts(), QStringList{"Ошибка подключения к базе данных"});
+    EXPECT_FALSE(QFileInfo::exists(missing));
+    EXPECT_FALSE(state->store.isOpen());
+    closeWindow();
+    EXPECT_EQ(settingsFile().readString("GLOBAL", "DataBase"), missing);
+}
+
+TEST_F(CollectionWindowTest, SwitchingBackToSearchDropsTheChoicesButKeepsTheGrid) {
+    writeDatabase({{"Бой", "", "", "Т", "1", "А", "Н", "x"}, {"Сон", "", "", "Т", "2", "А", "Н", "y"}});
+    openWindow();
+    SearchTab *tab = window->searchTab();
+    choose(tab->themeList(), "Бой");
+    tab->search();
+    ASSERT_EQ(tab->results()->rowCount(), 1);
+    window->tabs()->setCurrentIndex(0);
+    window->tabs()->setCurrentIndex(1);
+    for (QComboBox *list : {tab->themeList(), tab->sectionList(), tab->subsectionList(), tab->typeList(),
+                            tab->authorsList(), tab->titleList()})
+        EXPECT_EQ(list->currentIndex(), -1);
+    EXPECT_TRUE(entries(tab->sectionList()).isEmpty());
+    EXPECT_EQ(tab->results()->cell(ResultTableModel::Theme, 0), "Бой");
+    EXPECT_EQ(tab->results()->rowCount(), 1);
+    EXPECT_TRUE(desktop.messages.isEmpty());
+}
+
+TEST_F(CollectionWindowTest, OpenedTextTakesItsEncodingAndTheCaption) {
+    writeDatabase({});
+    openWindow();
+    const QString file = dir.filePath("т/текст.txt");
+    test_support::writeBytes(file, QByteArray("\xEF\xBB\xBF") + QStringLiteral("Привет\nмир").toUtf8());
+    struct Case { int encoding; QString text; };
+    const Case cases[] = {
+        {platform::Utf8, "Привет\r\nмир"},
+        {platform::Ansi, QString::fromUtf16(u"п»їРџСЂРёРІРµС‚\r\nРјРёСЂ")},
+    };
+    for (const Case &c : cases) {
+        desktop.fileAnswers.append(platform::FakeDesktop::accept(file, c.encoding));
+        trigger("Открыть");
+        EXPECT_EQ(window->markingTab()->text().text(), c.text);
+        EXPECT_EQ(window->windowTitle(), "Dalvenne - " + file);
+        EXPECT_EQ(window->tabs()->currentIndex(), 0);
+        EXPECT_EQ(state->textEncoding, c.encoding);
+    }
+    ASSERT_EQ(desktop.fileRequests.size(), 2);
+    EXPECT_TRUE(desktop.fileRequests[1].withEncoding);
+    EXPECT_EQ(desktop.fileRequests[1].encodingIndex, platform::Utf8);
+
+    // A file that cannot be read leaves text and caption as they were.
+    desktop.fileAnswers.append(platform::FakeDesktop::accept(dir.filePath("нет.txt"), platform::Utf8));
+    trigger("Открыть");
+    ASSERT_EQ(desktop.messages.size(), 1);
+    EXPECT_EQ(desktop.messages[0].icon, platform::MessageIcon::Error);
+    EXPECT_EQ(window->windowTitle(), "Dalvenne - " + file);
+    EXPECT_EQ(window->markingTab()->text().text(), cases[1].text);
+}
+
+TEST_F(CollectionWindowTest, ImportReportsWhatItAdded) {
+    writeDatabase({{"Бой", "", "", "Т", "4", "А", "Н", "есть"}});
+    const QString source = dir.filePath("source.db");
+    writeCollection(source, {{"A", "", "", "", "1", "", "", "раз"}, {"B", "", "", "", "2", "", "", "два"}});
+    const QString foreign = dir.filePath("foreign.db");
+    {
+        platform::SqliteDatabase db;
+        ASSERT_TRUE(db.open(foreign, platform::SqliteDatabase::ReadWriteCreate));
+        ASSERT_TRUE(db.exec("create table other (x)"));
+    }
+    openWindow();
+    struct Case { QString file; QString message; platform::MessageIcon icon; qint64 rows; };
+    const Case cases[] = {
+        {source, "Проимпортированно записей: 2", platform::MessageIcon::None, 3},
+        {foreign, "no such table: scenes", platform::MessageIcon::Error, 3},
+        {dir.filePath("missing.db"), "Ошибка подключения к базе данных", platform::MessageIcon::None, 3},
+    };
+    for (const Case &c : cases) {
+        desktop.messages.clear();
+        desktop.fileAnswers.append(platform::FakeDesktop::accept(c.file));
+        trigger("Импортировать данные");
+        ASSERT_EQ(desktop.messages.size(), 1) << c.file.toStdString();
+        EXPECT_TRUE(desktop.messages[0].text.contains(c.message)) << desktop.messages[0].text.toStdString();
+        EXPECT_EQ(desktop.messages[0].icon, c.icon);
+        EXPECT_EQ(rowCount(database()), c.rows);
+    }
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("missing.db")));
+    // Cancelling the dialog does nothing.
+    desktop.messages.clear();
+    trigger("Импортировать данные");
+    EXPECT_TRUE(desktop.messages.isEmpty());
+}
+
+TEST_F(CollectionWindowTest, ImportChecksTheCollectionBeforeAsking) {
+    openWindow();
+    desktop.messages.clear();
+    trigger("Импортировать данные");
+    EXPECT_EQ(desktop.messageTexts(), QStringList{"Ошибка подключения к базе данных"});
+    EXPECT_TRUE(desktop.fileRequests.isEmpty());
+}
+
+TEST_F(CollectionWindowTest, DeleteAllAsksFirst) {
+    writeDatabase({{"Бой", "", "", "Т", "4", "А", "Н", "a"}, {"Сон", "", "", "Т", "4", "А", "Н", "b"}});
+    openWindow();
+    desktop.answers.append(false);
+    trigger("Удалить все записи");
+    ASSERT_EQ(desktop.messages.size(), 1);
+    EXPECT_TRUE(desktop.messages[0].question);
+    EXPECT_EQ(desktop.messages[0].caption, "Вы уверены, что хотите очистить базу данных?");
+    EXPECT_EQ(desktop.messages[0].text, "Отменить операцию будет невозможно, все записи будут удалены!");
+    EXPECT_EQ(desktop.messages[0].icon, platform::MessageIcon::Warning);
+    EXPECT_EQ(rowCount(database()), 2);
+
+    desktop.messages.clear();
+    desktop.answers.append(true);
+    trigger("Удалить все записи");
+    EXPECT_EQ(desktop.messages.size(), 1);   // the question only
+    EXPECT_EQ(rowCount(database()), 0);
+}
+
+TEST_F(CollectionWindowTest, DeleteAllFailureAndClosedConnection) {
+    writeDatabase({{"Бой", "", "", "Т", "4", "А", "Н", "a"}});
+    {
+        platform::SqliteDatabase db;
+        ASSERT_TRUE(db.open(database(), platform::SqliteDatabase::ReadWrite));
+        ASSERT_TRUE(db.exec("create trigger refuse before delete on scenes begin select raise(abort, 'no'); end"));
+    }
+    openWindow();
+    desktop.answers.append(true);
+    trigger("Удалить все записи");
+    EXPECT_EQ(desktop.messageTexts().value(1), "Ошибка выполнения команды очистки базы данных!");
+    EXPECT_EQ(rowCount(database()), 1);
+
+    state->store.close();
+    desktop.messages.clear();
+    desktop.answers.append(true);
+    trigger("Удалить все записи");
+    trigger("Сжать данные");
+    EXPECT_EQ(desktop.messages.size(), 1);   // the question only
+}
+
+TEST_F(CollectionWindowTest, CompactSaysSo) {
+    writeDatabase({{"Бой", "", "", "Т", "4", "А", "Н", "a"}});
+    openWindow();
+    trigger("Сжать данные");
+    EXPECT_EQ(desktop.messageTexts(), QStringList{"База данных сжата"});
+    EXPECT_EQ(queryColumn(database(), "pragma page_size"), QStringList{"16384"});
+}
+
+TEST_F(CollectionWindowTest, CopyAndPasteWorkOnTheCurrentTabsText) {
+    writeDatabase({});
+    openWindow();
+    window->searchTab()->passageText().setText(QString::fromUtf16(u"сцена\u00A0—\r\nконец"));
+    trigger("Копировать");
+    EXPECT_EQ(desktop.clipboardText, QString::fromUtf16(u"сцена\u00A0—\r\nконец"));
+    EXPECT_TRUE(window->searchTab()->passageEdit()->textCursor().hasSelection());
+
+    window->tabs()->setCurrentIndex(0);
+    window->markingTab()->text().setText("старый текст");
+    desktop.clipboardText = "новый\r\nтекст";
+    trigger("Вставить");
+    EXPECT_EQ(window->markingTab()->text().text(), "новый\r\nтекст");
+    desktop.clipboardText.clear();
+    trigger("Вставить");
+    EXPECT_EQ(window->markingTab()->text().text(), "новый\r\nтекст");
+}
+
+TEST_F(CollectionWindowTest, HelpOpensTheLocalFileAndTheOnlinePage) {
+    writeDatabase({});
+    openWindow();
+    trigger("Справка");
+    qputenv("SITE_HOST", "http://127.0.0.1:9");
+    trigger("Сетевая справка (обновляется)");
+    qputenv("SITE_HOST", "");
+    trigger("Сетевая справка (обновляется)");
+    qunsetenv("SITE_HOST");
+    ASSERT_EQ(desktop.openedUrls.size(), 2);
+    EXPECT_EQ(desktop.openedUrls[0], QUrl::fromLocalFile(dir.filePath("Dalvenne.chm")));
+    EXPECT_EQ(desktop.openedUrls[1], QUrl("http://127.0.0.1:9/products/hethercombe/help/dalvenne/"));
+    bool shown = false;
+    window->setAboutShower([&] { shown = true; });
+    trigger("О программе");
+    EXPECT_TRUE(shown);
+}

@@ -1,0 +1,63 @@
+#include "passage_collection/ui/long_task.h"
+
+#include "passage_collection/engine/collection_state.h"
+#include "tests/support/qt_app.h"
+
+#include <QApplication>
+#include <QProgressDialog>
+#include <QThread>
+#include <QTimer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <stdexcept>
+
+using namespace collection;
+
+namespace {
+
+int progressDialogsUnder(QWidget *window) {
+    return int(window->findChildren<QProgressDialog *>().size());
+}
+
+}  // namespace
+
+TEST(LongTask, QuickWorkShowsNoDialogAndLongWorkShowsOne) {
+    test_support::testApp();
+    CollectionState state;
+    QWidget window;
+    std::atomic<bool> busyInside{false};
+    runWithProgress(state, &window, "Быстро", [&](const ProgressCallback &) { busyInside = state.storeBusy; });
+    EXPECT_TRUE(busyInside);
+    EXPECT_FALSE(state.storeBusy);
+    EXPECT_EQ(progressDialogsUnder(&window), 0);
+
+    int dialogsSeen = 0;
+    int timerTicks = 0;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        ++timerTicks;   // the event loop runs while the work goes on
+        dialogsSeen = std::max(dialogsSeen, progressDialogsUnder(&window));
+    });
+    watch.start(50);
+    runWithProgress(state, &window, "Долго", [&](const ProgressCallback &progress) {
+        for (int i = 1; i <= 15; ++i) {
+            QThread::msleep(100);
+            progress(i, 15);
+        }
+    });
+    watch.stop();
+    EXPECT_EQ(dialogsSeen, 1);
+    EXPECT_GT(timerTicks, 10);
+    EXPECT_EQ(progressDialogsUnder(&window), 0);
+}
+
+TEST(LongTask, AnExceptionOfTheWorkIsThrownAgain) {
+    test_support::testApp();
+    CollectionState state;
+    EXPECT_THROW(runWithProgress(state, nullptr, "x", [](const ProgressCallback &) { throw std::runtime_error("boom"); }),
+                 std::runtime_error);
+    EXPECT_FALSE(state.storeBusy);
+}

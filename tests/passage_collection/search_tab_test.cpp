@@ -1,0 +1,225 @@
+#include "passage_collection/ui/search_tab.h"
+
+#include "passage_collection/engine/collection_state.h"
+#include "passage_collection/ui/result_table_model.h"
+#include "window_fixture.h"
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTableView>
+
+using namespace collection;
+
+namespace {
+
+class SearchTabTest : public ProgramFolderTest {
+protected:
+    void makeTab(const QList<SceneRow> &rows) {
+        writeDatabase(rows);
+        startState();
+        ASSERT_TRUE(state->store.open(state->databasePath));
+        tab = std::make_unique<SearchTab>(*state);
+        tab->refreshLists();
+    }
+    QStringList column(int c) const {
+        QStringList out;
+        for (int r = 0; r < tab->results()->rowCount(); ++r) out << tab->results()->cell(c, r);
+        return out;
+    }
+    void clickRow(int row) {
+        tab->grid()->setCurrentIndex(tab->results()->index(row, 1));
+        tab->showCurrentPassage();
+    }
+    std::unique_ptr<SearchTab> tab;
+};
+
+SceneRow row(const QString &team, const QString &type, const QString &quality, const QString &data = "x") {
+    return {team, "", "", type, quality, "Автор", "Книга", data};
+}
+
+}  // namespace
+
+TEST_F(SearchTabTest, ResultsBestQualityFirstUnderTheFixedHeaders) {
+    makeTab({row("Т", "Тип", "1"), row("Т", "Тип", "5"), row("Т", "Тип", "3")});
+    tab->search();
+    EXPECT_EQ(tab->results()->rowCount(), 3);
+    EXPECT_EQ(column(0), (QStringList{"1", "2", "3"}));
+    EXPECT_EQ(column(6), (QStringList{"5", "3", "1"}));
+    EXPECT_EQ(column(1), (QStringList{"2", "3", "1"}));
+    QStringList headers;
+    QList<int> widths;
+    for (int c = 0; c < tab->results()->columnCount(); ++c) {
+        headers << tab->results()->headerData(c, Qt::Horizontal).toString();
+        widths << tab->grid()->columnWidth(c);
+    }
+    EXPECT_EQ(headers, (QStringList{"№", "ID", "Тема", "Раздел", "Подраздел", "Тип", "Качество", "Авторы", "Название",
+                                    "Текст", "Символов", "Слов", "Строк"}));
+    EXPECT_EQ(widths, (QList<int>{30, 30, 70, 70, 70, 70, 100, 100, 100, 600, 40, 40, 40}));
+    EXPECT_EQ(tab->grid()->verticalHeader()->defaultSectionSize(), 18);
+    EXPECT_EQ(tab->grid()->selectionBehavior(), QAbstractItemView::SelectRows);
+    EXPECT_EQ(tab->grid()->selectionMode(), QAbstractItemView::ContiguousSelection);
+    EXPECT_TRUE(desktop.messages.isEmpty());
+}
+
+TEST_F(SearchTabTest, OnlyColumnsFiveToTwelveAreCut) {
+    SceneRow r = row("Т", "Тип", "1", QString(1000, u'а'));
+    r.subsection = QString(300, u'б');
+    r.symbols = 1000;
+    makeTab({r});
+    tab->search();
+    EXPECT_EQ(tab->results()->cell(ResultTableModel::Text, 0).size(), 200);
+    EXPECT_EQ(tab->results()->cell(ResultTableModel::Subsection, 0).size(), 300);
+    EXPECT_EQ(tab->results()->cell(ResultTableModel::Symbols, 0), "1000");
+    clickRow(0);
+    EXPECT_EQ(tab->passageText().text(), QString(1000, u'а'));
+    tab->copyPassage();
+    EXPECT_EQ(desktop.clipboardText, QString(1000, u'а'));
+}
+
+TEST_F(SearchTabTest, TextBreaksShowAsBlanksInTheGridOnly) {
+    makeTab({row("Т", "Тип", "1", "раз\r\nдва")});
+    tab->search();
+    EXPECT_EQ(tab->results()->data(tab->results()->index(0, ResultTableModel::Text)).toString(), "раз  два");
+    clickRow(0);
+    EXPECT_EQ(tab->passageText().text(), "раз\r\nдва");
+}
+
+TEST_F(SearchTabTest, EmptyEntryMeansEmptyAndEmptyResultEmptiesTheRow) {
+    makeTab({row("", "Диалог", "1"), row("Бой", "Описание", "2")});
+    EXPECT_EQ(entries(tab->themeList()), (QStringList{"", "Бой"}));
+    choose(tab->themeList(), "");
+    tab->search();
+    EXPECT_EQ(column(ResultTableModel::Theme), QStringList{""});
+    EXPECT_EQ(column(ResultTableModel::Number), QStringList{"1"});
+
+    clickRow(0);
+    const QString shown = tab->passageText().text();
+    choose(tab->themeList(), "Бой");
+    choose(tab->typeList(), "Диалог");
+    tab->search();
+    ASSERT_EQ(tab->results()->rowCount(), 1);
+    for (int c = 0; c < ResultTableModel::ColumnCount; ++c) EXPECT_EQ(tab->results()->cell(c, 0), "") << c;
+    clickRow(0);
+    EXPECT_EQ(tab->passageText().text(), shown);
+}
+
+TEST_F(SearchTabTest, DeletingTheListedAndTheSelectedRows) {
+    makeTab({row("Т", "Диалог", "1"), row("Т", "Описание", "2"), row("Т", "Диалог", "3"), row("Т", "Пейзаж", "4"),
+             row("Т", "Описание", "5")});
+    choose(tab->typeList(), "Диалог");
+    tab->search();
+    ASSERT_EQ(tab->results()->rowCount(), 2);
+    tab->deleteListed();
+    EXPECT_EQ(queryColumn(database(), "select id from scenes order by id"), (QStringList{"2", "4", "5"}));
+    EXPECT_TRUE(tab->results()->isEmptyResult());
+
+    tab->refreshLists();
+    tab->search();
+    ASSERT_EQ(column(1), (QStringList{"5", "4", "2"}));
+    tab->grid()->selectionModel()->select(
+        QItemSelection(tab->results()->index(0, 0), tab->results()->index(1, 12)),
+        QItemSelectionModel::ClearAndSelect);
+    EXPECT_EQ(tab->selectedRange(), (std::pair<int, int>{0, 1}));
+    tab->deleteSelected();
+    EXPECT_EQ(queryColumn(database(), "select id from scenes"), QStringList{"2"});
+    EXPECT_EQ(column(1), QStringList{"2"});
+    EXPECT_TRUE(desktop.messages.isEmpty());
+}
+
+TEST_F(SearchTabTest, EachRefusedDeletionHasItsMessage) {
+    makeTab({row("Т", "Т", "1", "keep"), row("Т", "Т", "2", "keep"), row("Т", "Т", "3", "x")});
+    {
+        platform::SqliteDatabase db;
+        ASSERT_TRUE(db.open(database(), platform::SqliteDatabase::ReadWrite));
+        ASSERT_TRUE(db.exec("create trigger refuse before delete on scenes when old.data = 'keep'"
+                            " begin select raise(abort, 'refused'); end"));
+    }
+    tab->search();
+    tab->deleteListed();
+    EXPECT_EQ(desktop.messageTexts(), (QStringList{"Ошибка удаления записи!", "Ошибка удаления записи!"}));
+    EXPECT_EQ(column(1), (QStringList{"2", "1"}));
+}
+
+TEST_F(SearchTabTest, DeletingWithoutAConnectionDoesNothing) {
+    makeTab({row("Т", "Т", "1")});
+    tab->search();
+    state->store.close();
+    tab->deleteListed();
+    tab->deleteSelected();
+    EXPECT_EQ(rowCount(database()), 1);
+    EXPECT_TRUE(desktop.messages.isEmpty());
+}
+
+TEST_F(SearchTabTest, ListsAreSortedAlphabetically) {
+    makeTab({row("Ёлка", "б", "1"), row("Авария", "А", "1"), row("бой", "В", "1")});
+    EXPECT_EQ(entries(tab->themeList()), (QStringList{"Авария", "бой", "Ёлка"}));
+    EXPECT_EQ(entries(tab->typeList()), (QStringList{"А", "б", "В"}));
+    EXPECT_TRUE(entries(tab->sectionList()).isEmpty());
+    EXPECT_EQ(tab->themeList()->currentIndex(), -1);
+}
+
+TEST_F(SearchTabTest, FailingListsShowTheirOwnMessagesInOrder) {
+    {
+        platform::SqliteDatabase db;
+        ASSERT_TRUE(db.open(database(), platform::SqliteDatabase::ReadWriteCreate));
+        ASSERT_TRUE(db.exec("create table other (x)"));
+    }
+    startState();
+    ASSERT_TRUE(state->store.open(state->databasePath));
+    tab = std::make_unique<SearchTab>(*state);
+    tab->refreshLists();
+    EXPECT_EQ(desktop.messageTexts(), (QStringList{"Team error!", "Types error!", "Author error!"}));
+}
+
+TEST_F(SearchTabTest, WithoutAConnectionTheRefreshSaysSo) {
+    makeTab({row("Т", "Т", "1")});
+    desktop.messages.clear();
+    state->store.close();
+    tab->refreshLists();
+    EXPECT_EQ(desktop.messageTexts(), QStringList{"Проблема подключения к базе данных!"});
+    EXPECT_TRUE(entries(tab->themeList()).isEmpty());
+}
+
+TEST_F(SearchTabTest, SectionAndSubsectionListsFollowTheChoices) {
+    makeTab({{"Бой", "Дуэль", "Рапиры", "Т", "1", "А", "Н", "a"},
+             {"Бой", "Дуэль", "Пистолеты", "Т", "1", "А", "Н", "a"},
+             {"Бой", "", "", "Т", "1", "А", "Н", "a"},
+             {"", "Пусто", "", "Т", "1", "А", "Н", "a"}});
+    tab->themeLeft();   // no theme chosen: the sections of ""
+    EXPECT_EQ(entries(tab->sectionList()), QStringList{"Пусто"});
+    choose(tab->themeList(), "Бой");
+    tab->themeLeft();
+    EXPECT_EQ(entries(tab->sectionList()), (QStringList{"", "Дуэль"}));
+    choose(tab->sectionList(), "Дуэль");
+    tab->sectionLeft();
+    EXPECT_EQ(entries(tab->subsectionList()), (QStringList{"Пистолеты", "Рапиры"}));
+    choose(tab->subsectionList(), "Рапиры");
+    tab->search();
+    EXPECT_EQ(column(ResultTableModel::Subsection), QStringList{"Рапиры"});
+    // Leaving the theme again drops the section and subsection choices.
+    tab->themeLeft();
+    EXPECT_EQ(tab->sectionList()->currentIndex(), -1);
+    EXPECT_EQ(tab->subsectionList()->currentIndex(), -1);
+}
+
+TEST_F(SearchTabTest, FailedSearchKeepsTheGridSilently) {
+    makeTab({row("Т", "Т", "1"), row("Т", "Т", "2")});
+    tab->search();
+    {
+        platform::SqliteDatabase db;
+        ASSERT_TRUE(db.open(database(), platform::SqliteDatabase::ReadWrite));
+        ASSERT_TRUE(db.exec("drop table scenes"));
+    }
+    tab->search();
+    EXPECT_EQ(column(1), (QStringList{"2", "1"}));
+    EXPECT_TRUE(desktop.messages.isEmpty());
+}
+
+TEST_F(SearchTabTest, ContextMenuHoldsTheTwoDeletions) {
+    makeTab({});
+    QStringList captions;
+    for (QAction *a : tab->gridMenu()->actions()) captions << a->text();
+    EXPECT_EQ(captions, (QStringList{"Удалить", "Удалить все"}));
+}
