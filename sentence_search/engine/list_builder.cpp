@@ -159,6 +159,9 @@ QString buildOutcomeText(BuildOutcome outcome) {
         return QStringLiteral("Создание списка предложений завершено!");
     case BuildOutcome::Aborted:
         return QStringLiteral("Создание списка предложений прервано!");
+    case BuildOutcome::ListFull:
+        return QStringLiteral("Создание списка предложений остановлено: список достиг наибольшего размера, "
+                              "который программа может открыть (4 ГБ). Следующие документы в него не вошли.");
     case BuildOutcome::WriteFailed:
         break;
     }
@@ -166,11 +169,12 @@ QString buildOutcomeText(BuildOutcome outcome) {
 }
 
 Worker::Worker(QString outputPath, QStringList documents, common::ConvertX *converter, Calls calls,
-               QObject *parent)
+               QObject *parent, qint64 maxFileBytes)
     : QThread(parent),
       FileName(std::move(outputPath)),
       documents_(std::move(documents)),
       SourceFiles(int(documents_.size())),
+      maxFileBytes_(maxFileBytes),
       converter_(converter),
       calls_(std::move(calls)) {}
 
@@ -184,6 +188,8 @@ void Worker::run() {
     CurFile = 0;
     QSaveFile file(FileName);
     bool ok = file.open(QIODevice::WriteOnly) && file.write("\xFF\xFE", 2) == 2;
+    qint64 written = 2;
+    bool full = false;
     if (ok) {
         const common::ConvertX fallback;
         ReadAhead ahead(documents_, converter_ ? *converter_ : fallback);
@@ -192,8 +198,13 @@ void Worker::run() {
             const QString path = documents_.at(index);
             if (calls_.prepare) call([&] { calls_.prepare(index, path); });
             const QByteArray bytes = ahead.take(index);
+            if (written + bytes.size() > maxFileBytes_) {
+                full = true;
+                break;
+            }
             ok = file.write(bytes) == bytes.size();
             if (!ok) break;
+            written += bytes.size();
             CurFile = index + 1;
             if (calls_.show) call([&] { calls_.show(index + 1, SourceFiles); });
         }
@@ -202,6 +213,7 @@ void Worker::run() {
     else file.cancelWriting();
 
     outcome_ = !ok ? BuildOutcome::WriteFailed
+               : full ? BuildOutcome::ListFull
                : CurFile < SourceFiles ? BuildOutcome::Aborted
                                        : BuildOutcome::Finished;
     if (calls_.showResults) call([this] {

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QThread>
 
+#include "sentence_search/engine/sentence_list.h"
+
 #include <atomic>
 #include <functional>
 
@@ -32,16 +34,21 @@ bool isDocumentFile(const QString &path);
 bool writeDocumentSentences(common::ConvertX &converter, const QString &path, QStringList &sentences,
                             QIODevice &out);
 
-// How a build ended.
-enum class BuildOutcome { Finished, Aborted, WriteFailed };
+// How a build ended. ListFull: the next document would have made the list
+// larger than the program can open; the list keeps the documents before it.
+enum class BuildOutcome { Finished, Aborted, WriteFailed, ListFull };
 
 // The message a build ends with: "Создание списка предложений завершено!",
-// "... прервано!" or "Ошибка записи файла!".
+// "... прервано!", "Ошибка записи файла!", or for ListFull a plain word that
+// the list reached the largest size the program opens.
 QString buildOutcomeText(BuildOutcome outcome);
 
 // The list-building thread. It writes the sentences of the documents, in
 // order, into the output file: the byte-order mark FF FE first, then each
 // existing document's sentences (a missing one is skipped and still counted).
+// The list never grows past maxFileBytes (what the program can open): the
+// document that would pass it and every later one stay out, the list is kept
+// as written, and the build ends ListFull.
 // A stop request (requestInterruption) is looked at between documents only,
 // so the document in work is finished; the file then keeps what was written.
 // The file is written atomically: it appears complete, or (when it cannot be
@@ -78,7 +85,7 @@ public:
     // documents: the path cells of the grid's rows 1..RowCount-1, so the
     // empty list is one empty path.
     Worker(QString outputPath, QStringList documents, common::ConvertX *converter, Calls calls,
-           QObject *parent = nullptr);
+           QObject *parent = nullptr, qint64 maxFileBytes = SentenceList::kMaxFileBytes);
 
     const QString &outputPath() const { return FileName; }
     int sourceFiles() const { return SourceFiles; }
@@ -98,6 +105,7 @@ private:
     const QString FileName;
     const QStringList documents_;
     const int SourceFiles;
+    const qint64 maxFileBytes_;
     common::ConvertX *converter_;
     Calls calls_;
     std::atomic<int> CurFile{0};

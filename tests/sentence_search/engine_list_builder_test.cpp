@@ -76,7 +76,8 @@ struct Record {
 
 // Runs a build to its end on a worker thread, serving its calls.
 BuildOutcome build(const QString &output, const QStringList &documents, common::ConvertX &converter,
-                   Record &record, std::function<void(Worker &, int index)> onPrepare = {}) {
+                   Record &record, std::function<void(Worker &, int index)> onPrepare = {},
+                   qint64 maxFileBytes = SentenceList::kMaxFileBytes) {
     testCoreApp();
     Worker::Calls calls;
     Worker *self = nullptr;
@@ -87,7 +88,7 @@ BuildOutcome build(const QString &output, const QStringList &documents, common::
     };
     calls.show = [&](int done, int all) { record.shown.append({done, all}); };
     calls.showResults = [&](BuildOutcome outcome) { record.outcomes.append(outcome); };
-    Worker worker(output, documents, &converter, calls);
+    Worker worker(output, documents, &converter, calls, nullptr, maxFileBytes);
     self = &worker;
     worker.start();
     EXPECT_TRUE(platform::waitServingCalls(&worker, 60000));
@@ -153,6 +154,33 @@ TEST_F(ListBuilder, ThreeDocumentsInOrderWithProgress) {
     EXPECT_EQ(record.outcomes, QList<BuildOutcome>{BuildOutcome::Finished});
     EXPECT_EQ(readBytes(path("out.sentences")),
               listBytes({u("Раз."), u("Два."), "", u("Три"), u("Четыре!"), u("Пять?"), ""}));
+}
+
+TEST_F(ListBuilder, StopsBeforeTheListPassesWhatCanBeOpened) {
+    writeBytes(path("1.txt"), u("Раз. Два.").toUtf8());
+    writeBytes(path("2.txt"), u("Три").toUtf8());
+    writeBytes(path("3.txt"), u("Четыре! Пять?").toUtf8());
+    const QStringList docs{path("1.txt"), path("2.txt"), path("3.txt")};
+    const QByteArray firstTwo = listBytes({u("Раз."), u("Два."), "", u("Три")});
+    struct Case { qint64 limit; BuildOutcome outcome; QByteArray bytes; int done; };
+    const Case cases[] = {
+        // Exactly the first two documents fit; the third stays out.
+        {firstTwo.size(), BuildOutcome::ListFull, firstTwo, 2},
+        {firstTwo.size() + 1, BuildOutcome::ListFull, firstTwo, 2},
+        // Not even the first fits: the list holds its mark alone.
+        {3, BuildOutcome::ListFull, QByteArray("\xFF\xFE", 2), 0},
+        {SentenceList::kMaxFileBytes, BuildOutcome::Finished,
+         listBytes({u("Раз."), u("Два."), "", u("Три"), u("Четыре!"), u("Пять?"), ""}), 3},
+    };
+    for (const Case &c : cases) {
+        Record record;
+        EXPECT_EQ(build(path("out.sentences"), docs, converter, record, {}, c.limit), c.outcome) << c.limit;
+        EXPECT_EQ(readBytes(path("out.sentences")), c.bytes) << c.limit;
+        EXPECT_LE(readBytes(path("out.sentences")).size(), c.limit);
+        EXPECT_EQ(record.shown.size(), c.done) << c.limit;
+        EXPECT_EQ(record.outcomes, QList<BuildOutcome>{c.outcome});
+    }
+    EXPECT_TRUE(buildOutcomeText(BuildOutcome::ListFull).contains(u("4 ГБ")));
 }
 
 TEST_F(ListBuilder, MissingDocumentsAndTheEmptyList) {
