@@ -4,10 +4,13 @@
 // Searches the documents in the given order as the search button does, with
 // the engine the program uses, and prints the best passages to standard output
 // as the lines of a ".result" file (UTF-8 without a byte-order mark, CR LF).
-// Its figures go to standard error: dictionary load time, documents, words,
-// seconds and words per second of the search, and the peak memory.
-// --threads sets how many threads prepare documents ahead (default: the
-// machine's cores, as the program uses).
+// Its figures go to standard error: dictionary load time, then for each run
+// the threads, documents, words, seconds and words per second of the search,
+// the processor time all threads spent on it (which, unlike the seconds, a
+// busy machine does not inflate much) and the peak memory of the run.
+// --threads N searches once with N helper threads; without it the search
+// runs twice, with one thread and with the machine's cores (as the program
+// uses), and says whether both tables are the same.
 
 #include "common/convert_x.h"
 #include "common/search_results.h"
@@ -25,10 +28,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <cstdio>
+#include <vector>
 #include <sys/resource.h>
 
 namespace {
@@ -41,10 +46,29 @@ int usage(const char *message) {
     return 2;
 }
 
+// The peak resident set since the last resetPeak() (VmHWM), in megabytes.
 double peakMegabytes() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly))
+        for (const QByteArray &line : status.readAll().split('\n'))
+            if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+// User and system time of the whole process so far, in seconds.
+double cpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// Starts a new peak: Linux resets VmHWM when 5 is written to clear_refs.
+void resetPeak() {
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly)) refs.write("5");
 }
 
 bool readText(const QString &path, QString *text) {
@@ -60,7 +84,7 @@ int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     QString dictPath, queryPath, ignoredPath, blockText = QStringLiteral("1000");
     bool addRequired = false, repair = true;
-    int threads = QThread::idealThreadCount();
+    int threads = 0;  // both runs
     QStringList documents;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
@@ -107,35 +131,53 @@ int main(int argc, char **argv) {
 
     marlowick::DocumentRows rows;
     for (const QString &path : documents) rows.append({path, marlowick::documentType(path), QString()});
-    if (threads < 1) return usage("--threads needs a positive number");
+    if (threads < 0 || (threads == 0 && args.contains(QStringLiteral("--threads"))))
+        return usage("--threads needs a positive number");
+    std::fprintf(stderr, "dictionary load: %.3f s\n", loadSeconds);
 
-    common::SearchResults results;
-    results.Init(blockSize);
-    results.addRequire = addRequired;
+    std::vector<int> runs;
+    if (threads > 0) runs = {threads};
+    else runs = {1, std::max(1, QThread::idealThreadCount())};
 
-    clock.restart();
-    qint64 words = 0;
-    {
-        marlowick::PassageSearch search(forms, {&filters[0], &filters[1], &filters[2], &filters[3]}, results,
-                                        blockSize, converter, repair, threads);
-        search.run(documents, {});
-        words = search.words();
+    QByteArray firstOut;
+    bool same = true;
+    for (int runThreads : runs) {
+        common::SearchResults results;
+        results.Init(blockSize);
+        results.addRequire = addRequired;
+
+        resetPeak();
+        const double cpuBefore = cpuSeconds();
+        clock.restart();
+        qint64 words = 0;
+        {
+            marlowick::PassageSearch search(forms, {&filters[0], &filters[1], &filters[2], &filters[3]}, results,
+                                            blockSize, converter, repair, runThreads);
+            search.run(documents, {});
+            words = search.words();
+        }
+        const double seconds = clock.nsecsElapsed() / 1e9;
+        const double cpu = cpuSeconds() - cpuBefore;
+
+        const QByteArray out = marlowick::encodeResultFile(marlowick::rowsFromSearch(results, rows)).mid(3);
+        if (firstOut.isNull()) {
+            firstOut = out;
+            std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
+            std::fflush(stdout);
+        } else {
+            same = same && out == firstOut;
+        }
+        std::fprintf(stderr,
+                     "threads: %d\n"
+                     "  documents: %lld\n"
+                     "  words: %lld\n"
+                     "  seconds: %.3f\n"
+                     "  words per second: %.0f\n"
+                     "  processor seconds (all threads): %.3f\n"
+                     "  peak memory: %.1f MB\n",
+                     runThreads, qint64(rows.size()), words, seconds, seconds > 0 ? words / seconds : 0.0, cpu,
+                     peakMegabytes());
     }
-    const double seconds = clock.nsecsElapsed() / 1e9;
-
-    const QByteArray out = marlowick::encodeResultFile(marlowick::rowsFromSearch(results, rows)).mid(3);
-    std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
-    std::fflush(stdout);
-
-    std::fprintf(stderr,
-                 "threads: %d\n"
-                 "dictionary load: %.3f s\n"
-                 "documents: %lld\n"
-                 "words: %lld\n"
-                 "seconds: %.3f\n"
-                 "words per second: %.0f\n"
-                 "peak memory: %.1f MB\n",
-                 threads, loadSeconds, qint64(rows.size()), words, seconds, seconds > 0 ? words / seconds : 0.0,
-                 peakMegabytes());
-    return 0;
+    if (runs.size() > 1) std::fprintf(stderr, "same table on every run: %s\n", same ? "yes" : "NO");
+    return same ? 0 : 1;
 }

@@ -17,14 +17,14 @@ void SearchWorker::run() {
     if (calls_.init) platform::runOnMainThread(calls_.init);
     const int all = int(documents_.size());
     CurFile = 0;
-    {
+    try {
         QStringList paths;
         for (const DocumentRow &row : documents_) paths.append(row.path);
         // Documents are read and prepared a few ahead on helper threads; the
         // windows are rated here, in list order.
         PassageSearch search(*wordForms, {WORDS_REQUIRE, WORDS_DESIRE, WORDS_UNDESIRE, WORDS_EXCLUDE},
                              *searchResults, BlockSize, *ConvX, DeleteUnnecessaryLineBreaks,
-                             std::clamp(QThread::idealThreadCount(), 1, 8));
+                             std::max(1, QThread::idealThreadCount()));
         PassageSearch::Hooks hooks;
         hooks.stopRequested = [this] { return isInterruptionRequested(); };
         hooks.beforeDocument = [&](int index) {
@@ -35,6 +35,10 @@ void SearchWorker::run() {
             if (calls_.show) platform::runOnMainThread([&] { calls_.show(index + 1, all); });
         };
         search.run(paths, hooks);
+    } catch (...) {
+        // The helpers turn their own failures into failed documents; a
+        // failure here (no memory or no thread for the search itself) ends
+        // the search with what it found so far.
     }
     platform::runOnMainThread([&] {
         delivering_ = true;

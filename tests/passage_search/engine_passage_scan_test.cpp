@@ -18,13 +18,18 @@
 #include "tests/passage_search/passage_dictionary_fixture.h"
 
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <random>
+#include <stdexcept>
+#include <thread>
 
 using namespace marlowick;
 
@@ -535,4 +540,266 @@ TEST_F(PassageScan, ParallelSearchStopsBetweenDocuments) {
     EXPECT_EQ(search.run(paths, hooks), 3);
     EXPECT_EQ(describe(parallel.rows()), describe(single.rows()));
     EXPECT_EQ(search.words(), 600);
+}
+
+// ---- pieces, threads and failures ------------------------------------------------
+
+namespace {
+
+// Lines of random words with every kind of line end, leading blanks and tabs,
+// trailing blanks and control characters, sentence ends and empty lines.
+QString randomLines(std::mt19937 &rng, int lines) {
+    const QStringList ends = {"\r\n", "\r\n", "\n", "\r", "\r\n\r\n", "\n\n"};
+    const QStringList tails = {"", "", "", ".", "?", "!", " ", "  \t", "\x01", ". ", "кот\x01", "\x0B"};
+    const QStringList heads = {"", "", "", " ", "\t", "\x01", "  "};
+    QString text;
+    for (int i = 0; i < lines; ++i) {
+        if (rng() % 8 != 0) {
+            text += heads[rng() % heads.size()];
+            text += randomText(rng, int(rng() % 9));
+            text += tails[rng() % tails.size()];
+        }
+        if (i + 1 < lines || rng() % 3 != 0) text += ends[rng() % ends.size()];
+    }
+    return text;
+}
+
+struct Prepared {
+    std::vector<qint32> starts, ids;
+    std::vector<quint8> flags;
+};
+
+Prepared prepareWith(const common::WordForms &forms, const SearchCriteria &criteria, const QString &text,
+                     bool repair, qint64 pieceChars) {
+    WordReducer reducer(forms, criteria);
+    InlinePieceRunner runner;
+    PreparedDocument document;
+    DocumentPreparer(criteria, 3, false, repair, pieceChars).prepare(text, document, reducer, runner);
+    return {document.wordStart, document.ids, document.flags};
+}
+
+// Documents of very different lengths: empty, a few words, many lines.
+QStringList documentsOfManySizes(std::mt19937 &rng) {
+    QStringList documents = {QString(), QStringLiteral("кот"), QStringLiteral("\r\n\r\n")};
+    for (int lines : {1, 5, 40, 300, 2000, 6000}) documents.append(randomLines(rng, lines));
+    documents.append(randomText(rng, 1500));  // one long line
+    std::shuffle(documents.begin(), documents.end(), rng);
+    return documents;
+}
+
+QStringList writeDocuments(const QTemporaryDir &dir, const QStringList &texts) {
+    QStringList paths;
+    for (int d = 0; d < texts.size(); ++d) {
+        const QString path = dir.filePath(QStringLiteral("doc%1.txt").arg(d));
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly)) return {};
+        f.write(texts[d].toUtf8());
+        paths.append(path);
+    }
+    return paths;
+}
+
+Query denseQuery() {
+    Query query;
+    query.lists[1] = QStringLiteral("кот\r\nсобака бежать\r\nдом\r\nпёс");
+    query.lists[2] = QStringLiteral("мыло\r\nбелый");
+    query.lists[3] = QStringLiteral("слон рыжий");
+    return query;
+}
+
+}  // namespace
+
+TEST_F(PassageScan, PiecesGiveTheWordsOfTheWholeText) {
+    std::mt19937 rng(31);
+    Query query;
+    query.lists[1] = QStringLiteral("кот\r\nкот белый\r\nдом");
+    common::StringFilter filters[4];
+    for (int q = 0; q < 4; ++q) prepareFilter(filters[q], query.lists[q], QString(), *forms_);
+    const SearchCriteria criteria({&filters[0], &filters[1], &filters[2], &filters[3]});
+    for (int run = 0; run < 60; ++run) {
+        const QString text = randomLines(rng, 1 + int(rng() % 40));
+        const std::string label = "run " + std::to_string(run);
+
+        // The repair in pieces gives the words of the library's repaired text,
+        // at the same offsets, whatever the piece size.
+        const QString repaired = common::delete_unnecessary_line_breaks(text);
+        common::SourceText source;
+        source.Set(repaired);
+        const Prepared whole = prepareWith(*forms_, criteria, repaired, false, 1 << 30);
+        ASSERT_EQ(whole.starts, std::vector<qint32>(source.wordStart.begin(), source.wordStart.end() - 1)) << label;
+        for (qint64 piece : {1, 2, 7, 40, 1 << 30}) {
+            const Prepared cut = prepareWith(*forms_, criteria, text, true, piece);
+            EXPECT_EQ(cut.starts, whole.starts) << label << " piece " << piece;
+            EXPECT_EQ(cut.ids, whole.ids) << label << " piece " << piece;
+            EXPECT_EQ(cut.flags, whole.flags) << label << " piece " << piece;
+        }
+        // Without the repair the pieces end after a delimiter.
+        const Prepared plain = prepareWith(*forms_, criteria, text, false, 1 << 30);
+        for (qint64 piece : {1, 3, 40}) {
+            const Prepared cut = prepareWith(*forms_, criteria, text, false, piece);
+            EXPECT_EQ(cut.starts, plain.starts) << label << " piece " << piece;
+            EXPECT_EQ(cut.ids, plain.ids) << label << " piece " << piece;
+        }
+    }
+}
+
+TEST_F(PassageScan, RepairedTextsMatchTheLiteralSearch) {
+    std::mt19937 rng(77);
+    for (int run = 0; run < 40; ++run) {
+        Query query = denseQuery();
+        if (run % 3 == 0) query.lists[0] = QStringLiteral("собака");
+        QStringList documents;
+        for (int d = 0; d < 6; ++d) documents.append(randomLines(rng, int(rng() % 30)));
+        const int blockSize = 1 + int(rng() % 20);
+        const bool addRequire = rng() % 2;
+        LiteralSearch literal(*forms_, query, blockSize, addRequire);
+        EngineSearch engine(*forms_, query, blockSize, addRequire);
+        QTemporaryDir dir;
+        const QStringList paths = writeDocuments(dir, documents);
+        common::ConvertX converter;
+        converter.SetTempDir(dir.path());
+        for (int d = 0; d < documents.size(); ++d) {
+            literal.search(d, common::delete_unnecessary_line_breaks(converter.Read(paths[d])));
+            engine.scanner->searchFile(converter, paths[d], d, true);
+        }
+        EXPECT_EQ(describe(engine.rows()), describe(literal.table.rows)) << "run " << run;
+    }
+}
+
+TEST_F(PassageScan, ParallelSearchMatchesOnDocumentsOfManySizes) {
+    std::mt19937 rng(2024);
+    QTemporaryDir dir;
+    QStringList texts = documentsOfManySizes(rng);
+    // One document longer than the largest window.
+    texts.insert(3, QStringList(100500, QStringLiteral("кот и дом, мыло. пёс")).join(u' ').left(1200000));
+    const QStringList paths = writeDocuments(dir, texts);
+    ASSERT_EQ(paths.size(), texts.size());
+    common::ConvertX converter;
+    converter.SetTempDir(dir.path());
+    for (int blockSize : {100, 1000, 100000}) {
+        for (bool repair : {true, false}) {
+            const bool addRequire = blockSize == 1000;
+            EngineSearch single(*forms_, denseQuery(), blockSize, addRequire);
+            for (int d = 0; d < paths.size(); ++d) single.scanner->searchFile(converter, paths[d], d, repair);
+            ASSERT_GT(single.results.count, 0) << blockSize;
+            for (int threads : {1, 3, 8}) {
+                for (qint64 pieceChars : {qint64(300), DocumentPreparer::kPieceChars}) {
+                    EngineSearch parallel(*forms_, denseQuery(), blockSize, addRequire);
+                    PassageSearch search(*forms_, {&parallel.filters[0], &parallel.filters[1],
+                                                   &parallel.filters[2], &parallel.filters[3]},
+                                         parallel.results, blockSize, converter, repair, threads);
+                    search.setPieceChars(pieceChars);
+                    EXPECT_EQ(search.run(paths, {}), paths.size());
+                    EXPECT_EQ(describe(parallel.rows()), describe(single.rows()))
+                        << blockSize << " " << repair << " " << threads << " " << pieceChars;
+                }
+            }
+        }
+    }
+}
+
+TEST_F(PassageScan, FailureInAHelperEndsOnlyThatDocument) {
+    std::mt19937 rng(8);
+    QTemporaryDir dir;
+    QStringList texts;
+    for (int d = 0; d < 12; ++d) texts.append(randomLines(rng, 30));
+    texts[4] = randomLines(rng, 3000);  // searched in pieces
+    const QStringList paths = writeDocuments(dir, texts);
+    common::ConvertX converter;
+    converter.SetTempDir(dir.path());
+    const QSet<int> failing = {2, 7};
+
+    EngineSearch single(*forms_, denseQuery(), 5, false);
+    for (int d = 0; d < paths.size(); ++d)
+        if (!failing.contains(d)) single.scanner->searchFile(converter, paths[d], d, true);
+
+    for (int threads : {1, 4}) {
+        EngineSearch parallel(*forms_, denseQuery(), 5, false);
+        PassageSearch search(*forms_, {&parallel.filters[0], &parallel.filters[1], &parallel.filters[2],
+                                       &parallel.filters[3]},
+                             parallel.results, 5, converter, true, threads);
+        search.setPieceChars(500);
+        PassageSearch::Hooks hooks;
+        hooks.readText = [&](common::ConvertX &c, const QString &path) -> QString {
+            const int index = int(paths.indexOf(path));
+            if (index == 2) throw std::bad_alloc();
+            if (index == 7) throw std::runtime_error("broken");
+            return c.Read(path);
+        };
+        EXPECT_EQ(search.run(paths, hooks), paths.size());
+        EXPECT_EQ(describe(parallel.rows()), describe(single.rows())) << threads;
+    }
+}
+
+TEST_F(PassageScan, ReadAheadCountsWhatDocumentsExpandTo) {
+    // Tiny files whose texts are large: once read, a text fills the budget,
+    // so no more than the document rated next and one more are read ahead.
+    QTemporaryDir dir;
+    const QStringList paths = writeDocuments(dir, QStringList(30, QStringLiteral("кот")));
+    ASSERT_EQ(paths.size(), 30);
+    const QString big = QStringList(100000, QStringLiteral("кот дом")).join(u' ');  // 1.6 MB
+
+    Query query;
+    query.lists[1] = QStringLiteral("кот");
+    EngineSearch parallel(*forms_, query, 100, false);
+    common::ConvertX converter;
+    converter.SetTempDir(dir.path());
+    PassageSearch search(*forms_, {&parallel.filters[0], &parallel.filters[1], &parallel.filters[2],
+                                   &parallel.filters[3]},
+                         parallel.results, 100, converter, true, 8, qint64(1) << 20);
+    std::atomic<int> rated{0}, mostAhead{0};
+    PassageSearch::Hooks hooks;
+    hooks.readText = [&](common::ConvertX &, const QString &path) {
+        // Past the start, when every helper may have begun a document before
+        // any text was counted.
+        const int index = int(paths.indexOf(path));
+        const int ahead = index - rated.load();
+        int seen = mostAhead.load();
+        while (index >= 10 && ahead > seen && !mostAhead.compare_exchange_weak(seen, ahead)) {
+        }
+        return big;
+    };
+    hooks.afterDocument = [&](int index) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));  // the helpers could run far ahead
+        rated = index + 1;
+    };
+    EXPECT_EQ(search.run(paths, hooks), 30);
+    EXPECT_EQ(search.words(), 30 * 200000);
+    // The rated count seen here may lag one document behind.
+    EXPECT_LE(mostAhead.load(), 3);
+}
+
+TEST_F(PassageScan, StopWhileADocumentIsPreparedEndsBeforeIt) {
+    std::mt19937 rng(12);
+    QTemporaryDir dir;
+    QStringList texts;
+    for (int d = 0; d < 5; ++d) texts.append(randomText(rng, 300));
+    const QStringList paths = writeDocuments(dir, texts);
+    Query query;
+    query.lists[1] = QStringLiteral("кот\r\nдом");
+    common::ConvertX converter;
+    converter.SetTempDir(dir.path());
+    EngineSearch single(*forms_, query, 4, false);
+    single.scanner->searchFile(converter, paths[0], 0, true);
+
+    EngineSearch parallel(*forms_, query, 4, false);
+    PassageSearch search(*forms_, {&parallel.filters[0], &parallel.filters[1], &parallel.filters[2],
+                                   &parallel.filters[3]},
+                         parallel.results, 4, converter, true, 2);
+    std::atomic<bool> waiting{false}, stop{false};
+    PassageSearch::Hooks hooks;
+    hooks.beforeDocument = [&](int index) { waiting = index == 1; };
+    hooks.readText = [&](common::ConvertX &c, const QString &path) {
+        // The second document takes long to read; the stop comes while the
+        // search waits for it.
+        if (path == paths[1]) {
+            while (!waiting) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            stop = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        }
+        return c.Read(path);
+    };
+    hooks.stopRequested = [&] { return stop.load(); };
+    EXPECT_EQ(search.run(paths, hooks), 1);
+    EXPECT_EQ(describe(parallel.rows()), describe(single.rows()));
 }
