@@ -1,0 +1,91 @@
+#include "illustration/engine/story_text.h"
+
+#include "common/find_replace.h"
+#include "common/strings.h"
+#include "common/text_file.h"
+#include "platform/atomic_file.h"
+#include "platform/text_case.h"
+#include "platform/text_lines.h"
+
+#include <algorithm>
+
+namespace illustration {
+
+QString readStoryFile(const QString &path, bool repairBreaks) {
+    common::ReadTextFile reader;
+    const QString text = reader.Read(path);
+    return repairBreaks ? common::delete_unnecessary_line_breaks(text) : text;
+}
+
+QByteArray storyFileBytes(const QString &text) {
+    return platform::encodeUtf8ListFile(platform::splitLines(text));
+}
+
+bool writeStoryFile(const QString &path, const QString &text, QString *error) {
+    return platform::writeFileAtomically(path, storyFileBytes(text), error);
+}
+
+int lineOfPosition(const QString &text, int position) {
+    const int end = std::clamp(position, 0, int(text.size()));
+    int line = 0;
+    for (int i = 0; i < end; ++i)
+        if (text[i] == u'\n') ++line;
+    return line;
+}
+
+int lineStartPosition(const QString &text, int line) {
+    int pos = 0;
+    for (int l = 0; l < line; ++l) {
+        const int lf = int(text.indexOf(u'\n', pos));
+        if (lf < 0) return int(text.size());
+        pos = lf + 1;
+    }
+    return pos;
+}
+
+int lineLength(const QString &text, int line) {
+    const int start = lineStartPosition(text, line);
+    int end = int(text.indexOf(u'\n', start));
+    if (end < 0) end = int(text.size());
+    if (end > start && text[end - 1] == u'\r') --end;
+    return std::max(0, end - start);
+}
+
+int storyLineCount(const QString &text) {
+    return int(platform::splitLines(text).size());
+}
+
+int pictureTagCount(const QString &text) {
+    const QString lowered = platform::lower(text);
+    int count = 0;
+    for (qsizetype p = lowered.indexOf(u"<actor"); p >= 0; p = lowered.indexOf(u"<actor", p + 1)) ++count;
+    return count;
+}
+
+StatusTexts statusTexts(const QString &text, int selectionStart) {
+    StatusTexts s;
+    const QString lowered = platform::lower(text);
+    s.format = lowered.contains(u"<html") ? QStringLiteral("Формат: HTML") : QStringLiteral("Формат: Text");
+    s.pictures = QStringLiteral("Изображений: ") + QString::number(pictureTagCount(text));
+    s.caretLine = lineOfPosition(text, selectionStart);
+    const int column = selectionStart - lineStartPosition(text, s.caretLine);
+    s.line = QStringLiteral("Строка: ") + common::NiceNumberView(s.caretLine) + QStringLiteral(" из ")
+             + common::NiceNumberView(storyLineCount(text));
+    s.column = QStringLiteral("Колонка: ") + common::NiceNumberView(column) + QStringLiteral(" из ")
+               + common::NiceNumberView(lineLength(text, s.caretLine));
+    s.position = QStringLiteral("Позиция: ") + common::NiceNumberView(selectionStart) + QStringLiteral(" из ")
+                 + common::NiceNumberView(text.size());
+    return s;
+}
+
+StatusTexts initialStatusTexts() {
+    StatusTexts s;
+    s.format = QStringLiteral("Формат:");
+    s.pictures = QStringLiteral("Изображений:");
+    s.line = QStringLiteral("Строка: 0 из 0");
+    s.column = QStringLiteral("Колонка 0 из 0");
+    s.position = QStringLiteral("Позиция 0 из 0");
+    return s;
+}
+
+}  // namespace illustration

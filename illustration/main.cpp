@@ -1,0 +1,31 @@
+// Brindleton: puts pictures of a story's characters into the story text as
+// picture tag lines and shows the story as an illustrated HTML page.
+#include "common/ui/about_box.h"
+#include "illustration/engine/program_state.h"
+#include "illustration/ui/story_window.h"
+#include "platform/paths.h"
+#include "platform/ui/app_setup.h"
+#include "platform/ui/message_boxes.h"
+#include "platform/web/web_page_view.h"
+
+#include <QApplication>
+
+#include <exception>
+
+int main(int argc, char *argv[]) {
+    platform::prepareWebEngine();
+    QApplication app(argc, argv);
+    platform::prepareApplication(app, QString(), QStringLiteral("Turquoise Gray"));
+    try {
+        illustration::BrindletonState state;
+        state.programFolder = platform::curPath();
+        illustration::StoryWindow window(state);
+        common::TAboutBox aboutBox(common::AboutBoxTexts::forProgram(QStringLiteral("Brindleton")), &window);
+        window.setAboutShower([&aboutBox] { aboutBox.exec(); });
+        window.show();
+        return app.exec();
+    } catch (const std::exception &e) {
+        platform::showError(QString::fromLocal8Bit(e.what()));
+        return 1;
+    }
+}
