@@ -6,7 +6,9 @@
 #include "common/large_block_allocator.h"
 
 #include <atomic>
+#include <mutex>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace common {
@@ -32,8 +34,18 @@ namespace common {
 // GetId meets first. The index is ordered by form and, among equal forms, by
 // the decimal text of the line number ("10" before "9"); the answer is fixed
 // for a given words.txt but is not necessarily the form's first or last line.
-// Lookups do not halve: each form's answer is worked out once while loading
-// and kept in a hash table, and the answers are the halving's exactly.
+//
+// Memory: the dictionary is kept as the Windows-1251 bytes it was read as.
+// Lookups do not halve: each distinct form's answer is worked out once while
+// loading and kept in a hash table sized by the number of distinct forms
+// (the answers are the halving's exactly). The sorted index of every form
+// occurrence exists only for the accessors form() and lineOf(), which build
+// it on first use, and for a words.txt with control characters in its forms,
+// which is searched by literal halving.
+//
+// A damaged dictionary: a words.txt over kMaxTextBytes, or with a line over
+// kMaxLineBytes, is refused like an unreadable one (Read fails, nothing is
+// loaded), as is one that does not fit in memory.
 class WordForms {
 public:
     WordForms();
@@ -45,8 +57,9 @@ public:
     void Init(const QString &archivePath);
 
     // Loads and indexes the dictionary. False, with `loaded` left false, when
-    // the archive or its member "words.txt" is missing or unreadable. A second
-    // call after a successful one changes nothing.
+    // the archive or its member "words.txt" is missing, unreadable or damaged
+    // (see kMaxTextBytes and kMaxLineBytes) or does not fit in memory. A
+    // second call after a successful one changes nothing. Never throws.
     bool Read();
 
     // The 0-based dictionary line of the lower-cased word, or
@@ -70,16 +83,20 @@ public:
     qint32 lineCount() const { return lineCount_; }
     qint32 formCount() const { return formCount_; }
     // Index entry k: its form and its dictionary line. Entries are sorted.
+    // The first call builds the index (about 24 bytes per form occurrence).
     QString form(qint32 k) const;
     qint32 lineOf(qint32 k) const;
     // Dictionary line i exactly as read (terminating blank included).
     QString line(qint32 i) const;
 
+    static constexpr qint64 kMaxTextBytes = qint64(256) << 20;
+    static constexpr qint64 kMaxLineBytes = qint64(64) << 10;
+
     std::atomic<bool> loaded{false};
     QString path;
 
 private:
-    // One index entry; its form is a run of Windows-1251 bytes of text_.
+    // One entry of the sorted index; its form is a run of bytes of text_.
     struct Entry {
         quint64 key;     // order key of the first characters (see buildIndex)
         quint32 offset;  // of the form in text_
@@ -87,40 +104,52 @@ private:
         qint32 line;
         quint32 hash;
     };
-    // Open-addressing table of the distinct forms with the initial form that
-    // GetInitForm answers for each; the line GetId answers is in slotLines_.
-    // A form of up to 8 bytes is kept in `form` itself, padded with zero
-    // bytes; a longer one is referred to by its length and offset (see
-    // longFormRecord). tags_ holds 16 bits of each slot's hash (0 for a free
-    // slot), so that a probe reads the small tag array and touches only the
-    // slot that matches.
+    // One distinct form of the hash table (length 0 marks a free slot):
+    // the form is a run of bytes of text_; `answer` numbers the line that
+    // GetId answers for it among the lines that are some form's answer.
     struct Slot {
-        quint64 form;
-        QString initForm;
+        quint32 hash;
+        quint32 offset;
+        quint32 answer;
+        quint16 length;
+        quint16 entries;  // while loading: 1, or 2 for a form of several entries
     };
+    struct Build;
 
-    void splitLines();
-    void buildIndex();
-    void buildAnswers();
+    bool load();
+    bool splitLines();
+    std::pair<quint32, quint32> lineSpan(qint32 i) const;
+    template <typename Visit>
+    void forEachField(quint32 offset, quint32 length, Visit visit) const;
+    bool buildHashed();
+    void buildIndex() const;
+    void ensureIndex() const;
+    void insertForm(Build &build, quint32 at, quint32 length, quint32 hash, qint32 line);
     qint32 hashedFind(const quint8 *w, quint32 length) const;
     qint32 findSlot(QStringView word, qint32 &code) const;
     qint32 literalHalving(QStringView w) const;
     qint32 missCode(QStringView w) const;
     qint32 missCode(const quint8 *w, quint32 length) const;
-    int compareWithForm(QStringView w, qint32 k) const;
-    int compareWithForm(const quint8 *w, quint32 length, qint32 k) const;
+    int compareWithForm(QStringView w, quint32 offset, quint32 length) const;
+    int compareWithForm(const quint8 *w, quint32 length, quint32 offset, quint32 formLength) const;
+    QString initFormOfLine(qint32 i) const;
 
     std::vector<quint8, LargeBlockAllocator<quint8>> text_;  // words.txt as read
-    std::vector<std::pair<quint32, quint32>> lines_;   // offset, length in text_
-    std::vector<Entry, LargeBlockAllocator<Entry>> entries_;  // the sorted index
-    std::vector<QString> initForms_;                   // first field of every line
+    // Offset of the start of every 16th line (line 16 k starts at lineStarts_[k]).
+    std::vector<quint32> lineStarts_;
     std::vector<Slot, LargeBlockAllocator<Slot>> slots_;
-    std::vector<quint16, LargeBlockAllocator<quint16>> tags_;
-    std::vector<qint32, LargeBlockAllocator<qint32>> slotLines_;
     quint32 slotMask_ = 0;
-    bool hashed_ = false;  // slots_ answers every lookup (see buildIndex)
+    std::vector<QString> answerForms_;  // initial form of each answer line
+    std::vector<qint32> answerLines_;   // line number of each answer line
+    quint32 firstOffset_ = 0, firstLength_ = 0;  // the smallest form
+    quint32 lastOffset_ = 0, lastLength_ = 0;    // the largest form
+    bool hashed_ = false;  // slots_ answers every lookup (see buildHashed)
     qint32 lineCount_ = 0;
     qint32 formCount_ = 0;
+
+    // The sorted index of every form occurrence (see the class comment).
+    mutable std::vector<Entry, LargeBlockAllocator<Entry>> entries_;
+    mutable std::once_flag indexBuilt_;
 };
 
 }  // namespace common

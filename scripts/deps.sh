@@ -9,7 +9,6 @@ packages=(
   qt6-webengine-dev qt6-translations-l10n libgif-dev
   libzip-dev libsqlite3-dev sqlite3
   libgtest-dev libgmock-dev
-  hunspell-ru hunspell-tools
   catdoc poppler-utils
   zip unzip
   fortunes-ru

@@ -1,11 +1,13 @@
 // Loads the generated words.zip through WordForms::Read and reduces every
 // word of a real Russian text through GetInitForm, printing the load time,
-// the peak memory and the lookups per second.
+// the peak memory, the share of the text's words the dictionary knows and
+// the lookups per second.
 //
 //   dictionary_bench [--dict PATH/words.zip] [TEXT_FILE...]
 //
-// Without text files it reads the Russian fortunes of Debian's fortunes-ru
-// (UTF-8 files in /usr/share/games/fortunes/ru).
+// Without text files it reads the Russian aphorisms of Debian's fortunes-ru
+// (the UTF-8 copies, *.u8, in /usr/share/games/fortunes/ru) and the Russian
+// manual pages of manpages-ru (/usr/share/man/ru, troff requests dropped).
 
 #include "common/source_text.h"
 #include "common/word_forms.h"
@@ -16,6 +18,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cstdio>
@@ -44,11 +48,49 @@ double cpuSeconds() {
 
 QStringList defaultTexts() {
     QStringList files;
-    const QDir dir(QStringLiteral("/usr/share/games/fortunes/ru"));
-    for (const QFileInfo &info : dir.entryInfoList(QDir::Files | QDir::NoSymLinks, QDir::Name)) {
-        if (info.suffix() != QLatin1String("dat")) files.append(info.filePath());
+    const QDir fortunes(QStringLiteral("/usr/share/games/fortunes/ru"));
+    for (const QFileInfo &info : fortunes.entryInfoList({QStringLiteral("*.u8")}, QDir::Files, QDir::Name))
+        files.append(info.filePath());
+    const QDir man(QStringLiteral("/usr/share/man/ru"));
+    for (const QFileInfo &section : man.entryInfoList({QStringLiteral("man*")}, QDir::Dirs, QDir::Name)) {
+        for (const QFileInfo &page : QDir(section.filePath()).entryInfoList({QStringLiteral("*.gz")}, QDir::Files, QDir::Name))
+            files.append(page.filePath());
     }
     return files;
+}
+
+// The text of a file: UTF-8, or a gzip-compressed manual page with its troff
+// comments, requests and font changes dropped.
+QString readText(const QString &path) {
+    QByteArray bytes;
+    if (path.endsWith(QLatin1String(".gz"))) {
+        QProcess zcat;
+        zcat.start(QStringLiteral("zcat"), {path});
+        if (!zcat.waitForFinished(60000)) return {};
+        bytes = zcat.readAllStandardOutput();
+    } else {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) return {};
+        bytes = file.readAll();
+    }
+    QString text = platform::decodeUtf8(bytes);
+    if (!path.endsWith(QLatin1String(".gz"))) return text;
+    static const QRegularExpression comment(QStringLiteral("^\\.\\\\\".*$"), QRegularExpression::MultilineOption);
+    static const QRegularExpression request(QStringLiteral("^\\.[A-Za-z]+ *"), QRegularExpression::MultilineOption);
+    static const QRegularExpression font(QStringLiteral("\\\\f[BIRP]"));
+    text.remove(comment).remove(request).remove(font).replace(QStringLiteral("\\-"), QStringLiteral("-"));
+    return text;
+}
+
+// A word of Russian text: Cyrillic letters, with hyphens inside.
+bool isRussianWord(const QString &w) {
+    bool letter = false;
+    for (QChar c : w) {
+        const char16_t u = c.unicode();
+        if ((u >= 0x0410 && u <= 0x044F) || u == 0x0401 || u == 0x0451) letter = true;
+        else if (u != u'-') return false;
+    }
+    return letter;
 }
 
 }  // namespace
@@ -83,11 +125,11 @@ int main(int argc, char **argv) {
     QStringList words;
     qint64 characters = 0;
     common::SourceText source;
+    QStringList asWritten;
     for (const QString &path : texts) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) continue;
-        source.Set(platform::decodeUtf8(file.readAll()));
+        source.Set(readText(path));
         characters += source.text.size();
+        asWritten += source.words;
         for (const QString &w : std::as_const(source.words)) words.append(platform::lower(w));
     }
     if (words.isEmpty()) {
@@ -97,9 +139,19 @@ int main(int argc, char **argv) {
     std::printf("text: %lld files, %lld characters, %lld words\n", static_cast<long long>(texts.size()),
                 static_cast<long long>(characters), static_cast<long long>(words.size()));
 
-    qint64 found = 0;
-    for (const QString &w : std::as_const(words)) found += dict.GetId(w) >= 0;
-    std::printf("words found in the dictionary: %.1f %%\n", 100.0 * found / words.size());
+    qint64 found = 0, russian = 0, russianFound = 0;
+    for (const QString &w : std::as_const(words)) {
+        const bool known = dict.GetId(w) >= 0;
+        found += known;
+        if (isRussianWord(w)) {
+            ++russian;
+            russianFound += known;
+        }
+    }
+    std::printf("words found in the dictionary: %.1f %% of all %lld words\n", 100.0 * found / words.size(),
+                static_cast<long long>(words.size()));
+    std::printf("Russian words (Cyrillic letters and hyphens) known: %.2f %% of %lld\n",
+                russian ? 100.0 * russianFound / russian : 0.0, static_cast<long long>(russian));
 
     // GetInitForm over the whole text, repeated for at least two seconds.
     // The fastest pass is printed too: on a shared machine it shows the rate
@@ -123,13 +175,6 @@ int main(int argc, char **argv) {
                 words.size() / (fastestPass / 1e9) / 1e6);
 
     // The same with the callers' lower-casing of every word included.
-    QStringList asWritten;
-    for (const QString &path : texts) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) continue;
-        source.Set(platform::decodeUtf8(file.readAll()));
-        asWritten += source.words;
-    }
     calls = 0;
     timer.restart();
     cpu = cpuSeconds();

@@ -254,3 +254,80 @@ TEST(WordFormsRandom, EveryCharacterLowerCasesAsTheWholeWord) {
         ASSERT_EQ(dict.GetId(w), literal.getId(w)) << unsigned(c);
     }
 }
+
+namespace {
+
+// Peak resident memory of this process in kB (VmHWM), or -1.
+qint64 peakMemoryKb() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+}  // namespace
+
+// A damaged words.txt (a line over 64 KB) leaves the dictionary unloaded,
+// like an unreadable one; a line of exactly 64 KB is still read.
+TEST_F(WordFormsTest, OverlongLineIsADamagedDictionary) {
+    const QByteArray longForm(65535, 'a');
+    struct Case { QByteArray text; bool loads; };
+    const Case cases[] = {
+        {"cat \r\n" + longForm + " \r\n", true},                      // 65536 bytes
+        {"cat \r\n" + longForm + "a \r\n", false},                    // 65537 bytes
+        {QByteArray("a ").repeated(1 << 20), false},                  // one line, no break
+        {"cat \r\n" + QByteArray("a ").repeated(40000) + "\n", false},
+        {QByteArray("cat \r") + QByteArray("a \r").repeated(1 << 18), true},  // CR breaks
+    };
+    for (const Case &c : cases) {
+        const QString path = dir.filePath(QStringLiteral("damaged.zip"));
+        dictionary_fixture::writeZip(path, "words.txt", c.text);
+        WordForms d;
+        d.Init(path);
+        EXPECT_EQ(d.Read(), c.loads) << c.text.size();
+        EXPECT_EQ(d.loaded.load(), c.loads);
+        EXPECT_EQ(d.GetInitForm(u("Cat")), c.loads ? u("cat") : u("Cat"));
+        EXPECT_EQ(d.GetId(u("cat")), c.loads ? 0 : -1);
+    }
+    WordForms d;
+    dictionary_fixture::writeZip(dir.filePath("edge.zip"), "words.txt", "cat \r\n" + longForm + " \r\n");
+    d.Init(dir.filePath("edge.zip"));
+    ASSERT_TRUE(d.Read());
+    EXPECT_EQ(d.GetInitForm(QString::fromLatin1(longForm)), QString::fromLatin1(longForm));
+    EXPECT_EQ(d.GetId(QString::fromLatin1(longForm + "a")), -4);  // between the long form and "cat"
+}
+
+// A words.txt over 256 MB is refused before it is read.
+TEST_F(WordFormsTest, OversizedDictionaryIsRefused) {
+    const QByteArray text = QByteArray("cat \r\n") + QByteArray("a \n").repeated((256 << 20) / 3 + 1);
+    ASSERT_GT(text.size(), WordForms::kMaxTextBytes);
+    dictionary_fixture::writeZip(dir.filePath("big.zip"), "words.txt", text);
+    WordForms d;
+    d.Init(dir.filePath("big.zip"));
+    EXPECT_FALSE(d.Read());
+    EXPECT_FALSE(d.loaded);
+    EXPECT_EQ(d.GetInitForm(u("Cat")), u("Cat"));
+}
+
+// Millions of copies of one form (a small archive inflating to a large
+// words.txt) take memory by distinct form, not by copy: a few bytes a line
+// beyond the text itself.
+TEST_F(WordFormsTest, RepeatedFormsTakeLittleMemory) {
+    constexpr int kLines = 4 << 20;
+    dictionary_fixture::writeZip(dir.filePath("copies.zip"), "words.txt", QByteArray("a \r\n").repeated(kLines));
+    WordForms d;
+    d.Init(dir.filePath("copies.zip"));
+    const qint64 before = peakMemoryKb();
+    ASSERT_TRUE(d.Read());
+    const qint64 grown = peakMemoryKb() - before;
+    EXPECT_EQ(d.lineCount(), kLines);
+    EXPECT_EQ(d.formCount(), kLines);
+    EXPECT_EQ(d.GetId(u("A")), 0);  // the halving meets the run's first entry, line "0"
+    EXPECT_EQ(d.GetInitForm(u("A")), u("a"));
+    EXPECT_EQ(d.GetId(u("b")), -3);
+    // The text is 16 MB; an index entry per copy alone would add 100 MB.
+    if (before > 0) {
+        EXPECT_LT(grown, 48 * 1024) << grown << " kB";
+    }
+}
