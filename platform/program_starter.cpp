@@ -1,15 +1,14 @@
 #include "platform/program_starter.h"
 
+#include "platform/replaceable_adapter.h"
+
 #include <QDir>
 #include <QProcess>
 
 namespace platform {
 
 namespace {
-ProgramStarter *&currentStarter() {
-    static ProgramStarter *starter = nullptr;
-    return starter;
-}
+using Starter = ReplaceableAdapter<ProgramStarter>;
 }  // namespace
 
 bool ProgramStarter::startDetached(const QString &absolutePath) {
@@ -17,15 +16,11 @@ bool ProgramStarter::startDetached(const QString &absolutePath) {
 }
 
 ProgramStarter &programStarter() {
-    static ProgramStarter real;
-    ProgramStarter *current = currentStarter();
-    return current ? *current : real;
+    return Starter::current();
 }
 
 ProgramStarter *setProgramStarter(ProgramStarter *starter) {
-    ProgramStarter *old = currentStarter();
-    currentStarter() = starter;
-    return old;
+    return Starter::replace(starter);
 }
 
 bool startProgram(const QString &absolutePath) {

@@ -2,7 +2,7 @@
 
 #include "platform/paths.h"
 
-namespace profile_browser {
+namespace wyndlass {
 
 QString HeadingStore::databasePath(const QString &folder) {
     return platform::joinPath(folder, QStringLiteral("Structure.db"));
@@ -41,4 +41,4 @@ HeadingRows HeadingStore::readColumn(platform::SqliteStatement &query, const QSt
     return rows;
 }
 
-}  // namespace profile_browser
+}  // namespace wyndlass

@@ -4,7 +4,7 @@
 
 #include "platform/sqlite_database.h"
 
-namespace profile_browser {
+namespace wyndlass {
 
 // How one read of headings ended. NotStarted: the statement could not be
 // prepared (closed connection, no table "structure"), so no row was read.
@@ -47,4 +47,4 @@ private:
     platform::SqliteDatabase db_;
 };
 
-}  // namespace profile_browser
+}  // namespace wyndlass

@@ -2,13 +2,14 @@
 
 #include "platform/paths.h"
 #include "platform/ui/app_setup.h"
-#include "profile_browser/main_window.h"
+#include "profile_browser/heading_browser_window.h"
 
 int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
     // Wyndlass sets no title and no look of its own.
     platform::prepareApplication(app, QString(), QString());
-    TForm1 form(platform::curPath());
-    form.show();
+    wyndlass::HeadingStore store;
+    wyndlass::HeadingBrowserWindow window(store, platform::curPath());
+    window.show();
     return app.exec();
 }

@@ -1,15 +1,14 @@
 #include "platform/ui/clipboard.h"
 
+#include "platform/replaceable_adapter.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 
 namespace platform {
 
 namespace {
-Clipboard *&currentBoard() {
-    static Clipboard *board = nullptr;
-    return board;
-}
+using Board = ReplaceableAdapter<Clipboard>;
 }  // namespace
 
 void Clipboard::setText(const QString &text) {
@@ -29,15 +28,11 @@ QImage Clipboard::image() {
 }
 
 Clipboard &clipboard() {
-    static Clipboard real;
-    Clipboard *current = currentBoard();
-    return current ? *current : real;
+    return Board::current();
 }
 
 Clipboard *setClipboard(Clipboard *board) {
-    Clipboard *old = currentBoard();
-    currentBoard() = board;
-    return old;
+    return Board::replace(board);
 }
 
 }  // namespace platform

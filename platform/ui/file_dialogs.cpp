@@ -1,5 +1,6 @@
 #include "platform/ui/file_dialogs.h"
 
+#include "platform/replaceable_adapter.h"
 #include "platform/text_encodings.h"
 
 #include <QAbstractFileIconProvider>
@@ -15,10 +16,7 @@ namespace platform {
 
 namespace {
 
-FileDialogs *&currentDialogs() {
-    static FileDialogs *dialogs = nullptr;
-    return dialogs;
-}
+using Dialogs = ReplaceableAdapter<FileDialogs>;
 
 QString qtPatterns(const QString &masks) {
     QStringList out;
@@ -45,9 +43,11 @@ public:
         return themed.isNull() ? icon(File) : themed;
     }
 
+    // Russian like the rest of the dialog: "Папка", "Файл TXT", "Файл".
     QString type(const QFileInfo &info) const override {
-        if (info.isDir() || info.isRoot()) return QAbstractFileIconProvider::type(info);
-        return QMimeDatabase().mimeTypeForFile(info, QMimeDatabase::MatchExtension).comment();
+        if (info.isDir() || info.isRoot()) return QStringLiteral("Папка");
+        const QString suffix = info.suffix();
+        return suffix.isEmpty() ? QStringLiteral("Файл") : QStringLiteral("Файл ") + suffix.toUpper();
     }
 };
 
@@ -139,15 +139,11 @@ QString FileDialogs::chooseFolder(QWidget *parent, const QString &caption, const
 }
 
 FileDialogs &fileDialogs() {
-    static FileDialogs real;
-    FileDialogs *current = currentDialogs();
-    return current ? *current : real;
+    return Dialogs::current();
 }
 
 FileDialogs *setFileDialogs(FileDialogs *dialogs) {
-    FileDialogs *old = currentDialogs();
-    currentDialogs() = dialogs;
-    return old;
+    return Dialogs::replace(dialogs);
 }
 
 FileDialogResult runFileDialog(QWidget *parent, const FileDialogRequest &request) {

@@ -1,5 +1,7 @@
 #include "platform/ui/message_boxes.h"
 
+#include "platform/replaceable_adapter.h"
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -10,10 +12,7 @@ namespace platform {
 
 namespace {
 
-MessageBoxes *&currentBoxes() {
-    static MessageBoxes *boxes = nullptr;
-    return boxes;
-}
+using Boxes = ReplaceableAdapter<MessageBoxes>;
 
 QMessageBox::Icon qtIcon(MessageIcon icon) {
     switch (icon) {
@@ -71,15 +70,11 @@ void MessageBoxes::beep(BeepKind) {
 }
 
 MessageBoxes &messageBoxes() {
-    static MessageBoxes real;
-    MessageBoxes *current = currentBoxes();
-    return current ? *current : real;
+    return Boxes::current();
 }
 
 MessageBoxes *setMessageBoxes(MessageBoxes *boxes) {
-    MessageBoxes *old = currentBoxes();
-    currentBoxes() = boxes;
-    return old;
+    return Boxes::replace(boxes);
 }
 
 QString applicationTitle() {
@@ -116,7 +111,7 @@ bool askYesNo(QWidget *parent, const QString &caption, const QString &text, Mess
 
 bool askYesNoDefaultNo(QWidget *parent, const QString &caption, const QString &text, MessageIcon icon) {
     const QString title = caption.isEmpty() ? applicationTitle() : caption;
-    if (MessageBoxes *replaced = currentBoxes()) return replaced->askYesNo(parent, title, text, icon);
+    if (MessageBoxes *replaced = Boxes::replacement()) return replaced->askYesNo(parent, title, text, icon);
     QMessageBox box(qtIcon(icon), title, text, QMessageBox::NoButton, parent);
     QPushButton *yes = box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
     QPushButton *no = box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);

@@ -15,7 +15,7 @@ namespace platform {
 //
 // In a test:
 //   platform::FakeDesktop desktop;                        // fake_desktop.h
-//   form.BitBtn13Click();
+//   window.runSearch();
 //   EXPECT_EQ(desktop.messages.at(0).text, "Нет файлов!");
 
 enum class MessageIcon { None, Information, Warning, Error, Question };

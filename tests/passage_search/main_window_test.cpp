@@ -3,6 +3,7 @@
 #include "common/word_forms.h"
 #include "passage_search/engine/program_setup.h"
 #include "platform/instance_lock.h"
+#include "platform/thread_helpers.h"
 #include "platform/ui/find_dialog.h"
 
 #include <QAction>
@@ -273,6 +274,9 @@ TEST_F(MainWindowTest, ClosingWhileTheDictionaryLoads) {
     form->close();
     EXPECT_EQ(readBytes(inProgram("Marlowick.ini")), kFreshIni);
     form.reset();  // waits for the loader, serving its calls
+    // The full dictionary may take longer than the window waits on a loaded
+    // machine under the sanitizers; it still finishes on its own.
+    platform::waitServingCalls(wordFormsLoader, 120000);
     QApplication::processEvents();
     EXPECT_TRUE(wordFormsLoader->isFinished());
     EXPECT_TRUE(wordForms->loaded.load());

@@ -58,6 +58,6 @@ TEST(FileDialogListing, TypesComeFromNamesNotContents) {
 
     EXPECT_EQ(listed, 2);
     EXPECT_FALSE(documentType.contains("PDF", Qt::CaseInsensitive)) << documentType.toStdString();
-    EXPECT_FALSE(documentType.isEmpty());
-    EXPECT_FALSE(storyType.isEmpty());
+    EXPECT_EQ(documentType, "Файл");
+    EXPECT_EQ(storyType, "Файл TXT");
 }

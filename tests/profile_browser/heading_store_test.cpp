@@ -8,8 +8,8 @@
 
 #include "structure_fixture.h"
 
-using profile_browser::HeadingStore;
-using profile_browser::ReadOutcome;
+using wyndlass::HeadingStore;
+using wyndlass::ReadOutcome;
 
 namespace {
 

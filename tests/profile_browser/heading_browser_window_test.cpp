@@ -1,4 +1,4 @@
-#include "profile_browser/main_window.h"
+#include "profile_browser/heading_browser_window.h"
 
 #include "tests/support/qt_app.h"
 
@@ -18,18 +18,20 @@
 
 namespace {
 
+using wyndlass::HeadingBrowserWindow;
+
 [[maybe_unused]] const auto *const kApplication =
     ::testing::AddGlobalTestEnvironment(new test_support::ApplicationEnvironment("Wyndlass"));
 
-QStringList tabs(const TForm1 &form) {
+QStringList tabs(const HeadingBrowserWindow &form) {
     QStringList labels;
-    for (int i = 0; i < form.TabControl1->count(); ++i) labels << form.TabControl1->tabText(i);
+    for (int i = 0; i < form.sectionTabs()->count(); ++i) labels << form.sectionTabs()->tabText(i);
     return labels;
 }
 
-QStringList listed(const TForm1 &form) {
+QStringList listed(const HeadingBrowserWindow &form) {
     QStringList items;
-    for (int i = 0; i < form.ListBox1->count(); ++i) items << form.ListBox1->item(i)->text();
+    for (int i = 0; i < form.subsectionList()->count(); ++i) items << form.subsectionList()->item(i)->text();
     return items;
 }
 
@@ -41,6 +43,7 @@ protected:
 
     QTemporaryDir dir;
     platform::FakeDesktop desktop;
+    wyndlass::HeadingStore store;
 };
 
 }  // namespace
@@ -48,10 +51,10 @@ protected:
 TEST_F(WyndlassWindow, ShowsSectionsAsTabsAndSubsectionsOfTheSelectedOne) {
     writeStructure(databasePath(), {{"Тело", "Рост"}, {"Тело", "Вес"}, {"Дух", "Вера"},
                                     {"тело", "x"}, {"О'Нил", "a"}, {"Тело", "Рост"}});
-    TForm1 form(dir.path());
+    HeadingBrowserWindow form(store, dir.path());
     EXPECT_EQ(form.windowTitle(), "Wyndlass");
     EXPECT_EQ(tabs(form), QStringList({"Дух", "О'Нил", "Тело", "тело"}));
-    EXPECT_EQ(form.TabControl1->currentIndex(), 0);
+    EXPECT_EQ(form.sectionTabs()->currentIndex(), 0);
     EXPECT_EQ(listed(form), QStringList({"Вера"}));
 
     struct Case { int tab; QStringList list; };
@@ -62,7 +65,7 @@ TEST_F(WyndlassWindow, ShowsSectionsAsTabsAndSubsectionsOfTheSelectedOne) {
         {0, {"Вера"}},
     };
     for (const Case &c : cases) {
-        form.TabControl1->setCurrentIndex(c.tab);
+        form.sectionTabs()->setCurrentIndex(c.tab);
         EXPECT_EQ(listed(form), c.list) << c.tab;
     }
     EXPECT_TRUE(desktop.messages.isEmpty());
@@ -72,23 +75,23 @@ TEST_F(WyndlassWindow, SectionNamesShowAsTheyAre) {
     // "&" in a name is no shortcut marker: the tab shows "A&B" and its
     // subsections are read for "A&B".
     writeStructure(databasePath(), {{"A&B", "один"}, {"&&", "два"}, {"Тело", "Рост"}});
-    TForm1 form(dir.path());
+    HeadingBrowserWindow form(store, dir.path());
     EXPECT_EQ(tabs(form), QStringList({"&&&&", "A&&B", "Тело"}));
-    form.TabControl1->setCurrentIndex(1);
+    form.sectionTabs()->setCurrentIndex(1);
     EXPECT_EQ(listed(form), QStringList({"один"}));
-    form.TabControl1->setCurrentIndex(0);
+    form.sectionTabs()->setCurrentIndex(0);
     EXPECT_EQ(listed(form), QStringList({"два"}));
     EXPECT_TRUE(desktop.messages.isEmpty());
 }
 
 TEST_F(WyndlassWindow, AMissingDatabaseIsReportedAndNeverCreated) {
-    TForm1 form(dir.path());
+    HeadingBrowserWindow form(store, dir.path());
     ASSERT_EQ(desktop.messageTexts(), QStringList({"Ошибка подключения к базе данных SQLite"}));
     EXPECT_EQ(desktop.messages.at(0).caption, "Wyndlass");
     EXPECT_EQ(tabs(form), kDesignTabs);
-    EXPECT_EQ(form.ListBox1->count(), 0);
-    form.TabControl1->setCurrentIndex(1);  // a later change reads nothing, silently
-    EXPECT_EQ(form.ListBox1->count(), 0);
+    EXPECT_EQ(form.subsectionList()->count(), 0);
+    form.sectionTabs()->setCurrentIndex(1);  // a later change reads nothing, silently
+    EXPECT_EQ(form.subsectionList()->count(), 0);
     EXPECT_EQ(desktop.messages.size(), 1);
     EXPECT_FALSE(QFile::exists(databasePath()));
 }
@@ -100,18 +103,18 @@ TEST_F(WyndlassWindow, AFileThatIsNotADatabaseIsAConnectionFailure) {
         file.write("Section;Subsection\nТело;Рост\n" + QByteArray(200, ' '));
     }
     const qint64 size = QFile(databasePath()).size();
-    TForm1 form(dir.path());
+    HeadingBrowserWindow form(store, dir.path());
     EXPECT_EQ(desktop.messageTexts(), QStringList({"Ошибка подключения к базе данных SQLite"}));
     EXPECT_EQ(tabs(form), kDesignTabs);
-    EXPECT_EQ(form.ListBox1->count(), 0);
+    EXPECT_EQ(form.subsectionList()->count(), 0);
     EXPECT_EQ(QFile(databasePath()).size(), size);
 }
 
 TEST_F(WyndlassWindow, AnEmptyTableGivesNoTabsAndNoMessage) {
     writeStructure(databasePath(), {});
-    TForm1 form(dir.path());
-    EXPECT_EQ(form.TabControl1->count(), 0);
-    EXPECT_EQ(form.ListBox1->count(), 0);
+    HeadingBrowserWindow form(store, dir.path());
+    EXPECT_EQ(form.sectionTabs()->count(), 0);
+    EXPECT_EQ(form.subsectionList()->count(), 0);
     EXPECT_TRUE(desktop.messages.isEmpty());
 }
 
@@ -121,26 +124,26 @@ TEST_F(WyndlassWindow, ADatabaseWithoutTheTableGivesNoTabsAndNoMessage) {
         ASSERT_TRUE(db.open(databasePath(), platform::SqliteDatabase::ReadWriteCreate));
         ASSERT_TRUE(db.exec("CREATE TABLE scenes (id INTEGER PRIMARY KEY)"));
     }
-    TForm1 form(dir.path());
-    EXPECT_EQ(form.TabControl1->count(), 0);
-    EXPECT_EQ(form.ListBox1->count(), 0);
+    HeadingBrowserWindow form(store, dir.path());
+    EXPECT_EQ(form.sectionTabs()->count(), 0);
+    EXPECT_EQ(form.subsectionList()->count(), 0);
     EXPECT_TRUE(desktop.messages.isEmpty());
 }
 
 TEST_F(WyndlassWindow, ReadsThatBreakOffAreReportedAndKeepTheirRows) {
     writeBreakingStructure(databasePath());
-    TForm1 form(dir.path());
+    HeadingBrowserWindow form(store, dir.path());
     // The sections broke off after "Дух": that tab stays, no list is loaded.
     EXPECT_EQ(desktop.messageTexts(), QStringList({"Облом!"}));
     EXPECT_EQ(tabs(form), QStringList({"Дух"}));
-    EXPECT_EQ(form.ListBox1->count(), 0);
+    EXPECT_EQ(form.subsectionList()->count(), 0);
 
-    form.TabControl1->addTab("Тело");
-    form.TabControl1->setCurrentIndex(1);
+    form.sectionTabs()->addTab("Тело");
+    form.sectionTabs()->setCurrentIndex(1);
     EXPECT_EQ(desktop.messageTexts(), QStringList({"Облом!", "Облом!"}));
     EXPECT_EQ(listed(form), QStringList({"Вес", "Рост"}));
 
-    form.TabControl1->setCurrentIndex(0);
+    form.sectionTabs()->setCurrentIndex(0);
     EXPECT_EQ(listed(form), QStringList({"Вера"}));
     EXPECT_EQ(desktop.messages.size(), 2);
 }
@@ -150,17 +153,17 @@ TEST_F(WyndlassWindow, EveryTabChangeReadsTheDatabaseAnew) {
     for (int i = 0; i < 1000; ++i)
         rows.append({i % 2 ? "Дух" : "Тело", QString("Пункт %1").arg(i, 4, 10, QChar('0'))});
     writeStructure(databasePath(), rows);
-    TForm1 form(dir.path());
+    HeadingBrowserWindow form(store, dir.path());
     ASSERT_EQ(tabs(form), QStringList({"Дух", "Тело"}));
-    EXPECT_EQ(form.ListBox1->count(), 500);
-    form.TabControl1->setCurrentIndex(1);
-    EXPECT_EQ(form.ListBox1->count(), 500);
+    EXPECT_EQ(form.subsectionList()->count(), 500);
+    form.sectionTabs()->setCurrentIndex(1);
+    EXPECT_EQ(form.subsectionList()->count(), 500);
     {
         platform::SqliteDatabase writer;
         ASSERT_TRUE(writer.open(databasePath(), platform::SqliteDatabase::ReadWrite));
         ASSERT_TRUE(writer.exec("DELETE FROM structure WHERE section = 'Дух' AND subsection > 'Пункт 0100'"));
     }
-    form.TabControl1->setCurrentIndex(0);
+    form.sectionTabs()->setCurrentIndex(0);
     QStringList expected;
     for (int i = 1; i <= 99; i += 2) expected << QString("Пункт %1").arg(i, 4, 10, QChar('0'));
     EXPECT_EQ(listed(form), expected);
@@ -175,10 +178,10 @@ TEST_F(WyndlassWindow, AChangeMadeByAnotherProcessShowsAtTheNextTabChange) {
     for (int i = 0; i < 1000; ++i)
         rows.append({i % 2 ? "Дух" : "Тело", QString("Пункт %1").arg(i, 4, 10, QChar('0'))});
     writeStructure(databasePath(), rows);
-    TForm1 form(dir.path());
+    HeadingBrowserWindow form(store, dir.path());
     ASSERT_EQ(tabs(form), QStringList({"Дух", "Тело"}));
-    form.TabControl1->setCurrentIndex(1);
-    EXPECT_EQ(form.ListBox1->count(), 500);
+    form.sectionTabs()->setCurrentIndex(1);
+    EXPECT_EQ(form.subsectionList()->count(), 500);
 
     QProcess writer;
     writer.start(shell, {"-bail", "-batch", databasePath()});
@@ -190,7 +193,7 @@ TEST_F(WyndlassWindow, AChangeMadeByAnotherProcessShowsAtTheNextTabChange) {
     ASSERT_TRUE(writer.waitForFinished(10000));
     ASSERT_EQ(writer.exitCode(), 0) << writer.readAllStandardError().toStdString();
 
-    form.TabControl1->setCurrentIndex(0);
+    form.sectionTabs()->setCurrentIndex(0);
     EXPECT_EQ(listed(form), QStringList({"Атеизм", "Пункт 0001", "Пункт 0003", "Пункт 0005",
                                          "Пункт 0007", "Пункт 0009"}));
     // The tabs were read once, at the start; only the list follows the file.
@@ -200,17 +203,17 @@ TEST_F(WyndlassWindow, AChangeMadeByAnotherProcessShowsAtTheNextTabChange) {
 
 TEST_F(WyndlassWindow, OpensOnThePageOfSinglePoints) {
     writeStructure(databasePath(), {{"Тело", "Рост"}});
-    TForm1 form(dir.path());
-    ASSERT_EQ(form.PageControl1->count(), 2);
-    EXPECT_EQ(form.PageControl1->tabText(0), "Итоговая характеристика");
-    EXPECT_EQ(form.PageControl1->tabText(1), "Отдельные моменты");
-    EXPECT_EQ(form.PageControl1->currentIndex(), 1);
-    EXPECT_EQ(form.PageControl1->tabPosition(), QTabWidget::West);
-    ASSERT_EQ(form.PageControl2->count(), 3);
-    EXPECT_EQ(form.PageControl2->tabText(0), "Изображение");
-    EXPECT_EQ(form.PageControl2->tabText(1), "Видео");
-    EXPECT_EQ(form.PageControl2->tabText(2), "Звук");
-    EXPECT_EQ(form.PageControl2->tabPosition(), QTabWidget::South);
+    HeadingBrowserWindow form(store, dir.path());
+    ASSERT_EQ(form.pageTabs()->count(), 2);
+    EXPECT_EQ(form.pageTabs()->tabText(0), "Итоговая характеристика");
+    EXPECT_EQ(form.pageTabs()->tabText(1), "Отдельные моменты");
+    EXPECT_EQ(form.pageTabs()->currentIndex(), 1);
+    EXPECT_EQ(form.pageTabs()->tabPosition(), QTabWidget::West);
+    ASSERT_EQ(form.mediaTabs()->count(), 3);
+    EXPECT_EQ(form.mediaTabs()->tabText(0), "Изображение");
+    EXPECT_EQ(form.mediaTabs()->tabText(1), "Видео");
+    EXPECT_EQ(form.mediaTabs()->tabText(2), "Звук");
+    EXPECT_EQ(form.mediaTabs()->tabPosition(), QTabWidget::South);
 }
 
 // A Structure.db of a few kilobytes whose "structure" is a view over an
@@ -224,8 +227,8 @@ TEST_F(WyndlassWindow, ADatabaseThatNeverAnswersIsAConnectionFailure) {
             "CREATE VIEW structure AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n)"
             " SELECT 'Тело' AS section, i AS subsection FROM n WHERE i < 0"));
     }
-    TForm1 form(dir.path());
+    HeadingBrowserWindow form(store, dir.path());
     EXPECT_EQ(desktop.messageTexts(), QStringList({"Ошибка подключения к базе данных SQLite"}));
     EXPECT_TRUE(tabs(form).isEmpty());
-    EXPECT_EQ(form.ListBox1->count(), 0);
+    EXPECT_EQ(form.subsectionList()->count(), 0);
 }
