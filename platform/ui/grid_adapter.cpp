@@ -39,10 +39,7 @@ void GridAdapter::setHeaders(const QStringList &headers) {
 }
 
 void GridAdapter::widenToHeaderWords(const QList<int> &columns) {
-    auto *header = dynamic_cast<WrappingHeaderView *>(table_->horizontalHeader());
-    if (!header) return;
-    for (int c : columns)
-        if (c >= 0 && c < columnCount()) table_->setColumnWidth(c, qMax(table_->columnWidth(c), header->widestWordWidth(c)));
+    if (auto *header = dynamic_cast<WrappingHeaderView *>(table_->horizontalHeader())) header->keepWordsWhole(columns);
 }
 
 void GridAdapter::setColumnWidths(const QList<int> &widths) {

@@ -1,5 +1,6 @@
 #include "platform/ui/wrapping_header.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QStyleOptionHeader>
@@ -16,38 +17,67 @@ QString WrappingHeaderView::caption(int logicalIndex) const {
     return model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
 }
 
-int WrappingHeaderView::textMargin() const {
-    return 2 * (style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this) + 1);
+QStyleOptionHeader WrappingHeaderView::sectionOption(int logicalIndex, const QString &text) const {
+    QStyleOptionHeader option;
+    initStyleOption(&option);
+    option.section = logicalIndex;
+    option.text = text;
+    option.fontMetrics = fontMetrics();
+    return option;
 }
 
 int WrappingHeaderView::widestWordWidth(int logicalIndex) const {
-    const QFontMetrics metrics(font());
     int widest = 0;
-    for (const QString &word : caption(logicalIndex).split(u' ', Qt::SkipEmptyParts))
-        widest = qMax(widest, metrics.horizontalAdvance(word));
-    return widest + textMargin();
+    for (const QString &word : caption(logicalIndex).split(u' ', Qt::SkipEmptyParts)) {
+        const QStyleOptionHeader option = sectionOption(logicalIndex, word);
+        const QSize size = style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), this);
+        // A little slack: the label rectangle is a few pixels narrower than
+        // the section in some styles.
+        widest = qMax(widest, size.width() + 4);
+    }
+    return widest;
+}
+
+void WrappingHeaderView::keepWordsWhole(const QList<int> &logicalIndexes) {
+    keptWhole_ = logicalIndexes;
+    widenKeptSections();
+}
+
+void WrappingHeaderView::widenKeptSections() {
+    for (int section : keptWhole_)
+        if (section >= 0 && section < count()) resizeSection(section, qMax(sectionSize(section), widestWordWidth(section)));
+}
+
+bool WrappingHeaderView::event(QEvent *e) {
+    const bool handled = QHeaderView::event(e);
+    switch (e->type()) {
+    case QEvent::Polish:
+    case QEvent::FontChange:
+    case QEvent::StyleChange:
+    case QEvent::Show:
+        widenKeptSections();
+        break;
+    default:
+        break;
+    }
+    return handled;
 }
 
 void WrappingHeaderView::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const {
     if (!rect.isValid()) return;
-    QStyleOptionHeader option;
-    initStyleOption(&option);
+    QStyleOptionHeader option = sectionOption(logicalIndex, QString());
     option.rect = rect;
-    option.section = logicalIndex;
-    option.text.clear();
     painter->save();
     style()->drawControl(QStyle::CE_Header, &option, painter, this);
     painter->restore();
 
-    const QString text = caption(logicalIndex);
-    const int margin = textMargin() / 2;
-    const QRect textRect = rect.adjusted(margin, 1, -margin, -1);
-    const QFontMetrics metrics(font());
+    const QRect textRect = style()->subElementRect(QStyle::SE_HeaderLabel, &option, this);
+    const QFontMetrics metrics = fontMetrics();
     // Words that fit go on lines of their own; a word wider than the column is
     // cut with an ellipsis like the plain header does.
     QStringList lines;
     QString line;
-    for (const QString &word : text.split(u' ', Qt::SkipEmptyParts)) {
+    for (const QString &word : caption(logicalIndex).split(u' ', Qt::SkipEmptyParts)) {
         const QString candidate = line.isEmpty() ? word : line + u' ' + word;
         if (line.isEmpty() || metrics.horizontalAdvance(candidate) <= textRect.width())
             line = candidate;
@@ -59,7 +89,6 @@ void WrappingHeaderView::paintSection(QPainter *painter, const QRect &rect, int 
     if (!line.isEmpty() || lines.isEmpty()) lines.append(line);
     for (QString &l : lines) l = metrics.elidedText(l, Qt::ElideRight, textRect.width());
     painter->save();
-    painter->setFont(font());
     painter->setPen(palette().color(QPalette::ButtonText));
     painter->drawText(textRect, int(defaultAlignment()), lines.join(u'\n'));
     painter->restore();
@@ -67,10 +96,12 @@ void WrappingHeaderView::paintSection(QPainter *painter, const QRect &rect, int 
 
 QSize WrappingHeaderView::sectionSizeFromContents(int logicalIndex) const {
     QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);
-    const QFontMetrics metrics(font());
-    const int width = qMax(1, sectionSize(logicalIndex) - textMargin());
-    const QRect bounds = metrics.boundingRect(QRect(0, 0, width, 10000), Qt::TextWordWrap, caption(logicalIndex));
-    size.setHeight(qMax(size.height(), bounds.height() + textMargin()));
+    QStyleOptionHeader option = sectionOption(logicalIndex, QString());
+    option.rect = QRect(0, 0, sectionSize(logicalIndex), size.height());
+    const int width = qMax(1, style()->subElementRect(QStyle::SE_HeaderLabel, &option, this).width());
+    const QRect bounds = fontMetrics().boundingRect(QRect(0, 0, width, 10000), Qt::TextWordWrap,
+                                                    caption(logicalIndex));
+    size.setHeight(qMax(size.height(), bounds.height() + size.height() - fontMetrics().height()));
     return size;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <QHeaderView>
+#include <QStyleOptionHeader>
 
 namespace platform {
 
@@ -15,14 +16,21 @@ public:
 
     // Width a section needs to show every word of its caption whole.
     int widestWordWidth(int logicalIndex) const;
+    // Keeps these sections at least widestWordWidth() wide, now and whenever
+    // the header's font or style changes (a style sheet applies late).
+    void keepWordsWhole(const QList<int> &logicalIndexes);
 
 protected:
+    bool event(QEvent *e) override;
     void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override;
     QSize sectionSizeFromContents(int logicalIndex) const override;
 
 private:
     QString caption(int logicalIndex) const;
-    int textMargin() const;
+    QStyleOptionHeader sectionOption(int logicalIndex, const QString &text) const;
+    void widenKeptSections();
+
+    QList<int> keptWhole_;
 };
 
 }  // namespace platform
