@@ -1,13 +1,11 @@
 #include "common/service_host.h"
 
+#include "common/host_setting.h"
+
 namespace common {
 
 QString serviceHost() {
-    QString host = qEnvironmentVariableIsSet("SERVICE_HOST") ? qEnvironmentVariable("SERVICE_HOST")
-                                                             : QStringLiteral(SUITE_SERVICE_HOST);
-    host = host.trimmed();
-    while (host.endsWith(u'/')) host.chop(1);
-    return host;
+    return hostSetting("SERVICE_HOST", SUITE_SERVICE_HOST);
 }
 
 }  // namespace common

@@ -1,13 +1,11 @@
 #include "common/site_host.h"
 
+#include "common/host_setting.h"
+
 namespace common {
 
 QString siteHost() {
-    QString host = qEnvironmentVariableIsSet("SITE_HOST") ? qEnvironmentVariable("SITE_HOST")
-                                                          : QStringLiteral(SUITE_SITE_HOST);
-    host = host.trimmed();
-    while (host.endsWith(u'/')) host.chop(1);
-    return host;
+    return hostSetting("SITE_HOST", SUITE_SITE_HOST);
 }
 
 }  // namespace common

@@ -5,18 +5,15 @@
 #include "illustration/ui/story_window.h"
 #include "platform/paths.h"
 #include "platform/ui/app_setup.h"
-#include "platform/ui/message_boxes.h"
 #include "platform/web/web_page_view.h"
 
 #include <QApplication>
-
-#include <exception>
 
 int main(int argc, char *argv[]) {
     platform::prepareWebEngine();
     QApplication app(argc, argv);
     platform::prepareApplication(app, QString(), QStringLiteral("Turquoise Gray"));
-    try {
+    return platform::runShowingErrors([&app] {
         illustration::BrindletonState state;
         state.programFolder = platform::curPath();
         illustration::StoryWindow window(state);
@@ -24,8 +21,5 @@ int main(int argc, char *argv[]) {
         window.setAboutShower([&aboutBox] { aboutBox.exec(); });
         window.show();
         return app.exec();
-    } catch (const std::exception &e) {
-        platform::showError(QString::fromLocal8Bit(e.what()));
-        return 1;
-    }
+    });
 }

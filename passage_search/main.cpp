@@ -6,11 +6,11 @@
 #include "passage_search/ui/form6.h"
 #include "passage_search/ui/form8.h"
 #include "passage_search/ui/forms.h"
-#include "passage_search/ui/guarded_application.h"
 #include "passage_search/ui/main_form.h"
 #include "passage_search/ui/select_files_from_dir.h"
 #include "passage_search/ui/source_viewer.h"
 #include "platform/ui/app_setup.h"
+#include "platform/ui/guarded_application.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,7 +18,7 @@
 // Marlowick: passage search over a collection of documents.
 int main(int argc, char *argv[]) {
     using namespace marlowick;
-    GuardedApplication app(argc, argv);
+    platform::GuardedApplication app(argc, argv);
     platform::prepareApplication(app, QStringLiteral("Marlowick"), QStringLiteral("Aqua Light Slate"));
 
     // Every window exists once for the whole run, created in this order.

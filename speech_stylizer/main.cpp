@@ -2,25 +2,19 @@
 // with a speech defect or an accent, and adds exclamations.
 #include "common/ui/about_box.h"
 #include "platform/ui/app_setup.h"
-#include "platform/ui/message_boxes.h"
 #include "speech_stylizer/ui/stylizer_window.h"
 
 #include <QApplication>
 
-#include <exception>
-
 int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
     platform::prepareApplication(app, QStringLiteral("Tovarle"), QStringLiteral("Lavender Classico"));
-    try {
+    return platform::runShowingErrors([&app] {
         tovarle::StylizerState state;
         tovarle::StylizerWindow window(state);
         common::TAboutBox aboutBox(common::AboutBoxTexts::forProgram(QStringLiteral("Tovarle")), &window);
         window.setAboutShower([&aboutBox] { aboutBox.exec(); });
         window.show();
         return app.exec();
-    } catch (const std::exception &e) {
-        platform::showError(QString::fromLocal8Bit(e.what()));
-        return 1;
-    }
+    });
 }

@@ -13,6 +13,7 @@
 // The story and the library are generated once into FOLDER (default
 // /tmp/brindleton_bench, about 0.4 GB) and reused by later runs.
 
+#include "bench/common/bench_support.h"
 #include "illustration/engine/html_page.h"
 #include "illustration/engine/program_state.h"
 #include "illustration/engine/story_text.h"
@@ -46,14 +47,6 @@ constexpr int kCharacters = 200;
 constexpr int kPicturesEach = 5;
 constexpr int kTagLines = 400;
 constexpr qint64 kStoryBytes = 2 * 1024 * 1024;
-
-double peakMemoryMb() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return -1;
-}
 
 QString characterName(int i) {
     static const char *const names[] = {"Анна", "Борис", "Вера", "Глеб", "Дарья", "Егор", "Жанна", "Захар",
@@ -274,7 +267,7 @@ int main(int argc, char **argv) {
     }
     std::printf("export of every picture: %.0f ms, %d copied, %d failed, %d of %d checked copies byte-exact\n",
                 exportMs, r.picturesCopied, r.picturesFailed, equal, checked);
-    std::printf("peak memory: %.0f MB\n", peakMemoryMb());
+    std::printf("peak memory: %.0f MB\n", bench::peakMemoryMb());
     window.hide();
     return 0;
 }

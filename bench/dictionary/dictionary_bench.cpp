@@ -9,6 +9,7 @@
 // (the UTF-8 copies, *.u8, in /usr/share/games/fortunes/ru) and the Russian
 // manual pages of manpages-ru (/usr/share/man/ru, troff requests dropped).
 
+#include "bench/common/bench_support.h"
 #include "common/source_text.h"
 #include "common/word_forms.h"
 #include "platform/text_case.h"
@@ -27,24 +28,6 @@
 #include <ctime>
 
 namespace {
-
-// Peak resident memory of this process in MB (VmHWM), or -1.
-double peakMemoryMb() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return -1;
-}
-
-// CPU time of this thread in seconds. The machine may be shared, so the
-// figures are given per wall-clock second and per second of CPU time.
-double cpuSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return ts.tv_sec + ts.tv_nsec / 1e9;
-}
 
 QStringList defaultTexts() {
     QStringList files;
@@ -105,21 +88,21 @@ int main(int argc, char **argv) {
     }
     if (texts.isEmpty()) texts = defaultTexts();
 
-    std::printf("peak memory before loading: %.1f MB\n", peakMemoryMb());
+    std::printf("peak memory before loading: %.1f MB\n", bench::peakMemoryMb());
     common::WordForms dict;
     dict.Init(dictPath);
     QElapsedTimer timer;
     timer.start();
-    double cpu = cpuSeconds();
+    double cpu = bench::threadCpuSeconds();
     if (!dict.Read()) {
         std::fprintf(stderr, "cannot load %s\n", qPrintable(dictPath));
         return 1;
     }
     const double loadSeconds = timer.nsecsElapsed() / 1e9;
-    const double loadCpu = cpuSeconds() - cpu;
+    const double loadCpu = bench::threadCpuSeconds() - cpu;
     std::printf("dictionary: %s, %d lines, %d forms\n", qPrintable(dictPath), dict.lineCount(), dict.formCount());
     std::printf("load time: %.3f s (CPU %.3f s)\n", loadSeconds, loadCpu);
-    std::printf("peak memory after loading: %.1f MB\n", peakMemoryMb());
+    std::printf("peak memory after loading: %.1f MB\n", bench::peakMemoryMb());
 
     // The words of the texts, lower-cased as the callers pass them.
     QStringList words;
@@ -159,7 +142,7 @@ int main(int argc, char **argv) {
     qint64 calls = 0, checksum = 0;
     qint64 fastestPass = std::numeric_limits<qint64>::max();
     timer.restart();
-    cpu = cpuSeconds();
+    cpu = bench::threadCpuSeconds();
     do {
         QElapsedTimer pass;
         pass.start();
@@ -168,7 +151,7 @@ int main(int argc, char **argv) {
         calls += words.size();
     } while (timer.nsecsElapsed() < 3'000'000'000);
     const double seconds = timer.nsecsElapsed() / 1e9;
-    const double lookupCpu = cpuSeconds() - cpu;
+    const double lookupCpu = bench::threadCpuSeconds() - cpu;
     std::printf("GetInitForm: %lld calls in %.2f s = %.2f million per second (%.2f million per CPU second)\n",
                 static_cast<long long>(calls), seconds, calls / seconds / 1e6, calls / lookupCpu / 1e6);
     std::printf("GetInitForm, fastest pass over the text: %.2f million per second\n",
@@ -177,15 +160,15 @@ int main(int argc, char **argv) {
     // The same with the callers' lower-casing of every word included.
     calls = 0;
     timer.restart();
-    cpu = cpuSeconds();
+    cpu = bench::threadCpuSeconds();
     do {
         for (const QString &w : std::as_const(asWritten)) checksum += dict.GetInitForm(platform::lower(w)).size();
         calls += asWritten.size();
     } while (timer.nsecsElapsed() < 2'000'000'000);
     const double lowerSeconds = timer.nsecsElapsed() / 1e9;
-    const double lowerCpu = cpuSeconds() - cpu;
+    const double lowerCpu = bench::threadCpuSeconds() - cpu;
     std::printf("lower case + GetInitForm: %.2f million per second (%.2f million per CPU second)\n",
                 calls / lowerSeconds / 1e6, calls / lowerCpu / 1e6);
-    std::printf("peak memory at the end, with the text and its word lists: %.1f MB\n", peakMemoryMb());
+    std::printf("peak memory at the end, with the text and its word lists: %.1f MB\n", bench::peakMemoryMb());
     return checksum == 0;
 }

@@ -12,6 +12,7 @@
 // runs twice, with one thread and with the machine's cores (as the program
 // uses), and says whether both tables are the same.
 
+#include "bench/common/bench_support.h"
 #include "common/convert_x.h"
 #include "common/search_results.h"
 #include "common/string_filter.h"
@@ -46,29 +47,14 @@ int usage(const char *message) {
     return 2;
 }
 
-// The peak resident set since the last resetPeak() (VmHWM), in megabytes.
+// The peak resident set since the last bench::resetPeakMemory() (VmHWM), in
+// megabytes; without /proc, the peak of the whole run.
 double peakMegabytes() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (status.open(QIODevice::ReadOnly))
-        for (const QByteArray &line : status.readAll().split('\n'))
-            if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    const double peak = bench::peakMemoryMb();
+    if (peak >= 0) return peak;
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
-}
-
-// User and system time of the whole process so far, in seconds.
-double cpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-// Starts a new peak: Linux resets VmHWM when 5 is written to clear_refs.
-void resetPeak() {
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    if (refs.open(QIODevice::WriteOnly)) refs.write("5");
 }
 
 bool readText(const QString &path, QString *text) {
@@ -146,8 +132,8 @@ int main(int argc, char **argv) {
         results.Init(blockSize);
         results.addRequire = addRequired;
 
-        resetPeak();
-        const double cpuBefore = cpuSeconds();
+        bench::resetPeakMemory();
+        const double cpuBefore = bench::processCpuSeconds();
         clock.restart();
         qint64 words = 0;
         {
@@ -157,7 +143,7 @@ int main(int argc, char **argv) {
             words = search.words();
         }
         const double seconds = clock.nsecsElapsed() / 1e9;
-        const double cpu = cpuSeconds() - cpuBefore;
+        const double cpu = bench::processCpuSeconds() - cpuBefore;
 
         const QByteArray out = marlowick::encodeResultFile(marlowick::rowsFromSearch(results, rows)).mid(3);
         if (firstOut.isNull()) {

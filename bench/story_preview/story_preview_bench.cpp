@@ -11,6 +11,7 @@
 // The work folder (a new temporary one by default) is removed at the end
 // unless --keep is given.
 
+#include "bench/common/bench_support.h"
 #include "illustration/engine/html_page.h"
 #include "illustration/engine/picture_tags.h"
 
@@ -35,23 +36,6 @@ constexpr int kCharacters = 200;
 constexpr int kPicturesEach = 5;
 constexpr int kTags = 400;
 constexpr qint64 kStoryBytes = 2 * 1024 * 1024;
-
-double peakMemoryMb() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return -1;
-}
-
-// CPU time of this thread in seconds: the machine may be shared, so each
-// figure is given as wall-clock time and as CPU time.
-double cpuSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return ts.tv_sec + ts.tv_nsec / 1e9;
-}
 
 QByteArray jpegOf(int variant) {
     QImage image(640, 480, QImage::Format_RGB32);
@@ -194,10 +178,10 @@ int main(int argc, char **argv) {
     qsizetype pageSize = 0;
     for (int run = 0; run < 7; ++run) {
         timer.restart();
-        const double cpu = cpuSeconds();
+        const double cpu = bench::threadCpuSeconds();
         const QString page = illustration::previewPage(story, caret, tagLength, style);
         build.push_back(timer.nsecsElapsed() / 1e6);
-        buildCpu.push_back((cpuSeconds() - cpu) * 1e3);
+        buildCpu.push_back((bench::threadCpuSeconds() - cpu) * 1e3);
         pageSize = page.size();
         timer.restart();
         const QString file = illustration::previewFilePath(storyPath, QString());
@@ -216,10 +200,10 @@ int main(int argc, char **argv) {
         QDir(out).removeRecursively();
         QDir().mkpath(out);
         timer.restart();
-        const double cpu = cpuSeconds();
+        const double cpu = bench::threadCpuSeconds();
         const auto r = illustration::exportStory(out + "/story.html", story, style, library, all);
         const double ms = timer.nsecsElapsed() / 1e6;
-        const double cpuMs = (cpuSeconds() - cpu) * 1e3;
+        const double cpuMs = (bench::threadCpuSeconds() - cpu) * 1e3;
         const int checked = checkCopies(library, out + "/actors/");
         std::printf("export (%s): %.1f ms (CPU %.1f ms), %d pictures copied, %d failed; "
                     "byte-exact check: %s (%d files)\n",
@@ -227,7 +211,7 @@ int main(int argc, char **argv) {
                     checked == r.picturesCopied ? "ok" : "FAILED", checked);
         if (checked != r.picturesCopied || !r.message.isEmpty()) return 1;
     }
-    std::printf("peak memory: %.1f MB\n", peakMemoryMb());
+    std::printf("peak memory: %.1f MB\n", bench::peakMemoryMb());
     if (keep) std::printf("kept: %s\n", qPrintable(work));
     return 0;
 }

@@ -7,6 +7,8 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+#include <exception>
+
 namespace platform {
 
 bool installQtRussianTranslation(QApplication &app) {
@@ -26,6 +28,15 @@ void prepareApplication(QApplication &app, const QString &title, const QString &
     if (!title.isEmpty()) setApplicationTitle(title);
     installQtRussianTranslation(app);
     if (!styleName.isEmpty()) applyNamedStyle(app, styleName);
+}
+
+int runShowingErrors(const std::function<int()> &run) {
+    try {
+        return run();
+    } catch (const std::exception &e) {
+        showError(QString::fromLocal8Bit(e.what()));
+        return 1;
+    }
 }
 
 }  // namespace platform

@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+#include <functional>
+
 class QApplication;
 
 namespace platform {
@@ -17,5 +19,17 @@ void prepareApplication(QApplication &app, const QString &title, const QString &
 // Loads Qt's Russian translation of its standard dialogs once; false when the
 // system has none.
 bool installQtRussianTranslation(QApplication &app);
+
+// Runs a program's start-up and event loop and returns its exit code. An
+// exception that escapes run is shown in the general error box with its text
+// (in the locale's encoding) and the program ends with 1; whatever run made
+// is gone by then.
+//
+//   return platform::runShowingErrors([&app] {
+//       StoryWindow window(state);
+//       window.show();
+//       return app.exec();
+//   });
+int runShowingErrors(const std::function<int()> &run);
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/ui/find_dialog.h"
 
+#include "platform/ui/find_controls.h"
 #include "platform/ui/memo_adapter.h"
 
 #include <QCheckBox>
@@ -19,15 +20,12 @@ FindDialog::FindDialog(QWidget *parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Найти"));
     setModal(false);
 
-    auto *label = new QLabel(QStringLiteral("&Что:"), this);
-    what_ = new QLineEdit(this);
-    what_->setObjectName(QStringLiteral("findText"));
-    label->setBuddy(what_);
+    const FindTextField findText = makeFindTextField(this);
+    what_ = findText.field;
 
-    wholeWord_ = new QCheckBox(QStringLiteral("Только слово &целиком"), this);
-    wholeWord_->setObjectName(QStringLiteral("wholeWord"));
-    matchCase_ = new QCheckBox(QStringLiteral("С учетом &регистра"), this);
-    matchCase_->setObjectName(QStringLiteral("matchCase"));
+    const WordAndCaseOptions options = makeWordAndCaseOptions(this);
+    wholeWord_ = options.wholeWord;
+    matchCase_ = options.matchCase;
 
     auto *direction = new QGroupBox(QStringLiteral("Направление"), this);
     up_ = new QRadioButton(QStringLiteral("&Вверх"), direction);
@@ -39,17 +37,8 @@ FindDialog::FindDialog(QWidget *parent) : QDialog(parent) {
     directionLayout->addWidget(up_);
     directionLayout->addWidget(down_);
 
-    findButton_ = new QPushButton(QStringLiteral("&Найти далее"), this);
-    findButton_->setObjectName(QStringLiteral("findNext"));
-    findButton_->setDefault(true);
-    findButton_->setEnabled(false);
-    auto *cancel = new QPushButton(QStringLiteral("Отмена"), this);
-    cancel->setObjectName(QStringLiteral("cancel"));
-
-    auto *options = new QVBoxLayout;
-    options->addWidget(wholeWord_);
-    options->addWidget(matchCase_);
-    options->addStretch();
+    findButton_ = makeFindNextButton(this);
+    auto *cancel = makeCancelButton(this);
 
     auto *buttons = new QVBoxLayout;
     buttons->addWidget(findButton_);
@@ -57,9 +46,9 @@ FindDialog::FindDialog(QWidget *parent) : QDialog(parent) {
     buttons->addStretch();
 
     auto *grid = new QGridLayout(this);
-    grid->addWidget(label, 0, 0);
+    grid->addWidget(findText.label, 0, 0);
     grid->addWidget(what_, 0, 1, 1, 2);
-    grid->addLayout(options, 1, 0, 1, 2);
+    grid->addLayout(options.column, 1, 0, 1, 2);
     grid->addWidget(direction, 1, 2);
     grid->addLayout(buttons, 0, 3, 2, 1);
     grid->setColumnStretch(1, 1);
@@ -67,7 +56,6 @@ FindDialog::FindDialog(QWidget *parent) : QDialog(parent) {
     connect(what_, &QLineEdit::textChanged, this,
             [this](const QString &text) { findButton_->setEnabled(!text.isEmpty()); });
     connect(findButton_, &QPushButton::clicked, this, &FindDialog::pressFindNext);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::hide);
     resize(420, sizeHint().height());
 }
 
@@ -96,11 +84,7 @@ void FindDialog::setFindText(const QString &text) {
 }
 
 void FindDialog::showDialog() {
-    show();
-    raise();
-    activateWindow();
-    what_->setFocus(Qt::OtherFocusReason);
-    what_->selectAll();
+    showFindDialog(this, what_);
 }
 
 void FindDialog::pressFindNext() {

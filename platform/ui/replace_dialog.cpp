@@ -1,6 +1,7 @@
 #include "platform/ui/replace_dialog.h"
 
 #include "platform/text_case.h"
+#include "platform/ui/find_controls.h"
 #include "platform/ui/memo_adapter.h"
 
 #include <QCheckBox>
@@ -17,35 +18,24 @@ ReplaceDialog::ReplaceDialog(QWidget *parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Заменить"));
     setModal(false);
 
-    auto *whatLabel = new QLabel(QStringLiteral("&Что:"), this);
-    what_ = new QLineEdit(this);
-    what_->setObjectName(QStringLiteral("findText"));
-    whatLabel->setBuddy(what_);
+    const FindTextField findText = makeFindTextField(this);
+    what_ = findText.field;
     auto *withLabel = new QLabel(QStringLiteral("&Чем:"), this);
     replacement_ = new QLineEdit(this);
     replacement_->setObjectName(QStringLiteral("replacementText"));
     withLabel->setBuddy(replacement_);
 
-    wholeWord_ = new QCheckBox(QStringLiteral("Только слово &целиком"), this);
-    wholeWord_->setObjectName(QStringLiteral("wholeWord"));
-    matchCase_ = new QCheckBox(QStringLiteral("С учетом &регистра"), this);
-    matchCase_->setObjectName(QStringLiteral("matchCase"));
+    const WordAndCaseOptions options = makeWordAndCaseOptions(this);
+    wholeWord_ = options.wholeWord;
+    matchCase_ = options.matchCase;
 
-    findButton_ = new QPushButton(QStringLiteral("&Найти далее"), this);
-    findButton_->setObjectName(QStringLiteral("findNext"));
-    findButton_->setDefault(true);
+    findButton_ = makeFindNextButton(this);
     replaceButton_ = new QPushButton(QStringLiteral("&Заменить"), this);
     replaceButton_->setObjectName(QStringLiteral("replace"));
     replaceAllButton_ = new QPushButton(QStringLiteral("Заменить &все"), this);
     replaceAllButton_->setObjectName(QStringLiteral("replaceAll"));
-    for (QPushButton *b : {findButton_, replaceButton_, replaceAllButton_}) b->setEnabled(false);
-    auto *cancel = new QPushButton(QStringLiteral("Отмена"), this);
-    cancel->setObjectName(QStringLiteral("cancel"));
-
-    auto *options = new QVBoxLayout;
-    options->addWidget(wholeWord_);
-    options->addWidget(matchCase_);
-    options->addStretch();
+    for (QPushButton *b : {replaceButton_, replaceAllButton_}) b->setEnabled(false);
+    auto *cancel = makeCancelButton(this);
 
     auto *buttons = new QVBoxLayout;
     buttons->addWidget(findButton_);
@@ -55,11 +45,11 @@ ReplaceDialog::ReplaceDialog(QWidget *parent) : QDialog(parent) {
     buttons->addStretch();
 
     auto *grid = new QGridLayout(this);
-    grid->addWidget(whatLabel, 0, 0);
+    grid->addWidget(findText.label, 0, 0);
     grid->addWidget(what_, 0, 1);
     grid->addWidget(withLabel, 1, 0);
     grid->addWidget(replacement_, 1, 1);
-    grid->addLayout(options, 2, 0, 1, 2);
+    grid->addLayout(options.column, 2, 0, 1, 2);
     grid->addLayout(buttons, 0, 2, 3, 1);
     grid->setColumnStretch(1, 1);
 
@@ -69,7 +59,6 @@ ReplaceDialog::ReplaceDialog(QWidget *parent) : QDialog(parent) {
     connect(findButton_, &QPushButton::clicked, this, &ReplaceDialog::pressFindNext);
     connect(replaceButton_, &QPushButton::clicked, this, &ReplaceDialog::pressReplace);
     connect(replaceAllButton_, &QPushButton::clicked, this, &ReplaceDialog::pressReplaceAll);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::hide);
     resize(460, sizeHint().height());
 }
 
@@ -90,11 +79,7 @@ void ReplaceDialog::setOptions(const ReplaceOptions &options) {
 }
 
 void ReplaceDialog::showDialog() {
-    show();
-    raise();
-    activateWindow();
-    what_->setFocus(Qt::OtherFocusReason);
-    what_->selectAll();
+    showFindDialog(this, what_);
 }
 
 void ReplaceDialog::pressFindNext() {

@@ -5,7 +5,7 @@
 namespace plot {
 
 ProgramState::ProgramState(const QString &curPath, const QString &serviceHost,
-                           std::unique_ptr<RandomSource> random)
+                           std::unique_ptr<common::RandomSource> random)
     : curPath(curPath), library(curPath), random(std::move(random)), variants(serviceHost) {}
 
 }  // namespace plot

@@ -4,8 +4,8 @@
 
 #include <memory>
 
+#include "common/random_source.h"
 #include "plot_events/engine/event_library.h"
-#include "plot_events/engine/random_source.h"
 #include "plot_events/engine/variants_client.h"
 
 namespace plot {
@@ -18,14 +18,14 @@ struct ProgramState {
     // curPath: the program's folder (the library and Orbelline.ini lie there).
     // serviceHost: scheme and host of the wording service, "" for none.
     explicit ProgramState(const QString &curPath, const QString &serviceHost = {},
-                          std::unique_ptr<RandomSource> random = makeClockSeededRandom());
+                          std::unique_ptr<common::RandomSource> random = common::makeClockSeededRandom());
 
     QString curPath;
     EventLibrary library;
     // Every event of the current theme, for the random picks; rebuilt only
     // when a theme with groups is chosen.
     QStringList pool;
-    std::unique_ptr<RandomSource> random;
+    std::unique_ptr<common::RandomSource> random;
     // The plot file: its name ("" until one is opened or saved) and its
     // encoding index (-1 until then, otherwise 0..5 as in the text dialogs).
     QString plotFileName;

@@ -53,6 +53,35 @@ QGroupBox *boxAround(const QString &caption, QWidget *content) {
     return box;
 }
 
+// What a theme or group edit shows over its dialog when it does not go through.
+struct EditMessages {
+    QString emptyName;
+    QString alreadyExists;
+    QString failed;
+    bool failureClosesDialog = false;
+};
+
+// Runs edit for a non-empty name, showing over dialog why it did not go
+// through. True when the dialog is done and the lists must be reloaded.
+bool runLibraryEdit(const QString &name, QWidget *dialog, const EditMessages &messages,
+                    const std::function<EditResult()> &edit) {
+    if (name.isEmpty()) {
+        platform::showMessage(messages.emptyName, dialog);
+        return false;
+    }
+    switch (edit()) {
+    case EditResult::AlreadyExists:
+        platform::showMessage(messages.alreadyExists, dialog);
+        return false;
+    case EditResult::Failed:
+        platform::showMessage(messages.failed, dialog);
+        return messages.failureClosesDialog;
+    case EditResult::Done:
+        break;
+    }
+    return true;
+}
+
 }  // namespace
 
 PlotWindow::PlotWindow(ProgramState &state, QWidget *parent)
@@ -642,86 +671,52 @@ void PlotWindow::showRenameGroupDialog() {
 }
 
 bool PlotWindow::createThemeNamed(const QString &name) {
-    if (name.isEmpty()) {
-        platform::showMessage(u"Введите название новой темы"_s, newThemeDialog_);
+    const EditMessages messages{u"Введите название новой темы"_s, u"Каталог уже существует!"_s,
+                                u"Ошибка создания каталога!"_s};
+    if (!runLibraryEdit(name, newThemeDialog_, messages,
+                        [&] { return createTheme(state_.library.libraryDir(), name); }))
         return false;
-    }
-    switch (createTheme(state_.library.libraryDir(), name)) {
-    case EditResult::AlreadyExists:
-        platform::showMessage(u"Каталог уже существует!"_s, newThemeDialog_);
-        return false;
-    case EditResult::Failed:
-        platform::showMessage(u"Ошибка создания каталога!"_s, newThemeDialog_);
-        return false;
-    case EditResult::Done:
-        break;
-    }
-    loadThemeList();
-    setThemeIndexQuietly(themeList_->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive));
-    chooseTheme();
+    showThemeNamed(name);
     return true;
 }
 
 bool PlotWindow::renameThemeTo(const QString &name) {
-    if (name.isEmpty()) {
-        platform::showMessage(u"Введите новое название темы"_s, renameThemeDialog_);
+    const EditMessages messages{u"Введите новое название темы"_s, u"Каталог уже существует!"_s,
+                                u"Ошибка переименования каталога!"_s};
+    if (!runLibraryEdit(name, renameThemeDialog_, messages,
+                        [&] { return renameTheme(state_.library.libraryDir(), currentThemeName(), name); }))
         return false;
-    }
-    switch (renameTheme(state_.library.libraryDir(), currentThemeName(), name)) {
-    case EditResult::AlreadyExists:
-        platform::showMessage(u"Каталог уже существует!"_s, renameThemeDialog_);
-        return false;
-    case EditResult::Failed:
-        platform::showMessage(u"Ошибка переименования каталога!"_s, renameThemeDialog_);
-        return false;
-    case EditResult::Done:
-        break;
-    }
-    loadThemeList();
-    setThemeIndexQuietly(themeList_->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive));
-    chooseTheme();
+    showThemeNamed(name);
     return true;
 }
 
 bool PlotWindow::createGroupNamed(const QString &name) {
-    if (name.isEmpty()) {
-        platform::showMessage(u"Введите название новой группы"_s, newGroupDialog_);
+    // A failed write still reloads the lists and closes the dialog.
+    const EditMessages messages{u"Введите название новой группы"_s, u"Файл уже существует!"_s,
+                                u"Ошибка создания файла!"_s, /*failureClosesDialog=*/true};
+    if (!runLibraryEdit(name, newGroupDialog_, messages,
+                        [&] { return createGroup(currentThemeFolder(), name); }))
         return false;
-    }
-    switch (createGroup(currentThemeFolder(), name)) {
-    case EditResult::AlreadyExists:
-        platform::showMessage(u"Файл уже существует!"_s, newGroupDialog_);
-        return false;
-    case EditResult::Failed:
-        // The lists are reloaded and the dialog closes all the same.
-        platform::showMessage(u"Ошибка создания файла!"_s, newGroupDialog_);
-        break;
-    case EditResult::Done:
-        break;
-    }
     chooseTheme();
     selectGroupByName(name);
     return true;
 }
 
 bool PlotWindow::renameGroupTo(const QString &name) {
-    if (name.isEmpty()) {
-        platform::showMessage(u"Введите новое название группы"_s, renameGroupDialog_);
+    const EditMessages messages{u"Введите новое название группы"_s, u"Файл уже существует!"_s,
+                                u"Ошибка переименования файла!"_s};
+    if (!runLibraryEdit(name, renameGroupDialog_, messages,
+                        [&] { return renameGroup(currentThemeFolder(), currentGroupName(), name); }))
         return false;
-    }
-    switch (renameGroup(currentThemeFolder(), currentGroupName(), name)) {
-    case EditResult::AlreadyExists:
-        platform::showMessage(u"Файл уже существует!"_s, renameGroupDialog_);
-        return false;
-    case EditResult::Failed:
-        platform::showMessage(u"Ошибка переименования файла!"_s, renameGroupDialog_);
-        return false;
-    case EditResult::Done:
-        break;
-    }
     chooseTheme();
     selectGroupByName(name);
     return true;
+}
+
+void PlotWindow::showThemeNamed(const QString &name) {
+    loadThemeList();
+    setThemeIndexQuietly(themeList_->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    chooseTheme();
 }
 
 void PlotWindow::deleteCurrentTheme() {

@@ -157,6 +157,8 @@ private:
     void showReadError(const QString &path, const QString &error);
     void showWriteError(const QString &path, const QString &error);
     void setThemeIndexQuietly(int index);
+    // Reloads the theme list and shows the theme of that name.
+    void showThemeNamed(const QString &name);
 
     ProgramState &state_;
     std::function<void()> showAbout_;

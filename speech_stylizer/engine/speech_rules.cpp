@@ -111,18 +111,18 @@ QString ukrainianAccent(const QString &text) {
     return rewriteWords(text, [](const QString &word) { return applyChain(word, {{u"ться", u"ца"}, {u"тся", u"ца"}}); });
 }
 
-QString stutteredSpeech(const QString &text, RandomSource &random) {
+QString stutteredSpeech(const QString &text, common::RandomSource &random) {
     QStringList words, separators;
     const int n = splitToWords(text, words, separators, 0);
     QString out;
     for (int i = 0; i < n; ++i) {
         out += separators[i];
         QStringList syllables;
-        if (splitToSyllables(words[i], syllables) < 3 || random.draw(100) > 79) {
+        if (splitToSyllables(words[i], syllables) < 3 || random.below(100) > 79) {
             out += words[i];
             continue;
         }
-        const int repeats = random.draw(2) + 2;
+        const int repeats = random.below(2) + 2;
         QStringList pieces;
         for (int k = 0; k < repeats; ++k) pieces.append(syllables[0]);
         pieces.append(syllables.mid(1).join(QString()));
@@ -132,7 +132,7 @@ QString stutteredSpeech(const QString &text, RandomSource &random) {
     return out;
 }
 
-QString drunkSpeech(const QString &text, RandomSource &random) {
+QString drunkSpeech(const QString &text, common::RandomSource &random) {
     QStringList words, separators;
     const int n = splitToWords(text, words, separators, 0);
     QString out;
@@ -140,7 +140,7 @@ QString drunkSpeech(const QString &text, RandomSource &random) {
         out += separators[i];
         for (QChar c : std::as_const(words[i])) {
             const int bound = survivalBound(c.toLower());
-            if (bound < 0 || random.draw(100) <= bound) out += c;
+            if (bound < 0 || random.below(100) <= bound) out += c;
         }
     }
     out += separators[n];

@@ -1,5 +1,5 @@
 #pragma once
-#include "speech_stylizer/engine/random_source.h"
+#include "common/random_source.h"
 
 #include <QString>
 
@@ -31,11 +31,11 @@ QString ukrainianAccent(const QString &text);
 // or three times four times out of five ("молоко" → "мо-мо-локо"); shorter
 // words never change. A syllable that already ends with a hyphen gets no
 // second one ("кто-нибудь" → "кто-кто-нибудь").
-QString stutteredSpeech(const QString &text, RandomSource &random);
+QString stutteredSpeech(const QString &text, common::RandomSource &random);
 
 // Drunk: consonants and signs drop out at random (ь ъ survive 10 %, р ц ч щ
 // ж х й 50 %, б в г д з м н 80 %, к л п с т ф ш 95 %); every other character,
 // vowels and ё included, always stays.
-QString drunkSpeech(const QString &text, RandomSource &random);
+QString drunkSpeech(const QString &text, common::RandomSource &random);
 
 }  // namespace tovarle

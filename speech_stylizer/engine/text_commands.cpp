@@ -272,9 +272,9 @@ const QStringList &exclamations(Mood mood) {
     return kCurses;
 }
 
-QString randomExclamation(Mood mood, RandomSource &random) {
+QString randomExclamation(Mood mood, common::RandomSource &random) {
     const QStringList &phrases = exclamations(mood);
-    return phrases[random.draw(int(phrases.size()))];
+    return phrases[random.below(int(phrases.size()))];
 }
 
 }  // namespace tovarle

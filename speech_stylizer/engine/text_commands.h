@@ -1,5 +1,5 @@
 #pragma once
-#include "speech_stylizer/engine/random_source.h"
+#include "common/random_source.h"
 
 #include <QString>
 #include <QStringList>
@@ -42,6 +42,6 @@ enum class Mood { Compliment, Gratitude, Hope, Surprise, Annoyance, Fear, Discon
 const QStringList &exclamations(Mood mood);
 
 // One phrase of the mood, drawn uniformly.
-QString randomExclamation(Mood mood, RandomSource &random);
+QString randomExclamation(Mood mood, common::RandomSource &random);
 
 }  // namespace tovarle

@@ -1,6 +1,6 @@
 #pragma once
+#include "common/random_source.h"
 #include "platform/paths.h"
-#include "speech_stylizer/engine/random_source.h"
 
 #include <QString>
 
@@ -27,7 +27,7 @@ struct StylizerState {
     // the new text over the last file.
     bool saveFileChosen = false;
     // Drawn by the stutterer, the drunk rule and the exclamations.
-    std::unique_ptr<RandomSource> random = makeClockSeededRandom();
+    std::unique_ptr<common::RandomSource> random = common::makeClockSeededRandom();
 };
 
 }  // namespace tovarle

@@ -83,7 +83,7 @@ StylizerWindow::StylizerWindow(StylizerState &state, QWidget *parent)
 
 StylizerWindow::~StylizerWindow() = default;
 
-void StylizerWindow::setRandomSource(std::unique_ptr<RandomSource> random) { state_.random = std::move(random); }
+void StylizerWindow::setRandomSource(std::unique_ptr<common::RandomSource> random) { state_.random = std::move(random); }
 
 QAction *StylizerWindow::addCommand(QMenu *menu, const QString &caption, const QKeySequence &shortcut,
                             void (StylizerWindow::*handler)()) {

@@ -1,6 +1,5 @@
 #pragma once
 #include "platform/ui/memo_adapter.h"
-#include "speech_stylizer/engine/random_source.h"
 #include "speech_stylizer/ui/stylizer_state.h"
 #include "speech_stylizer/engine/text_commands.h"
 
@@ -39,7 +38,7 @@ public:
     QAction *command(const QString &caption) const { return commands_.value(caption); }
 
     // Replaces the clock-seeded random source (tests).
-    void setRandomSource(std::unique_ptr<RandomSource> random);
+    void setRandomSource(std::unique_ptr<common::RandomSource> random);
     // Replaces the font dialog (tests): given the current font, the chosen one
     // or nothing when cancelled.
     using FontChooser = std::function<std::optional<QFont>(QWidget *parent, const QFont &current)>;

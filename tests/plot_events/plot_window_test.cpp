@@ -36,7 +36,7 @@ using test_support::writeBytes;
 namespace {
 
 // Draws the values a test lists, in order; 0 once they are used up.
-class ScriptedRandom : public RandomSource {
+class ScriptedRandom : public common::RandomSource {
 public:
     explicit ScriptedRandom(std::deque<int> *values) : values_(values) {}
     int below(int bound) override {

@@ -12,6 +12,8 @@
 #include <memory>
 
 using namespace tovarle;
+using common::makeClockSeededRandom;
+using common::RandomSource;
 using namespace Qt::Literals::StringLiterals;
 
 namespace {

@@ -1,5 +1,5 @@
 #pragma once
-#include "speech_stylizer/engine/random_source.h"
+#include "common/random_source.h"
 
 #include <gtest/gtest.h>
 
@@ -8,12 +8,12 @@
 
 // A random source that returns the values a test lists, in order, and
 // checks that each was drawn with the bound the test expects.
-class ScriptedRandom : public tovarle::RandomSource {
+class ScriptedRandom : public common::RandomSource {
 public:
     // (bound, value) pairs.
     explicit ScriptedRandom(std::deque<std::pair<int, int>> draws = {}) : draws_(std::move(draws)) {}
 
-    int draw(int bound) override {
+    int below(int bound) override {
         ++count_;
         if (draws_.empty()) {
             ADD_FAILURE() << "unexpected draw out of " << bound;
@@ -34,10 +34,10 @@ private:
 };
 
 // Always draws the same value (clamped below the bound).
-class ConstantRandom : public tovarle::RandomSource {
+class ConstantRandom : public common::RandomSource {
 public:
     explicit ConstantRandom(int value) : value_(value) {}
-    int draw(int bound) override {
+    int below(int bound) override {
         ++count_;
         return value_ < bound ? value_ : bound - 1;
     }

@@ -29,6 +29,7 @@
 using test_support::testApp;
 
 using namespace tovarle;
+using common::RandomSource;
 using namespace Qt::Literals::StringLiterals;
 
 namespace {

@@ -1,4 +1,4 @@
-#include "passage_search/ui/guarded_application.h"
+#include "platform/ui/guarded_application.h"
 #include "platform/ui/fake_desktop.h"
 
 #include <QEvent>
@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace marlowick;
+using platform::GuardedApplication;
 
 namespace {
 

@@ -1,13 +1,13 @@
-#include "plot_events/engine/random_source.h"
+#include "common/random_source.h"
 
 #include <chrono>
 #include <random>
 
-namespace plot {
+namespace common {
 
 namespace {
 
-class ClockSeededRandom : public RandomSource {
+class ClockSeededRandom final : public RandomSource {
 public:
     ClockSeededRandom()
         : engine_(static_cast<std::mt19937::result_type>(
@@ -28,4 +28,4 @@ std::unique_ptr<RandomSource> makeClockSeededRandom() {
     return std::make_unique<ClockSeededRandom>();
 }
 
-}  // namespace plot
+}  // namespace common

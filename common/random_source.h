@@ -1,10 +1,12 @@
 #pragma once
 #include <memory>
 
-namespace plot {
+namespace common {
 
-// The program's one pseudo-random generator: every random theme, group and
-// event is drawn from it. Tests pass a scripted source.
+// A program's one pseudo-random generator, handed to everything that draws
+// at random (Orbelline's random theme, group and event; Tovarle's stutterer,
+// drunk speech and exclamations). Tests pass a scripted source so the results
+// are fixed.
 class RandomSource {
 public:
     virtual ~RandomSource() = default;
@@ -15,4 +17,4 @@ public:
 // A generator seeded from the clock when it is made.
 std::unique_ptr<RandomSource> makeClockSeededRandom();
 
-}  // namespace plot
+}  // namespace common

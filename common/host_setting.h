@@ -1,0 +1,12 @@
+#pragma once
+#include <QString>
+
+namespace common {
+
+// A host the programs reach ("https://example.org"): the environment variable
+// named variable when it is set (set empty, it switches the host off),
+// otherwise buildValue, the build setting of the same name. Surrounding
+// spaces and trailing "/" are dropped, so the result never ends in "/".
+QString hostSetting(const char *variable, const char *buildValue);
+
+}  // namespace common
