@@ -1,12 +1,22 @@
 #include "common/text_file.h"
 
 #include <QFile>
-#include <QStringDecoder>
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <exception>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "platform/cp1251.h"
 #include "platform/regular_file.h"
@@ -265,6 +275,288 @@ int pageOfName(const QString &name) {
 using Failure = ReadTextFile::Failure;
 using AbortCheck = std::function<bool()>;
 
+
+// Large texts are counted and decoded in pieces of about this many bytes,
+// several at a time when the text is at least kParallelBytes long.
+constexpr qsizetype kDecodePieceBytes = qsizetype(4) << 20;
+constexpr qsizetype kParallelBytes = qsizetype(8) << 20;
+
+bool isContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
+
+// Whether a piece of byte text (UTF-8 or 8-bit) may begin at position at:
+// never between CR and LF, and only where a UTF-8 reading of the whole text
+// begins a character or a malformed byte. A byte that is no continuation
+// byte always begins one; so does the fourth continuation byte in a row,
+// which no well-formed sequence can hold.
+bool byteCutAllowed(const unsigned char *p, qsizetype at) {
+    if (p[at - 1] == '\r' && p[at] == '\n') return false;
+    if (!isContinuation(p[at])) return true;
+    return at >= 3 && isContinuation(p[at - 1]) && isContinuation(p[at - 2]) && isContinuation(p[at - 3]);
+}
+
+// The same for UTF-16 units, at even byte offsets.
+char16_t unitAt(const unsigned char *p, qsizetype unit, bool bigEndian) {
+    const unsigned char a = p[2 * unit], b = p[2 * unit + 1];
+    return bigEndian ? char16_t((a << 8) | b) : char16_t(a | (b << 8));
+}
+
+// Piece bounds of a text of n elements (bytes, or UTF-16 units): cuts[k] to
+// cuts[k + 1] is piece k.
+template <typename Allowed>
+std::vector<qsizetype> pieceCuts(qsizetype n, qsizetype pieceSize, Allowed allowed) {
+    std::vector<qsizetype> cuts{0};
+    for (qsizetype at = pieceSize; at < n; at += pieceSize) {
+        qsizetype cut = std::max(at, cuts.back() + 1);
+        while (cut < n && !allowed(cut)) ++cut;
+        if (cut >= n) break;
+        cuts.push_back(cut);
+    }
+    cuts.push_back(n);
+    return cuts;
+}
+
+// What one piece of the text holds.
+struct PieceCensus {
+    qsizetype multiByte = 0;      // well-formed UTF-8 multi-byte sequences
+    qsizetype malformed = 0;      // bytes that fit no such sequence
+    qsizetype cyrillicLeads = 0;  // bytes 0xD0 and 0xD1
+    qsizetype loneBreaks = 0;     // CR without LF after it, LF without CR before it
+    qsizetype utf8Units = 0;      // UTF-16 units of the piece read as UTF-8
+};
+
+// Eight bytes of ASCII without CR or LF.
+bool plainAscii8(const unsigned char *p) {
+    quint64 w;
+    std::memcpy(&w, p, 8);
+    constexpr quint64 kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
+    if (w & kHighs) return false;
+    const quint64 cr = w ^ (kOnes * '\r'), lf = w ^ (kOnes * '\n');
+    return !(((cr - kOnes) & ~cr & kHighs) | ((lf - kOnes) & ~lf & kHighs));
+}
+
+// Length of the well-formed UTF-8 sequence at i (no overlong forms, no
+// surrogates, nothing above U+10FFFF) that ends before end, or 0.
+inline int utf8SequenceAt(const unsigned char *p, qsizetype i, qsizetype end) {
+    const unsigned char b = p[i];
+    int extra = 0;
+    unsigned char low = 0x80, high = 0xBF;
+    if (b >= 0xC2 && b <= 0xDF) extra = 1;
+    else if (b == 0xE0) extra = 2, low = 0xA0;
+    else if (b == 0xED) extra = 2, high = 0x9F;
+    else if (b >= 0xE1 && b <= 0xEF) extra = 2;
+    else if (b == 0xF0) extra = 3, low = 0x90;
+    else if (b == 0xF4) extra = 3, high = 0x8F;
+    else if (b >= 0xF1 && b <= 0xF3) extra = 3;
+    else return 0;
+    if (i + extra >= end) return 0;
+    if (p[i + 1] < low || p[i + 1] > high) return 0;
+    for (int k = 2; k <= extra; ++k)
+        if (!isContinuation(p[i + k])) return 0;
+    return extra + 1;
+}
+
+// Counts bytes [from, to) of the n bytes at p. Line breaks are judged on the
+// whole text; pieces never split CR LF.
+void censusOfBytes(const unsigned char *p, qsizetype n, qsizetype from, qsizetype to, PieceCensus &c) {
+    for (qsizetype i = from; i < to;) {
+        if (i + 8 <= to && plainAscii8(p + i)) {
+            c.utf8Units += 8;
+            i += 8;
+            continue;
+        }
+        const unsigned char b = p[i];
+        if (b < 0x80) {
+            if (b == '\r' && !(i + 1 < n && p[i + 1] == '\n')) ++c.loneBreaks;
+            else if (b == '\n' && !(i > 0 && p[i - 1] == '\r')) ++c.loneBreaks;
+            ++c.utf8Units;
+            ++i;
+            continue;
+        }
+        if (b >= 0xC2 && b <= 0xDF && i + 1 < to && isContinuation(p[i + 1])) {
+            // Two-byte letters (Cyrillic among them) first.
+            c.cyrillicLeads += b == 0xD0 || b == 0xD1;
+            ++c.multiByte;
+            ++c.utf8Units;
+            i += 2;
+            continue;
+        }
+        if (b == 0xD0 || b == 0xD1) ++c.cyrillicLeads;
+        const int length = utf8SequenceAt(p, i, to);
+        if (length == 0) {
+            ++c.malformed;
+            ++c.utf8Units;
+            ++i;
+        } else {
+            ++c.multiByte;
+            c.utf8Units += length == 4 ? 2 : 1;
+            i += length;
+        }
+    }
+}
+
+void censusOfUnits(const unsigned char *p, qsizetype n, bool bigEndian, qsizetype from, qsizetype to,
+                   PieceCensus &c) {
+    for (qsizetype i = from; i < to; ++i) {
+        const char16_t u = unitAt(p, i, bigEndian);
+        if (u == u'\r' && !(i + 1 < n && unitAt(p, i + 1, bigEndian) == u'\n')) ++c.loneBreaks;
+        else if (u == u'\n' && !(i > 0 && unitAt(p, i - 1, bigEndian) == u'\r')) ++c.loneBreaks;
+    }
+}
+
+// Writes one line break; returns where the text goes on.
+template <typename Unit>
+qsizetype writeBreak(const Unit *p, qsizetype n, qsizetype i, char16_t *&dst) {
+    *dst++ = u'\r';
+    *dst++ = u'\n';
+    return p[i] == Unit('\r') && i + 1 < n && p[i + 1] == Unit('\n') ? i + 2 : i + 1;
+}
+
+// Decodes bytes [from, to) as UTF-8 with every line break as CR LF; a
+// malformed byte becomes U+FFFD, as Qt's decoder has it.
+char16_t *decodeUtf8Piece(const unsigned char *p, qsizetype n, qsizetype from, qsizetype to, char16_t *dst) {
+    for (qsizetype i = from; i < to;) {
+        if (i + 8 <= to && plainAscii8(p + i)) {
+            for (int k = 0; k < 8; ++k) dst[k] = p[i + k];
+            dst += 8;
+            i += 8;
+            continue;
+        }
+        const unsigned char b = p[i];
+        if (b < 0x80) {
+            if (b == '\r' || b == '\n') {
+                i = writeBreak(p, n, i, dst);
+            } else {
+                *dst++ = b;
+                ++i;
+            }
+            continue;
+        }
+        if (b >= 0xC2 && b <= 0xDF && i + 1 < to && isContinuation(p[i + 1])) {
+            *dst++ = char16_t(((b & 0x1F) << 6) | (p[i + 1] & 0x3F));
+            i += 2;
+            continue;
+        }
+        switch (utf8SequenceAt(p, i, to)) {
+        case 2:
+            *dst++ = char16_t(((b & 0x1F) << 6) | (p[i + 1] & 0x3F));
+            i += 2;
+            break;
+        case 3:
+            *dst++ = char16_t(((b & 0x0F) << 12) | ((p[i + 1] & 0x3F) << 6) | (p[i + 2] & 0x3F));
+            i += 3;
+            break;
+        case 4: {
+            const char32_t c = (char32_t(b & 0x07) << 18) | (char32_t(p[i + 1] & 0x3F) << 12) |
+                               (char32_t(p[i + 2] & 0x3F) << 6) | char32_t(p[i + 3] & 0x3F);
+            *dst++ = QChar::highSurrogate(c);
+            *dst++ = QChar::lowSurrogate(c);
+            i += 4;
+            break;
+        }
+        default:
+            *dst++ = char16_t(0xFFFD);
+            ++i;
+        }
+    }
+    return dst;
+}
+
+// Decodes 8-bit bytes [from, to) through table with every line break as CR LF.
+char16_t *decodeEightBitPiece(const unsigned char *p, qsizetype n, qsizetype from, qsizetype to,
+                              const std::array<char16_t, 256> &table, char16_t *dst) {
+    for (qsizetype i = from; i < to;) {
+        if (i + 8 <= to) {
+            bool plain = true;
+            for (int k = 0; k < 8; ++k) plain &= p[i + k] != '\r' && p[i + k] != '\n';
+            if (plain) {
+                for (int k = 0; k < 8; ++k) dst[k] = table[p[i + k]];
+                dst += 8;
+                i += 8;
+                continue;
+            }
+        }
+        if (p[i] == '\r' || p[i] == '\n') {
+            i = writeBreak(p, n, i, dst);
+        } else {
+            *dst++ = table[p[i]];
+            ++i;
+        }
+    }
+    return dst;
+}
+
+// Copies UTF-16 units [from, to) with every line break as CR LF.
+char16_t *decodeUtf16Piece(const unsigned char *p, qsizetype n, bool bigEndian, qsizetype from, qsizetype to,
+                           char16_t *dst) {
+    for (qsizetype i = from; i < to;) {
+        const char16_t u = unitAt(p, i, bigEndian);
+        if (u == u'\r' || u == u'\n') {
+            *dst++ = u'\r';
+            *dst++ = u'\n';
+            i += u == u'\r' && i + 1 < n && unitAt(p, i + 1, bigEndian) == u'\n' ? 2 : 1;
+        } else {
+            *dst++ = u;
+            ++i;
+        }
+    }
+    return dst;
+}
+
+// Asks the kernel to back a large fresh buffer with huge pages, so filling
+// it takes a page fault every 2 MB instead of every 4 KB. Only advice: where
+// it is not followed nothing changes.
+void adviseHugePages(void *data, qsizetype size) {
+    constexpr quintptr kHuge = quintptr(2) << 20;
+    if (size < qsizetype(kParallelBytes)) return;
+    const quintptr begin = (quintptr(data) + kHuge - 1) & ~(kHuge - 1);
+    const quintptr end = (quintptr(data) + quintptr(size)) & ~(kHuge - 1);
+    if (end > begin) ::madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
+}
+
+int allCores() { return int(std::max(1u, std::thread::hardware_concurrency())); }
+
+// Runs work(k) for every piece k: on the calling thread, and for a large text
+// on helper threads as well, each taking the next piece not yet taken. The
+// abort check is asked by the calling thread only, between its pieces, and
+// stops the helpers too; false when it did. An exception in any piece ends
+// the work and is thrown again here.
+bool runPieces(qsizetype pieces, int threadCount, const AbortCheck &abort, const std::function<void(qsizetype)> &work) {
+    const qsizetype helpers = std::max<qsizetype>(0, std::min<qsizetype>(threadCount, pieces) - 1);
+    std::atomic<qsizetype> next{0};
+    std::atomic<bool> stop{false};
+    bool aborted = false;
+    std::mutex failureMutex;
+    std::exception_ptr failure;
+    auto take = [&](bool caller) {
+        try {
+            while (!stop.load(std::memory_order_relaxed)) {
+                if (caller && abort && abort()) {
+                    aborted = true;
+                    stop = true;
+                    return;
+                }
+                const qsizetype k = next.fetch_add(1);
+                if (k >= pieces) return;
+                work(k);
+            }
+        } catch (...) {
+            std::lock_guard lock(failureMutex);
+            if (!failure) failure = std::current_exception();
+            stop = true;
+        }
+    };
+    std::vector<std::thread> threads;
+    try {
+        for (qsizetype h = 0; h < helpers; ++h) threads.emplace_back(take, false);
+    } catch (const std::system_error &) {
+        // Fewer helpers than asked: the calling thread does the rest.
+    }
+    take(true);
+    for (std::thread &t : threads) t.join();
+    if (failure) std::rethrow_exception(failure);
+    return !aborted;
+}
+
 // The whole regular file, refused before reading when its text could not fit
 // kMaxTextUnits: one unit a byte at most, but two bytes a unit after a UTF-16
 // mark.
@@ -284,85 +576,142 @@ Failure readFile(const QString &fileName, QByteArray &bytes, const AbortCheck &a
     } catch (const std::bad_alloc &) {
         return Failure::TooLarge;
     }
-    qint64 done = 0;
-    while (done < size) {
-        if (abort && abort()) {
-            bytes.clear();
-            return Failure::Aborted;
+    // Pieces are read side by side with pread, each at its own offset; a
+    // file that ends early (it shrank meanwhile) ends at its first short piece.
+    char *const base = bytes.data();
+    adviseHugePages(base, size);
+    const int fd = file.handle();
+    const qsizetype pieces = qsizetype((size + kDecodePieceBytes - 1) / kDecodePieceBytes);
+    std::vector<qint64> got(std::size_t(pieces), 0);
+    std::atomic<bool> readError{false};
+    const bool done = runPieces(pieces, size >= kParallelBytes ? allCores() : 1, abort, [&](qsizetype k) {
+        const qint64 from = qint64(k) * kDecodePieceBytes;
+        const qint64 want = std::min<qint64>(kDecodePieceBytes, size - from);
+        qint64 have = 0;
+        while (have < want) {
+            const ssize_t r = ::pread(fd, base + from + have, std::size_t(want - have), off_t(from + have));
+            if (r < 0 && errno == EINTR) continue;
+            if (r < 0) readError = true;
+            if (r <= 0) break;
+            have += r;
         }
-        const qint64 got = file.read(bytes.data() + done, std::min<qint64>(kPieceBytes, size - done));
-        if (got < 0) {
-            bytes.clear();
-            return Failure::CannotRead;
-        }
-        if (got == 0) break;
-        done += got;
+        got[std::size_t(k)] = have;
+    });
+    if (!done || readError) {
+        bytes.clear();
+        return done ? Failure::CannotRead : Failure::Aborted;
     }
-    bytes.truncate(done);
+    qint64 total = 0;
+    for (qsizetype k = 0; k < pieces; ++k) {
+        total += got[std::size_t(k)];
+        if (got[std::size_t(k)] < std::min<qint64>(kDecodePieceBytes, size - qint64(k) * kDecodePieceBytes)) break;
+    }
+    bytes.truncate(total);
     return Failure::None;
 }
 
-// Decodes the bytes piece by piece, asking the abort check between pieces;
-// false when it stopped the work. UTF-16 pieces start at even offsets, UTF-8
-// pieces never at a continuation byte of a well-formed sequence, so the
-// result is the same as one decode of the whole.
-enum class PieceCode { Cp1251, Utf8, Utf16LE, Utf16BE };
+// The text of bytes that are all UTF-8 or all UTF-16 after a mark, or 8-bit
+// text of one page, with every line ended by CR LF: a census of the pieces,
+// then every piece decoded straight into its place in the result.
+class PieceDecoder {
+public:
+    // Bytes: UTF-8 or 8-bit text, decided after count().
+    enum class Layout { Bytes, Utf16LE, Utf16BE };
 
-qsizetype pieceEnd(QByteArrayView bytes, qsizetype at, PieceCode code) {
-    qsizetype end = std::min(at + kPieceBytes, bytes.size());
-    if (code == PieceCode::Utf8 && end < bytes.size()) {
-        qsizetype back = end;
-        for (int k = 0; k < 3 && back > at && (static_cast<unsigned char>(bytes[back]) & 0xC0) == 0x80; ++k)
-            --back;
-        if ((static_cast<unsigned char>(bytes[back]) & 0xC0) != 0x80 && back > at) end = back;
+    // pieceBytes 0: pieces of kDecodePieceBytes, on every core from
+    // kParallelBytes on; otherwise pieces of that size, always on four
+    // threads.
+    PieceDecoder(QByteArrayView bytes, Layout layout, const AbortCheck &abort, qsizetype pieceBytes)
+        : p_(reinterpret_cast<const unsigned char *>(bytes.data())), abort_(abort) {
+        wide_ = layout != Layout::Bytes;
+        bigEndian_ = layout == Layout::Utf16BE;
+        n_ = wide_ ? bytes.size() / 2 : bytes.size();
+        threads_ = pieceBytes > 0 ? 4 : bytes.size() >= kParallelBytes ? allCores() : 1;
+        if (pieceBytes <= 0) pieceBytes = kDecodePieceBytes;
+        if (wide_)
+            cuts_ = pieceCuts(n_, std::max<qsizetype>(1, pieceBytes / 2), [this](qsizetype at) {
+                return !(unitAt(p_, at - 1, bigEndian_) == u'\r' && unitAt(p_, at, bigEndian_) == u'\n');
+            });
+        else
+            cuts_ = pieceCuts(n_, pieceBytes, [this](qsizetype at) { return byteCutAllowed(p_, at); });
+        census_.resize(cuts_.size() - 1);
     }
-    return end;
-}
 
-// page: for Cp1251, the 8-bit page the bytes are in (converted to
-// Windows-1251 on the way). Every piece is decoded straight into the result,
-// so no piece needs a buffer of its own.
-bool decodeInPieces(QByteArrayView bytes, PieceCode code, const AbortCheck &abort, QString &out,
-                    int page = decode::Windows1251) {
-    const bool wide = code == PieceCode::Utf16LE || code == PieceCode::Utf16BE;
-    if (wide) bytes = bytes.first(bytes.size() - bytes.size() % 2);
-    out = QString(wide ? bytes.size() / 2 : bytes.size(), Qt::Uninitialized);
-    char16_t *dst = reinterpret_cast<char16_t *>(out.data());
-    char16_t *const begin = dst;
-    std::array<char16_t, 256> table{};
-    if (code == PieceCode::Cp1251)
-        for (int b = 0; b < 256; ++b)
-            table[b] = platform::cp1251Char(static_cast<unsigned char>(toWin(page, static_cast<unsigned char>(b))));
-    QStringDecoder utf8(QStringDecoder::Utf8,
-                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    for (qsizetype at = 0; at < bytes.size();) {
-        if (abort && abort()) {
+    // Counts every piece; false when the abort check stopped it.
+    bool count() {
+        const bool done = runPieces(pieces(), threads_, abort_, [this](qsizetype k) {
+            PieceCensus c;
+            if (wide_) censusOfUnits(p_, n_, bigEndian_, cuts_[k], cuts_[k + 1], c);
+            else censusOfBytes(p_, n_, cuts_[k], cuts_[k + 1], c);
+            census_[std::size_t(k)] = c;
+        });
+        for (const PieceCensus &c : census_) {
+            total_.multiByte += c.multiByte;
+            total_.malformed += c.malformed;
+            total_.cyrillicLeads += c.cyrillicLeads;
+            total_.loneBreaks += c.loneBreaks;
+            total_.utf8Units += c.utf8Units;
+        }
+        return done;
+    }
+
+    const PieceCensus &total() const { return total_; }
+    qsizetype size() const { return n_; }
+
+    // Units the list text takes: the text, one more for every lone CR or LF,
+    // and CR LF after a last line without a break.
+    qsizetype textUnits(bool asUtf8) const { return (asUtf8 ? total_.utf8Units : n_) + growth(); }
+
+    // Decodes the pieces: UTF-16 units as they are; bytes through the 8-bit
+    // table when one is given, else as UTF-8. False when the abort check
+    // stopped it.
+    bool decode(QString &out, const std::array<char16_t, 256> *table = nullptr) {
+        const bool asUtf8 = !wide_ && table == nullptr;
+        std::vector<qsizetype> offsets(census_.size() + 1, 0);
+        for (std::size_t k = 0; k < census_.size(); ++k) {
+            const qsizetype length = cuts_[k + 1] - cuts_[k];
+            offsets[k + 1] = offsets[k] + (asUtf8 ? census_[k].utf8Units : length) + census_[k].loneBreaks;
+        }
+        out = QString(textUnits(asUtf8), Qt::Uninitialized);
+        char16_t *const base = reinterpret_cast<char16_t *>(out.data());
+        adviseHugePages(base, out.size() * 2);
+        const bool done = runPieces(pieces(), threads_, abort_, [&](qsizetype k) {
+            const qsizetype from = cuts_[std::size_t(k)], to = cuts_[std::size_t(k) + 1];
+            char16_t *dst = base + offsets[std::size_t(k)];
+            if (wide_) dst = decodeUtf16Piece(p_, n_, bigEndian_, from, to, dst);
+            else if (asUtf8) dst = decodeUtf8Piece(p_, n_, from, to, dst);
+            else dst = decodeEightBitPiece(p_, n_, from, to, *table, dst);
+            Q_ASSERT(dst == base + offsets[std::size_t(k) + 1]);
+        });
+        if (!done) {
             out.clear();
             return false;
         }
-        const qsizetype end = pieceEnd(bytes, at, code);
-        const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
-        switch (code) {
-        case PieceCode::Cp1251:
-            for (qsizetype i = at; i < end; ++i) *dst++ = table[p[i]];
-            break;
-        case PieceCode::Utf8:
-            dst = reinterpret_cast<char16_t *>(
-                utf8.appendToBuffer(reinterpret_cast<QChar *>(dst), bytes.sliced(at, end - at)));
-            break;
-        case PieceCode::Utf16LE:
-            for (qsizetype i = at; i < end; i += 2) *dst++ = char16_t(p[i] | (p[i + 1] << 8));
-            break;
-        case PieceCode::Utf16BE:
-            for (qsizetype i = at; i < end; i += 2) *dst++ = char16_t((p[i] << 8) | p[i + 1]);
-            break;
+        if (lastLineUnended()) {
+            base[out.size() - 2] = u'\r';
+            base[out.size() - 1] = u'\n';
         }
-        at = end;
+        return true;
     }
-    out.truncate(dst - begin);
-    return true;
-}
 
+private:
+    qsizetype pieces() const { return qsizetype(cuts_.size()) - 1; }
+    bool lastLineUnended() const {
+        if (n_ == 0) return false;
+        const char16_t last = wide_ ? unitAt(p_, n_ - 1, bigEndian_) : char16_t(p_[n_ - 1]);
+        return last != u'\r' && last != u'\n';
+    }
+    qsizetype growth() const { return total_.loneBreaks + (lastLineUnended() ? 2 : 0); }
+
+    const unsigned char *p_;
+    const AbortCheck &abort_;
+    bool wide_ = false, bigEndian_ = false;
+    int threads_ = 1;
+    qsizetype n_ = 0;
+    std::vector<qsizetype> cuts_;
+    std::vector<PieceCensus> census_;
+    PieceCensus total_;
+};
 }  // namespace
 
 int decode::is_win(unsigned char b) { return letterByte(b, b >= 0xC0 || b == 0xA8 || b == 0xB8); }
@@ -515,6 +864,19 @@ void decode::convert(QByteArray &text, int source, int target) {
 
 namespace {
 
+// The encoding of unmarked text from its UTF-8 shape and the count of the
+// bytes 0xD0 and 0xD1 ("Р" and "С") among the first length - 1 bytes of its
+// list text of length bytes.
+int encodingByCensus(qsizetype multiByte, qsizetype malformed, qsizetype cyrillicLeads, qsizetype length) {
+    if (malformed == 0) return multiByte > 0 ? -65001 : 1251;
+    // Not clean UTF-8: the letter statistic still recognises UTF-8 with a few
+    // damaged places (a file cut inside a letter), but 8-bit Cyrillic, whose
+    // letter bytes hardly ever form a UTF-8 sequence, stays 8-bit however
+    // many "Р" and "С" it holds.
+    if (multiByte <= malformed) return 1251;
+    return length > 0 && static_cast<double>(cyrillicLeads) / static_cast<double>(length) > 0.1 ? -65001 : 1251;
+}
+
 // getEncoding for bytes without a mark whose lines already end in CR LF.
 // Their Windows-1251 reading has one character per byte, and only the bytes
 // 0xD0 and 0xD1 read as "Р" and "С", so the letter statistic needs no
@@ -526,19 +888,13 @@ int encodingOfUnmarked(QByteArrayView bytes, const std::function<bool()> &abort 
         if (aborted) *aborted = true;
         return 1251;
     }
-    if (shape.malformed == 0) return shape.multiByte > 0 ? -65001 : 1251;
-    // Not clean UTF-8: the letter statistic still recognises UTF-8 with a few
-    // damaged places (a file cut inside a letter), but 8-bit Cyrillic, whose
-    // letter bytes hardly ever form a UTF-8 sequence, stays 8-bit however
-    // many "Р" and "С" it holds.
-    if (shape.multiByte <= shape.malformed) return 1251;
     const qsizetype length = bytes.size();
     qsizetype count = 0;
     for (qsizetype i = 0; i + 1 < length; ++i) {
         const auto b = static_cast<unsigned char>(bytes[i]);
         if (b == 0xD0 || b == 0xD1) ++count;
     }
-    return length > 0 && static_cast<double>(count) / static_cast<double>(length) > 0.1 ? -65001 : 1251;
+    return encodingByCensus(shape.multiByte, shape.malformed, count, length);
 }
 
 int markCodePage(const QByteArray &fileBytes) {
@@ -591,49 +947,55 @@ QString ReadTextFile::Read(const QString &fileName) {
     QByteArray bytes;
     failure_ = readFile(fileName, bytes, abortCheck_);
     if (failure_ != Failure::None) return {};
+    return Decode(bytes);
+}
+
+QString ReadTextFile::Decode(const QByteArray &bytes, qsizetype pieceBytes) {
+    encoding_.clear();
+    failure_ = Failure::None;
     auto fail = [&](Failure why) {
         failure_ = why;
         return QString();
     };
-    // Files can be large: every step below keeps at most the file's bytes
-    // and one more copy of the text alive.
+    // One census of the bytes decides the encoding and the exact length of
+    // the text; then every piece is decoded, line breaks and all, straight
+    // into its place. At most the file's bytes and the text are alive.
     const int codePage = markCodePage(bytes);
     if (codePage != 1251) {
         const qsizetype markSize = codePage == 65001 ? 3 : 2;
-        const PieceCode code = codePage == 65001  ? PieceCode::Utf8
-                               : codePage == 1200 ? PieceCode::Utf16LE
-                                                  : PieceCode::Utf16BE;
+        const auto layout = codePage == 65001  ? PieceDecoder::Layout::Bytes
+                            : codePage == 1200 ? PieceDecoder::Layout::Utf16LE
+                                               : PieceDecoder::Layout::Utf16BE;
+        PieceDecoder decoder(QByteArrayView(bytes).sliced(markSize), layout, abortCheck_, pieceBytes);
+        if (!decoder.count()) return fail(Failure::Aborted);
+        if (decoder.textUnits(codePage == 65001) > kMaxTextUnits) return fail(Failure::TooLarge);
         QString text;
-        if (!decodeInPieces(QByteArrayView(bytes).sliced(markSize), code, abortCheck_, text))
-            return fail(Failure::Aborted);
-        bytes = QByteArray();
-        const auto *units = reinterpret_cast<const char16_t *>(text.constData());
-        if (text.size() + crLfGrowth(units, text.size()) > kMaxTextUnits) return fail(Failure::TooLarge);
-        if (aborted()) return fail(Failure::Aborted);
-        const QString name = codePage == 1200   ? QStringLiteral("UCS-2 LE")
-                             : codePage == 1201 ? QStringLiteral("UCS-2 BE")
-                                                : QStringLiteral("UTF-8");
-        text = crLfLines(text);
-        encoding_ = name;
+        if (!decoder.decode(text)) return fail(Failure::Aborted);
+        encoding_ = codePage == 1200   ? QStringLiteral("UCS-2 LE")
+                    : codePage == 1201 ? QStringLiteral("UCS-2 BE")
+                                       : QStringLiteral("UTF-8");
         return text;
     }
-    if (bytes.size() + crLfGrowth(bytes.constData(), bytes.size()) > kMaxTextUnits)
-        return fail(Failure::TooLarge);
-    QByteArray lines = crLfLines(bytes);
-    bytes = QByteArray();
-    bool stopped = false;
-    const int unmarked = encodingOfUnmarked(lines, abortCheck_, &stopped);
-    if (stopped) return fail(Failure::Aborted);
+    PieceDecoder decoder(bytes, PieceDecoder::Layout::Bytes, abortCheck_, pieceBytes);
+    if (!decoder.count()) return fail(Failure::Aborted);
+    if (decoder.textUnits(false) > kMaxTextUnits) return fail(Failure::TooLarge);
+    const PieceCensus &census = decoder.total();
+    // The list text is the bytes with CR LF breaks, one character a byte.
+    const int unmarked = encodingByCensus(census.multiByte, census.malformed, census.cyrillicLeads,
+                                          decoder.textUnits(false));
     QString text;
     if (unmarked == -65001) {
-        // CR and LF are single bytes in UTF-8, so the decoded text keeps the
-        // CR LF breaks the bytes already have.
-        if (!decodeInPieces(lines, PieceCode::Utf8, abortCheck_, text)) return fail(Failure::Aborted);
+        if (!decoder.decode(text)) return fail(Failure::Aborted);
         encoding_ = QStringLiteral("UTF-8 without BOM");
         return text;
     }
-    const int page = decode::autodetect(lines);
-    if (!decodeInPieces(lines, PieceCode::Cp1251, abortCheck_, text, page)) return fail(Failure::Aborted);
+    // Detection looks at the start of the list text only.
+    const QByteArray sample = crLfLines(bytes.first(std::min<qsizetype>(bytes.size(), kSampleSize)));
+    const int page = decode::autodetect(sample);
+    std::array<char16_t, 256> table{};
+    for (int b = 0; b < 256; ++b)
+        table[b] = platform::cp1251Char(static_cast<unsigned char>(toWin(page, static_cast<unsigned char>(b))));
+    if (!decoder.decode(text, &table)) return fail(Failure::Aborted);
     encoding_ = nameOfPage(page);
     return text;
 }

@@ -121,11 +121,23 @@ constexpr qint64 kMaxTextUnits = (qint64(1) << 31) - 1;
 // check, when set, is asked between pieces of a few megabytes while reading
 // and decoding, so a stop interrupts even a read of gigabytes within a
 // fraction of a second. One object per thread.
+//
+// The bytes are read once; one count over them decides the encoding and the
+// exact length of the text, and one more pass decodes them with the line
+// breaks made CR LF on the way. A text of several megabytes is read, counted
+// and decoded in pieces on every core, cut only where no character and no
+// CR LF is split, so the text is the same as a reading in one piece.
 class ReadTextFile {
 public:
     enum class Failure { None, CannotRead, TooLarge, Aborted };
 
     QString Read(const QString &fileName);
+    // The text of a file's bytes already in memory, exactly as Read gives it
+    // (the encoding name and failure() too). Large texts are decoded in pieces
+    // on several threads; pieceBytes > 0 sets the size of the pieces and puts
+    // several threads to work whatever the size, which tests use to put piece
+    // seams at every kind of place.
+    QString Decode(const QByteArray &bytes, qsizetype pieceBytes = 0);
     int getEncoding(const StringListFile &list) const { return common::getEncoding(list); }
     // The name found by the last Read; empty before the first.
     const QString &encodingName() const { return encoding_; }

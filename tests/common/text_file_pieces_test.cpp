@@ -1,0 +1,182 @@
+// The reader decodes in pieces, on several threads, with line breaks made
+// CR LF on the way. These tests hold it to a plain reading of the same bytes:
+// the string list's load, getEncoding, detection on the list's bytes and a
+// whole-text decode, on many generated texts cut into pieces of every size.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QStringDecoder>
+#include <QTemporaryDir>
+
+#include <random>
+
+#include "common/text_file.h"
+#include "platform/cp1251.h"
+#include "platform/text_encodings.h"
+
+namespace {
+
+struct Reading {
+    QString text;
+    QString encoding;
+};
+
+// The reading the reader must give, step by step and without pieces.
+Reading plainReading(const QByteArray &bytes) {
+    const common::StringListFile list = common::loadStringList(bytes);
+    switch (common::getEncoding(list)) {
+    case 1200: return {list.text, QStringLiteral("UCS-2 LE")};
+    case 1201: return {list.text, QStringLiteral("UCS-2 BE")};
+    case 65001: {
+        // A sequence cut by the end of the file reads as U+FFFD, one a byte.
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                      QStringDecoder::Flag::ConvertInitialBom);
+        return {common::crLfLines(QString(utf8.decode(list.bytes))), QStringLiteral("UTF-8")};
+    }
+    case -65001: {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                      QStringDecoder::Flag::ConvertInitialBom);
+        return {utf8.decode(list.bytes), QStringLiteral("UTF-8 without BOM")};
+    }
+    default: break;
+    }
+    QByteArray eightBit = list.bytes;
+    const int page = common::decode::autodetect(eightBit);
+    common::decode::convert(eightBit, page, common::decode::Windows1251);
+    static const char *const names[] = {"", "Windows-1251", "OEM 866", "Macintosh", "ISO 8859-5", "KOI8-R"};
+    return {platform::fromCp1251(eightBit), QString::fromLatin1(names[page])};
+}
+
+// Pieces of text a generated document is made of: words in each encoding,
+// every kind of line break, and the byte sequences UTF-8 decoding must get
+// right at a seam (each length of sequence, surrogates, overlong forms, cut
+// sequences, runs of continuation bytes, marks inside the text).
+const char *const kUtf8Tokens[] = {
+    "Привет", "мир", " ", " ", ", ", "ёлка", "Ёж", "word", "a", "\r", "\n", "\r\n", "\r\n", "\n\r", "\r\r\n",
+    "\xE2\x80\x94", "\xF0\x9F\x98\x80", "\xEF\xBB\xBF", "\xEF\xBF\xBE", "\xD0", "\xD1", "\x80", "\xBF\xBF\xBF\xBF\xBF",
+    "\xE0\x80\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xC0\xAF", "\xF0\x9F\x98", "\xE2\x80", "\xFF", "\x00",
+};
+
+QByteArray randomText(std::mt19937 &random, int tokens, bool eightBit) {
+    QByteArray out;
+    std::uniform_int_distribution<int> pick(0, int(std::size(kUtf8Tokens)) - 1);
+    for (int i = 0; i < tokens; ++i) {
+        const char *token = kUtf8Tokens[pick(random)];
+        QByteArray piece = *token ? QByteArray(token) : QByteArray(1, '\0');
+        if (eightBit) piece = platform::toCp1251(QString::fromUtf8(piece));
+        out += piece;
+    }
+    return out;
+}
+
+QByteArray utf16Bytes(const QString &text, bool bigEndian) {
+    QByteArray out(bigEndian ? "\xFE\xFF" : "\xFF\xFE", 2);
+    for (QChar c : text) {
+        const char hi = char(c.unicode() >> 8), lo = char(c.unicode() & 0xFF);
+        out += bigEndian ? hi : lo;
+        out += bigEndian ? lo : hi;
+    }
+    return out;
+}
+
+// A Russian paragraph, long enough for the letter statistic, in each page.
+const QString kProse = QStringLiteral(
+    "Он шёл по улице и думал о том, что завтра будет новый день. Я и ты знали: всё будет хорошо. "
+    "Ёжик сидел у костра, а старый кот смотрел на него с крыши.");
+
+void expectSameReading(const QByteArray &bytes, const std::string &what) {
+    const Reading expected = plainReading(bytes);
+    for (qsizetype piece : {qsizetype(0), qsizetype(1), qsizetype(2), qsizetype(3), qsizetype(16), qsizetype(97)}) {
+        common::ReadTextFile reader;
+        const QString text = reader.Decode(bytes, piece);
+        ASSERT_EQ(text, expected.text) << what << ", pieces of " << piece;
+        ASSERT_EQ(reader.encodingName(), expected.encoding) << what << ", pieces of " << piece;
+    }
+}
+
+TEST(TextFilePieces, GeneratedUtf8TextsReadAsAPlainReadingDoes) {
+    std::mt19937 random(19);
+    for (int round = 0; round < 100; ++round) {
+        const QByteArray bytes = randomText(random, 1 + round % 60, false);
+        expectSameReading(bytes, "round " + std::to_string(round) + ": " + bytes.toPercentEncoding().toStdString());
+        expectSameReading("\xEF\xBB\xBF" + bytes, "marked, round " + std::to_string(round));
+    }
+}
+
+TEST(TextFilePieces, MostlyValidUtf8AndEightBitTextsTakeTheSameWay) {
+    std::mt19937 random(20);
+    for (int round = 0; round < 40; ++round) {
+        // Prose with a few damaged places: UTF-8 by the letter statistic or
+        // not, depending on how many.
+        QByteArray bytes = kProse.toUtf8();
+        std::uniform_int_distribution<int> at(0, int(bytes.size()) - 1);
+        for (int k = 0; k < round % 12; ++k) bytes[at(random)] = char(0x80 + random() % 0x80);
+        expectSameReading(bytes, "damaged prose " + std::to_string(round));
+        expectSameReading(randomText(random, 1 + round % 40, true), "8-bit " + std::to_string(round));
+    }
+}
+
+TEST(TextFilePieces, EveryCodePageAndUtf16ReadAsAPlainReadingDoes) {
+    const char *const breaks[] = {"\n", "\r\n", "\r", "\r\r\n\n"};
+    const char *const charsets[] = {"windows-1251", "IBM866", "KOI8-R", "macintosh", "ISO-8859-5"};
+    for (const char *lineBreak : breaks) {
+        QString text = kProse;
+        text.replace(QLatin1String(". "), QLatin1String(".") + QLatin1String(lineBreak));
+        for (const char *charset : charsets) {
+            QStringEncoder encoder(charset);
+            ASSERT_TRUE(encoder.isValid()) << charset;
+            const QByteArray bytes = encoder.encode(text);
+            expectSameReading(bytes, std::string(charset) + " with breaks " + QByteArray(lineBreak).toHex().toStdString());
+        }
+        QString odd = text + QChar(0xFFFE) + QChar(0xD800) + QStringLiteral("\r");
+        odd.prepend(QChar(0xFEFF));
+        expectSameReading(utf16Bytes(odd, false), "UTF-16LE");
+        expectSameReading(utf16Bytes(odd, true), "UTF-16BE");
+        expectSameReading(utf16Bytes(odd, true) + "x", "UTF-16BE with an odd last byte");
+    }
+    expectSameReading(QByteArray(), "empty");
+    expectSameReading("\xFF\xFE", "a UTF-16 mark alone");
+}
+
+// A text large enough to be decoded on several threads without being told,
+// with a file on disk read by Read and the same bytes given to Decode.
+TEST(TextFilePieces, ALargeTextReadsTheSameAsAPlainReading) {
+    std::mt19937 random(21);
+    QByteArray unit;
+    for (int k = 0; k < 2000; ++k) unit += randomText(random, 5, false) + kProse.toUtf8();
+    QByteArray clean = kProse.toUtf8() + "\n";
+    QByteArray bytes, prose;
+    while (bytes.size() < (qsizetype(20) << 20)) bytes += unit;
+    while (prose.size() < (qsizetype(20) << 20)) prose += clean;
+    QTemporaryDir dir;
+    for (const QByteArray *text : {&bytes, &prose}) {
+        const Reading expected = plainReading(*text);
+        const QString path = dir.filePath(QStringLiteral("large.txt"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(*text);
+        file.close();
+        common::ReadTextFile reader;
+        EXPECT_TRUE(reader.Read(path) == expected.text);
+        EXPECT_EQ(reader.encodingName(), expected.encoding);
+        const QByteArray cp1251 = platform::toCp1251(expected.text);
+        EXPECT_TRUE(reader.Decode(cp1251) == plainReading(cp1251).text);
+        EXPECT_EQ(reader.encodingName(), plainReading(cp1251).encoding);
+    }
+}
+
+// A stop asked for while a large text is decoded ends the work.
+TEST(TextFilePieces, AStopEndsTheDecoding) {
+    QByteArray bytes;
+    while (bytes.size() < (qsizetype(24) << 20)) bytes += kProse.toUtf8() + "\n";
+    for (int stopAt : {1, 2, 4}) {
+        int asked = 0;
+        common::ReadTextFile reader;
+        reader.SetAbortCheck([&] { return ++asked >= stopAt; });
+        EXPECT_EQ(reader.Decode(bytes), QString()) << stopAt;
+        EXPECT_EQ(reader.failure(), common::ReadTextFile::Failure::Aborted) << stopAt;
+        EXPECT_EQ(reader.encodingName(), QString()) << stopAt;
+    }
+}
+
+}  // namespace
