@@ -208,6 +208,29 @@ struct Utf8Shape {
 // abort check asked between them.
 constexpr qsizetype kPieceBytes = qsizetype(16) << 20;
 
+bool isContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
+
+// Length of the well-formed UTF-8 sequence at i (no overlong forms, no
+// surrogates, nothing above U+10FFFF) that ends before end, or 0.
+inline int utf8SequenceAt(const unsigned char *p, qsizetype i, qsizetype end) {
+    const unsigned char b = p[i];
+    int extra = 0;
+    unsigned char low = 0x80, high = 0xBF;
+    if (b >= 0xC2 && b <= 0xDF) extra = 1;
+    else if (b == 0xE0) extra = 2, low = 0xA0;
+    else if (b == 0xED) extra = 2, high = 0x9F;
+    else if (b >= 0xE1 && b <= 0xEF) extra = 2;
+    else if (b == 0xF0) extra = 3, low = 0x90;
+    else if (b == 0xF4) extra = 3, high = 0x8F;
+    else if (b >= 0xF1 && b <= 0xF3) extra = 3;
+    else return 0;
+    if (i + extra >= end) return 0;
+    if (p[i + 1] < low || p[i + 1] > high) return 0;
+    for (int k = 2; k <= extra; ++k)
+        if (!isContinuation(p[i + k])) return 0;
+    return extra + 1;
+}
+
 Utf8Shape utf8Shape(QByteArrayView bytes, const std::function<bool()> &abort = {}) {
     Utf8Shape shape;
     const qsizetype n = bytes.size();
@@ -225,23 +248,10 @@ Utf8Shape utf8Shape(QByteArrayView bytes, const std::function<bool()> &abort = {
             ++i;
             continue;
         }
-        int extra = 0;
-        unsigned char low = 0x80, high = 0xBF;  // bounds of the second byte
-        if (b >= 0xC2 && b <= 0xDF) extra = 1;
-        else if (b == 0xE0) extra = 2, low = 0xA0;
-        else if (b == 0xED) extra = 2, high = 0x9F;
-        else if (b >= 0xE1 && b <= 0xEF) extra = 2;
-        else if (b == 0xF0) extra = 3, low = 0x90;
-        else if (b == 0xF4) extra = 3, high = 0x8F;
-        else if (b >= 0xF1 && b <= 0xF3) extra = 3;
-        bool wellFormed = extra > 0 && i + extra < n;
-        for (int k = 1; wellFormed && k <= extra; ++k) {
-            const auto c = static_cast<unsigned char>(bytes[i + k]);
-            wellFormed = k == 1 ? (c >= low && c <= high) : (c >= 0x80 && c <= 0xBF);
-        }
-        if (wellFormed) {
+        const int length = utf8SequenceAt(reinterpret_cast<const unsigned char *>(bytes.data()), i, n);
+        if (length) {
             ++shape.multiByte;
-            i += extra + 1;
+            i += length;
         } else {
             ++shape.malformed;
             ++i;
@@ -281,7 +291,6 @@ using AbortCheck = std::function<bool()>;
 constexpr qsizetype kDecodePieceBytes = qsizetype(4) << 20;
 constexpr qsizetype kParallelBytes = qsizetype(8) << 20;
 
-bool isContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
 
 // Whether a piece of byte text (UTF-8 or 8-bit) may begin at position at:
 // never between CR and LF, and only where a UTF-8 reading of the whole text
@@ -332,27 +341,6 @@ bool plainAscii8(const unsigned char *p) {
     if (w & kHighs) return false;
     const quint64 cr = w ^ (kOnes * '\r'), lf = w ^ (kOnes * '\n');
     return !(((cr - kOnes) & ~cr & kHighs) | ((lf - kOnes) & ~lf & kHighs));
-}
-
-// Length of the well-formed UTF-8 sequence at i (no overlong forms, no
-// surrogates, nothing above U+10FFFF) that ends before end, or 0.
-inline int utf8SequenceAt(const unsigned char *p, qsizetype i, qsizetype end) {
-    const unsigned char b = p[i];
-    int extra = 0;
-    unsigned char low = 0x80, high = 0xBF;
-    if (b >= 0xC2 && b <= 0xDF) extra = 1;
-    else if (b == 0xE0) extra = 2, low = 0xA0;
-    else if (b == 0xED) extra = 2, high = 0x9F;
-    else if (b >= 0xE1 && b <= 0xEF) extra = 2;
-    else if (b == 0xF0) extra = 3, low = 0x90;
-    else if (b == 0xF4) extra = 3, high = 0x8F;
-    else if (b >= 0xF1 && b <= 0xF3) extra = 3;
-    else return 0;
-    if (i + extra >= end) return 0;
-    if (p[i + 1] < low || p[i + 1] > high) return 0;
-    for (int k = 2; k <= extra; ++k)
-        if (!isContinuation(p[i + k])) return 0;
-    return extra + 1;
 }
 
 // Counts bytes [from, to) of the n bytes at p. Line breaks are judged on the
