@@ -200,18 +200,18 @@ void TForm1::buildQueryTab(QWidget *page) {
     GroupBox1 = new QGroupBox(QStringLiteral("Параметры поиска"), page);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     auto *label = new QLabel(QStringLiteral("Кол-во слов в блоке"), GroupBox1);
-    ComboBox1 = new QComboBox(GroupBox1);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    platform::makeTypedTextCombo(ComboBox1);
-    for (int n = 100; n <= 1000; n += 100) ComboBox1->addItem(QString::number(n));
-    for (int n = 2000; n <= 5000; n += 1000) ComboBox1->addItem(QString::number(n));
-    ComboBox1->setCurrentText(QStringLiteral("1000"));
-    ComboBox1->setMinimumWidth(90);
+    blockSizeBox = new QComboBox(GroupBox1);
+    blockSizeBox->setObjectName(QStringLiteral("blockSizeBox"));
+    platform::makeTypedTextCombo(blockSizeBox);
+    for (int n = 100; n <= 1000; n += 100) blockSizeBox->addItem(QString::number(n));
+    for (int n = 2000; n <= 5000; n += 1000) blockSizeBox->addItem(QString::number(n));
+    blockSizeBox->setCurrentText(QStringLiteral("1000"));
+    blockSizeBox->setMinimumWidth(90);
     CheckBox1 = new QCheckBox(QStringLiteral("Добавлять найденные \"Обязательные слова\" в рейтинг"), GroupBox1);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     auto *params = new QHBoxLayout(GroupBox1);
     params->addWidget(label);
-    params->addWidget(ComboBox1);
+    params->addWidget(blockSizeBox);
     params->addSpacing(24);
     params->addWidget(CheckBox1);
     params->addStretch();
@@ -404,7 +404,7 @@ void TForm1::buildStatusBar() {
 void TForm1::readSettingsFile() {
     MarlowickSettings settings;
     if (!readSettings(platform::joinPath(curPath_, settingsFileName()), settings)) return;
-    ComboBox1->setCurrentText(QString::number(settings.blockSize));
+    blockSizeBox->setCurrentText(QString::number(settings.blockSize));
     BlockSize = clampBlockSize(settings.blockSize);
     CheckBox1->setChecked(settings.addRequire);
     N23->setChecked(settings.deleteUnnecessaryLineBreaks);
@@ -472,7 +472,7 @@ void TForm1::showEvent(QShowEvent *event) {
 
 void TForm1::FormCloseQuery() {
     MarlowickSettings settings;
-    settings.blockSize = blockSizeFromText(ComboBox1->currentText());
+    settings.blockSize = blockSizeFromText(blockSizeBox->currentText());
     settings.addRequire = CheckBox1->isChecked();
     settings.deleteUnnecessaryLineBreaks = N23->isChecked();
     const QString path = platform::joinPath(curPath_, settingsFileName());
@@ -619,7 +619,7 @@ void TForm1::BitBtn8Click() {
     window.documents = [this] { return documentRows(); };
     window.listText = [this](int list) { return queryListText(list + 1); };
     window.ratingBox = CheckBox1;
-    window.blockSizeBox = ComboBox1;
+    window.blockSizeBox = blockSizeBox;
     window.repairOption = N23;
     window.results = results_.get();
     window.showCurrentResult = [this] { StringGrid2DblClick(); };

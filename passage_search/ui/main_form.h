@@ -138,7 +138,7 @@ public:
     QTabWidget *PageControl1;
     QTableWidget *StringGrid1;
     QTableWidget *StringGrid2;
-    QComboBox *ComboBox1;
+    QComboBox *blockSizeBox;
     QCheckBox *CheckBox1;
     QGroupBox *GroupBox1;  // "Параметры поиска"
     QGroupBox *GroupBox2;  // "Обязательные (n)"

@@ -399,7 +399,7 @@ TEST_F(FragmentViewTest, SearchEndsInTheFragmentWindow) {
     const QString path = document(QStringLiteral("search.txt"), text);
     w.setDocumentRows({{path, QStringLiteral(".TXT"), QString()}});
     w.Memo6->setPlainText(QStringLiteral("кот"));
-    w.ComboBox1->setCurrentText(QStringLiteral("100"));
+    w.blockSizeBox->setCurrentText(QStringLiteral("100"));
     w.BitBtn8Click();
     platform::waitServingCalls(worker, 10000);
 

@@ -48,10 +48,10 @@ TEST_F(MainWindowTest, WindowLayout) {
     EXPECT_EQ(w.StringGrid2->columnCount(), 11);
     EXPECT_EQ(w.StringGrid2->horizontalHeaderItem(3)->text(), QStringLiteral("Положение в тексте"));
     EXPECT_EQ(w.StringGrid2->columnWidth(3), 70);
-    EXPECT_EQ(w.ComboBox1->count(), 14);
-    EXPECT_EQ(w.ComboBox1->itemText(0), QStringLiteral("100"));
-    EXPECT_EQ(w.ComboBox1->itemText(13), QStringLiteral("5000"));
-    EXPECT_TRUE(w.ComboBox1->isEditable());
+    EXPECT_EQ(w.blockSizeBox->count(), 14);
+    EXPECT_EQ(w.blockSizeBox->itemText(0), QStringLiteral("100"));
+    EXPECT_EQ(w.blockSizeBox->itemText(13), QStringLiteral("5000"));
+    EXPECT_TRUE(w.blockSizeBox->isEditable());
     EXPECT_EQ(w.CheckBox1->text(), QStringLiteral("Добавлять найденные \"Обязательные слова\" в рейтинг"));
     EXPECT_EQ(w.BitBtn8->text(), QStringLiteral("Поиск"));
 
@@ -125,7 +125,7 @@ TEST_F(MainWindowTest, MenuItemsRunTheirCommands) {
 
 TEST_F(MainWindowTest, FirstStartWithoutSettingsThenCloseWritesAllThreeKeys) {
     TForm1 &w = window();
-    EXPECT_EQ(w.ComboBox1->currentText(), QStringLiteral("1000"));
+    EXPECT_EQ(w.blockSizeBox->currentText(), QStringLiteral("1000"));
     EXPECT_FALSE(w.CheckBox1->isChecked());
     EXPECT_TRUE(w.N23->isChecked());
     EXPECT_FALSE(QFile::exists(inProgram("Marlowick.ini")));
@@ -137,11 +137,11 @@ TEST_F(MainWindowTest, StoredSettingsAreShownAndWrittenBack) {
     writeBytes(inProgram("Marlowick.ini"),
                "; kept\r\n[Search]\r\nBlockSize=50\r\nAddRequire=1\r\n[Options]\r\nDeleteUnnecessaryLineBreaks=0\r\n");
     TForm1 &w = window();
-    EXPECT_EQ(w.ComboBox1->currentText(), QStringLiteral("50"));
+    EXPECT_EQ(w.blockSizeBox->currentText(), QStringLiteral("50"));
     EXPECT_EQ(BlockSize, 100);
     EXPECT_TRUE(w.CheckBox1->isChecked());
     EXPECT_FALSE(w.N23->isChecked());
-    w.ComboBox1->setCurrentText(QStringLiteral("не число"));
+    w.blockSizeBox->setCurrentText(QStringLiteral("не число"));
     w.CheckBox1->setChecked(false);
     w.close();
     EXPECT_EQ(readBytes(inProgram("Marlowick.ini")),
@@ -153,10 +153,10 @@ TEST_F(MainWindowTest, OddStoredValuesFallBackAndAreWrittenBackClean) {
     writeBytes(inProgram("Marlowick.ini"),
                "[Search]\r\nBlockSize=50\r\nAddRequire=7\r\n[Options]\r\nDeleteUnnecessaryLineBreaks=abc\r\n");
     TForm1 &w = window();
-    EXPECT_EQ(w.ComboBox1->currentText(), QStringLiteral("50"));
+    EXPECT_EQ(w.blockSizeBox->currentText(), QStringLiteral("50"));
     EXPECT_TRUE(w.CheckBox1->isChecked());  // any integer but 0
     EXPECT_TRUE(w.N23->isChecked());        // no integer: the default
-    w.ComboBox1->setCurrentText(QStringLiteral("abc"));
+    w.blockSizeBox->setCurrentText(QStringLiteral("abc"));
     w.close();
     EXPECT_EQ(readBytes(inProgram("Marlowick.ini")),
               QByteArray("[Search]\r\nBlockSize=1000\r\nAddRequire=1\r\n[Options]\r\n"
@@ -165,7 +165,7 @@ TEST_F(MainWindowTest, OddStoredValuesFallBackAndAreWrittenBackClean) {
 
 TEST_F(MainWindowTest, BlockSizeIsStoredUnclamped) {
     TForm1 &w = window();
-    w.ComboBox1->setCurrentText(QStringLiteral(" 200000 "));
+    w.blockSizeBox->setCurrentText(QStringLiteral(" 200000 "));
     w.FormCloseQuery();
     EXPECT_TRUE(readBytes(inProgram("Marlowick.ini")).contains("BlockSize=200000\r\n"));
 }
@@ -173,7 +173,7 @@ TEST_F(MainWindowTest, BlockSizeIsStoredUnclamped) {
 TEST_F(MainWindowTest, ExitLeavesTheSettingsFileAsItWas) {
     writeBytes(inProgram("Marlowick.ini"), "[Search]\r\nBlockSize=300\r\n");
     TForm1 &w = window();
-    w.ComboBox1->setCurrentText(QStringLiteral("700"));
+    w.blockSizeBox->setCurrentText(QStringLiteral("700"));
     w.N14Click();
     w.close();  // the application closes its windows on the way out
     EXPECT_EQ(readBytes(inProgram("Marlowick.ini")), QByteArray("[Search]\r\nBlockSize=300\r\n"));

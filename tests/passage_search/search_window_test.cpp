@@ -86,7 +86,7 @@ TEST_F(SearchWindowTest, SearchButtonFillsTheResultsTab) {
     addDocuments();
     window().setQueryListText(2, QStringLiteral("Кот"));
     window().setQueryListText(3, QStringLiteral("река"));
-    window().ComboBox1->setEditText(QStringLiteral("100"));
+    window().blockSizeBox->setEditText(QStringLiteral("100"));
     int fragments = 0;
     window().showFragment = [&] { ++fragments; };
 
@@ -133,7 +133,7 @@ TEST_F(SearchWindowTest, AbortedSearchStillDeliversItsRows) {
     window();
     addDocuments();
     window().setQueryListText(1, QStringLiteral("кот"));
-    window().ComboBox1->setEditText(QStringLiteral("100"));
+    window().blockSizeBox->setEditText(QStringLiteral("100"));
     Form4 = new TForm4(&window());
     QObject::connect(Form4, &TForm4::progressShown, Form4, [](int done, int) {
         if (done == 1) Form4->BitBtn1Click();
