@@ -526,17 +526,23 @@ void PlotWindow::clearPlot() {
     plot_.clear();
 }
 
-void PlotWindow::openPlot() {
+bool PlotWindow::choosePlotFile(platform::FileDialogKind kind, int &dialogEncoding, QString *path) {
     platform::FileDialogRequest request;
-    request.kind = platform::FileDialogKind::Open;
+    request.kind = kind;
     request.withEncoding = true;
-    request.encodingIndex = openEncoding_;
+    request.encodingIndex = dialogEncoding;
     request.fileName = state_.plotFileName;
     const platform::FileDialogResult chosen = platform::runFileDialog(this, request);
-    if (!chosen.accepted) return;
-    openEncoding_ = chosen.encodingIndex;
+    if (!chosen.accepted) return false;
+    dialogEncoding = chosen.encodingIndex;
     if (chosen.encodingIndex >= 0 && chosen.encodingIndex <= 5) state_.plotEncoding = chosen.encodingIndex;
-    const QString path = chosen.fileName();
+    *path = chosen.fileName();
+    return true;
+}
+
+void PlotWindow::openPlot() {
+    QString path;
+    if (!choosePlotFile(platform::FileDialogKind::Open, openEncoding_, &path)) return;
     QString text;
     QString error;
     if (!readPlotFile(path, state_.plotEncoding, &text, &error)) {
@@ -560,17 +566,9 @@ void PlotWindow::savePlot() {
 }
 
 void PlotWindow::savePlotAs() {
-    platform::FileDialogRequest request;
-    request.kind = platform::FileDialogKind::Save;
-    request.withEncoding = true;
-    request.encodingIndex = saveEncoding_;
-    request.fileName = state_.plotFileName;
-    const platform::FileDialogResult chosen = platform::runFileDialog(this, request);
-    if (!chosen.accepted) return;
-    saveEncoding_ = chosen.encodingIndex;
-    if (chosen.encodingIndex >= 0 && chosen.encodingIndex <= 5) state_.plotEncoding = chosen.encodingIndex;
+    QString path;
+    if (!choosePlotFile(platform::FileDialogKind::Save, saveEncoding_, &path)) return;
     if (state_.plotEncoding < 0) state_.plotEncoding = platform::Utf8;
-    const QString path = chosen.fileName();
     QString error;
     if (!writePlotFile(path, plot_.text(), state_.plotEncoding, &error)) {
         showWriteError(path, error);

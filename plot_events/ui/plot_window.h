@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "platform/ui/file_dialogs.h"
 #include "platform/ui/memo_adapter.h"
 #include "plot_events/engine/plot_text.h"
 
@@ -79,6 +80,10 @@ public:
     void openPlot();
     void savePlot();
     void savePlotAs();
+    // The plot's open or save dialog with its encoding choice: false when
+    // cancelled; otherwise the dialog's encoding is kept in dialogEncoding
+    // (and, when it is one of the six, as the plot's) and the file in path.
+    bool choosePlotFile(platform::FileDialogKind kind, int &dialogEncoding, QString *path);
     void copyPlot();
     void updatePlotCaption();     // "Сценарий (n)", every second
 
