@@ -315,7 +315,7 @@ QString tags_remove(const QString &text) {
 }
 
 QString ConvertX::GetFileType(const QString &path) {
-    return platform::upper(get_extension(path));
+    return platform::upper(extensionOf(path));
 }
 
 QString ConvertX::Read(const QString &path) {

@@ -36,8 +36,8 @@ public:
 private:
     bool boundedAt(qsizetype i) const {
         const qsizetype end = i + needle_.size();
-        if (i > 0 && !isDelimeter(text_[i - 1])) return false;
-        return end >= text_.size() || isDelimeter(text_[end]);
+        if (i > 0 && !isDelimiter(text_[i - 1])) return false;
+        return end >= text_.size() || isDelimiter(text_[end]);
     }
 
     const QString &text_;

@@ -4,7 +4,7 @@
 // Find and replace with the options of the find dialogs (direction, match
 // case, whole word), and the repair of hard line breaks inside paragraphs.
 // Positions are 1-based; without match case both sides are upper-cased one
-// character at a time; a whole word is bounded by isDelimeter characters or
+// character at a time; a whole word is bounded by isDelimiter characters or
 // the ends of the text.
 namespace common {
 

@@ -221,25 +221,25 @@ int renameNoReplace(const fs::path &from, const fs::path &to) {
 
 }  // namespace
 
-QString GetFilesFromDirectory(const QString &dir, const QString &mask, bool recursive,
+QString filesInFolder(const QString &dir, const QString &mask, bool recursive,
                               bool addDirs) {
     QStringList paths;
-    GetFilesFromDirectory(dir, mask, recursive, addDirs, paths);
+    filesInFolder(dir, mask, recursive, addDirs, paths);
     return joinLines(paths);
 }
 
-void GetFilesFromDirectory(const QString &dir, const QString &mask, bool recursive,
+void filesInFolder(const QString &dir, const QString &mask, bool recursive,
                            bool addDirs, QStringList &list) {
     walkFiles(dir, NameMask(mask), recursive, addDirs, list);
 }
 
-QString GetDirsFromDirectory(const QString &dir, bool recursive) {
+QString foldersInFolder(const QString &dir, bool recursive) {
     QStringList paths;
     walkDirs(dir, recursive, paths);
     return joinLines(paths);
 }
 
-int GetDirsFromDirectory(const QString &dir, bool recursive, QStringList &list) {
+int foldersInFolder(const QString &dir, bool recursive, QStringList &list) {
     list.clear();
     QString folder = dir;
     if (folder.endsWith(u'/')) folder.chop(1);
@@ -247,24 +247,24 @@ int GetDirsFromDirectory(const QString &dir, bool recursive, QStringList &list) 
     return int(list.size());
 }
 
-QString GetSoundFromDirectory(const QString &dir) {
+QString soundsInFolder(const QString &dir) {
     return joinLines(filesWithTails(dir, {u".OGG", u".MP3", u".WAV"}));
 }
 
-QString GetPicturesFromDirectory(const QString &dir) {
+QString picturesInFolder(const QString &dir) {
     return joinLines(filesWithTails(dir, kPictureTails));
 }
 
-int GetPicturesFromDirectory(const QString &dir, QStringList &list) {
+int picturesInFolder(const QString &dir, QStringList &list) {
     list = filesWithTails(dir, kPictureTails);
     return int(list.size());
 }
 
-int count_slashes(const QString &s) {
+int countSlashes(const QString &s) {
     return int(s.count(u'/'));
 }
 
-QString get_last_dir_name(const QString &path) {
+QString lastFolderName(const QString &path) {
     QString name;
     bool passedFirst = false;
     for (qsizetype i = path.size() - 1; i >= 0; --i) {
@@ -279,41 +279,41 @@ QString get_last_dir_name(const QString &path) {
     return name;
 }
 
-QString get_dir_name(const QString &path) {
+QString folderOf(const QString &path) {
     const qsizetype at = path.lastIndexOf(u'/');
     return at < 0 ? path : path.left(at);
 }
 
-QString get_file_name(const QString &path) {
+QString fileNameOf(const QString &path) {
     const qsizetype at = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
     return at < 0 ? path : path.mid(at + 1);
 }
 
-QString without_extension(const QString &name) {
+QString withoutExtension(const QString &name) {
     const qsizetype at = name.lastIndexOf(u'.');
     return at < 0 ? QString() : name.left(at);
 }
 
-QString get_extension(const QString &name) {
+QString extensionOf(const QString &name) {
     const qsizetype at = name.lastIndexOf(u'.');
     return at < 0 ? QString() : name.mid(at);
 }
 
-QString addLastSlash(const QString &path) {
+QString withTrailingSlash(const QString &path) {
     return path.endsWith(u'/') ? path : path + u'/';
 }
 
-QString getRelativePath(const QString &path, const QString &base) {
-    const QString prefix = addLastSlash(base);
+QString relativePath(const QString &path, const QString &base) {
+    const QString prefix = withTrailingSlash(base);
     return path.startsWith(prefix) ? path.mid(prefix.size()) : path;
 }
 
-QString getFullPath(const QString &path, const QString &base) {
+QString fullPath(const QString &path, const QString &base) {
     if (path.startsWith(u'/')) return path;
-    return addLastSlash(base) + path;
+    return withTrailingSlash(base) + path;
 }
 
-bool DeleteDirectoryFull(const QString &dir) {
+bool deleteFolderTree(const QString &dir) {
     if (dir.isEmpty() || !QFileInfo(dir).isDir()) return false;
     // The home trash lives in the data folder, which a fresh account may not
     // have yet.
@@ -336,7 +336,7 @@ bool DeleteDirectoryFull(const QString &dir) {
     return !occupied(toPath(dir));
 }
 
-bool MoveDirectoryFull(const QString &from, const QString &to) {
+bool moveFolderTree(const QString &from, const QString &to) {
     fs::path src, dst;
     if (!prepareTarget(from, to, src, dst)) return false;
     const int error = renameNoReplace(src, dst);
@@ -353,7 +353,7 @@ bool MoveDirectoryFull(const QString &from, const QString &to) {
     return occupied(dst);
 }
 
-bool CopyDirectoryFull(const QString &from, const QString &to) {
+bool copyFolderTree(const QString &from, const QString &to) {
     if (from.isEmpty() || to.isEmpty()) return false;
     if (isInside(toPath(to), toPath(from))) return false;
     fs::path src, dst;
@@ -361,13 +361,9 @@ bool CopyDirectoryFull(const QString &from, const QString &to) {
     return copyTree(src, dst) && occupied(dst);
 }
 
-qint64 getFileSize(const QString &path) {
+qint64 fileSize(const QString &path) {
     const QFileInfo info(path);
     return info.exists() ? info.size() : -1;
-}
-
-qint64 getFileSise(const QString &path) {
-    return getFileSize(path);
 }
 
 }  // namespace common

@@ -5,7 +5,7 @@
 // Folder listings, path pieces and whole-tree operations shared by every
 // program. Paths use "/" and a full path is always built as the folder exactly
 // as the caller passed it + "/" + the entry name, so "/x/books/" gives
-// "/x/books//ann" (only the list form of GetDirsFromDirectory drops one
+// "/x/books//ann" (only the list form of foldersInFolder drops one
 // trailing "/" first).
 //
 // Listing rules, the same in every walk:
@@ -26,67 +26,66 @@ namespace common {
 // Files of dir matching mask, then, when recursive, each subfolder (its own
 // line first when addDirs) followed by its whole walk, depth first. Every path
 // is followed by CR LF.
-QString GetFilesFromDirectory(const QString &dir, const QString &mask, bool recursive,
+QString filesInFolder(const QString &dir, const QString &mask, bool recursive,
                               bool addDirs);
 // The same paths, appended to list (the list is not cleared).
-void GetFilesFromDirectory(const QString &dir, const QString &mask, bool recursive,
+void filesInFolder(const QString &dir, const QString &mask, bool recursive,
                            bool addDirs, QStringList &list);
 
 // Subfolders of dir, each followed at once by its own subfolders when
 // recursive; every path followed by CR LF.
-QString GetDirsFromDirectory(const QString &dir, bool recursive);
+QString foldersInFolder(const QString &dir, bool recursive);
 // Clears list, drops one trailing "/" of dir, fills list with the folder
 // paths and returns their count (0 when dir cannot be searched).
-int GetDirsFromDirectory(const QString &dir, bool recursive, QStringList &list);
+int foldersInFolder(const QString &dir, bool recursive, QStringList &list);
 
 // Files of dir (not recursive) ending in ".OGG", ".MP3" or ".WAV", any case.
-QString GetSoundFromDirectory(const QString &dir);
+QString soundsInFolder(const QString &dir);
 // Files of dir (not recursive) ending in ".JPG", ".JPEG", ".PNG" or ".GIF".
-QString GetPicturesFromDirectory(const QString &dir);
+QString picturesInFolder(const QString &dir);
 // The list form: clears list, fills it with the same pictures, returns the count.
-int GetPicturesFromDirectory(const QString &dir, QStringList &list);
+int picturesInFolder(const QString &dir, QStringList &list);
 
 // Number of "/" characters in s.
-int count_slashes(const QString &s);
+int countSlashes(const QString &s);
 
 // The last folder name of a folder path that ends in "/": "/books/ann/" gives
 // "ann". Scans backwards, passing over the first "/" and stopping at the second.
-QString get_last_dir_name(const QString &path);
+QString lastFolderName(const QString &path);
 // Text before the last "/"; the whole path when it holds none.
-QString get_dir_name(const QString &path);
+QString folderOf(const QString &path);
 // Text after the last "/" or "\"; the whole path when it holds neither.
-QString get_file_name(const QString &path);
+QString fileNameOf(const QString &path);
 // Text before the last "." anywhere in the string (separators do not stop the
 // scan: "/my.dir/file" gives "/my"); "" when there is no dot.
-QString without_extension(const QString &name);
+QString withoutExtension(const QString &name);
 // Text from the last "." to the end, dot included ("/my.dir/file" gives
 // ".dir/file"); "" when there is no dot.
-QString get_extension(const QString &name);
+QString extensionOf(const QString &name);
 
 // path + "/" unless it already ends in "/"; "" gives "/".
-QString addLastSlash(const QString &path);
-// path without the leading addLastSlash(base) when it starts with it (case
+QString withTrailingSlash(const QString &path);
+// path without the leading withTrailingSlash(base) when it starts with it (case
 // counts); else path unchanged.
-QString getRelativePath(const QString &path, const QString &base);
+QString relativePath(const QString &path, const QString &base);
 // path itself when it is absolute (starts with "/"), else
-// addLastSlash(base) + path.
-QString getFullPath(const QString &path, const QString &base);
+// withTrailingSlash(base) + path.
+QString fullPath(const QString &path, const QString &base);
 
 // Moves the folder tree to the user's trash. True only when the move
 // succeeded and dir is gone; a trash that cannot be used gives false, never a
 // permanent delete.
-bool DeleteDirectoryFull(const QString &dir);
+bool deleteFolderTree(const QString &dir);
 // Moves the folder tree from -> to (a rename, or copy and delete across file
 // systems), creating the folders above to. True only when the move succeeded
 // and to exists; an existing to is never merged into: the move fails.
-bool MoveDirectoryFull(const QString &from, const QString &to);
+bool moveFolderTree(const QString &from, const QString &to);
 // Copies the folder tree from -> to, symlinks copied as symlinks and never
 // followed. True only when the whole tree was copied; an existing to, or a to
 // inside from, makes the copy fail.
-bool CopyDirectoryFull(const QString &from, const QString &to);
+bool copyFolderTree(const QString &from, const QString &to);
 
 // Size of the file in bytes; -1 when the path cannot be read.
-qint64 getFileSize(const QString &path);
-qint64 getFileSise(const QString &path);
+qint64 fileSize(const QString &path);
 
 }  // namespace common

@@ -25,12 +25,12 @@ void SourceText::Prepare() {
     qsizetype runStart = 0;  // start of the current separator run
     qsizetype i = 0;
     while (i < n) {
-        if (isDelimeter(chars[i])) {
+        if (isDelimiter(chars[i])) {
             ++i;
             continue;
         }
         const qsizetype wordBegin = i;
-        while (i < n && !isDelimeter(chars[i])) ++i;
+        while (i < n && !isDelimiter(chars[i])) ++i;
         separators.append(text.mid(runStart, wordBegin - runStart));
         words.append(text.mid(wordBegin, i - wordBegin));
         wordStart.push_back(static_cast<qint32>(wordBegin));

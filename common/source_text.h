@@ -10,7 +10,7 @@ namespace common {
 // of every word, so that
 //     text == separators[0] + words[0] + separators[1] + ... + words[n-1] + separators[n]
 // A word is a maximal run of characters that are no word delimiters
-// (isDelimeter): "Кот, пёс" gives words [Кот, пёс], separators ["", ", ", ""]
+// (isDelimiter): "Кот, пёс" gives words [Кот, пёс], separators ["", ", ", ""]
 // and wordStart [0, 5, 8]; "серо-буро" is one word, "а…б" two.
 //
 // normWords is emptied by Prepare; the caller then appends

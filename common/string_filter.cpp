@@ -19,9 +19,9 @@ void StringFilter::InitForms(const WordForms &wordForms) {
     const QString blank = QStringLiteral(" ");
     QStringList fields;
     for (QString &phrase : phrases) {
-        explode(blank, phrase, fields);
+        splitKeepingEmpty(blank, phrase, fields);
         for (QString &field : fields) field = wordForms.GetInitForm(field);
-        phrase = implode(blank, fields);
+        phrase = joinWith(blank, fields);
     }
 }
 
@@ -31,15 +31,15 @@ void StringFilter::Prepare() {
     wordCountOf.clear();
     byFirstWord_.clear();
     if (!phrases.isEmpty()) {
-        qSortI(phrases);
-        Uniq(phrases);
+        sortOrdinal(phrases);
+        removeAdjacentDuplicates(phrases);
     }
     phraseCount = static_cast<qint32>(phrases.size());
 
     QStringList fields;
     for (qint32 i = 0; i < phraseCount; ++i) {
         firstWord.push_back(static_cast<qint32>(words.size()));
-        wordCountOf.push_back(explode(QStringLiteral(" "), phrases[i], fields));
+        wordCountOf.push_back(splitKeepingEmpty(QStringLiteral(" "), phrases[i], fields));
         words += fields;
         byFirstWord_[fields[0]].push_back(i);
     }

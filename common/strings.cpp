@@ -24,35 +24,35 @@ constexpr std::array<bool, 256> kDelimiters = makeDelimiterTable();
 
 }  // namespace
 
-bool isDelimeter2(QChar c) {
+bool isWordCountDelimiter(QChar c) {
     const char16_t u = c.unicode();
     if (u < 256) return kDelimiters[u];
     return u == 0x202F;
 }
 
-bool isDelimeter(QChar c) {
+bool isDelimiter(QChar c) {
     const char16_t u = c.unicode();
     if (u < 256) return kDelimiters[u];
     return u == 0x201C || u == 0x201D || u == 0x2026 || u == 0x2014 || u == 0x202F;
 }
 
-bool isDelimeter(const QString &s) {
+bool isDelimiter(const QString &s) {
     if (s.isEmpty()) return false;
     if (s[0].unicode() < 256) return kDelimiters[s[0].unicode()];
-    return s.size() == 1 && isDelimeter(s[0]);
+    return s.size() == 1 && isDelimiter(s[0]);
 }
 
-void qSortI(QStringList &list) {
+void sortOrdinal(QStringList &list) {
     if (list.size() < 2) return;
     std::sort(list.begin(), list.end());
 }
 
-void qSortI(QString *items, qint64 n) {
+void sortOrdinal(QString *items, qint64 n) {
     if (n < 2) return;
     std::sort(items, items + n);
 }
 
-void Uniq(QStringList &list) {
+void removeAdjacentDuplicates(QStringList &list) {
     QStringList kept;
     kept.reserve(list.size());
     QString last;
@@ -81,7 +81,7 @@ void forEachRun(const QStringList &list, Emit onRun) {
 
 }  // namespace
 
-bool Stat(QStringList &list) {
+bool countRuns(QStringList &list) {
     if (list.isEmpty()) return false;
     QStringList out;
     forEachRun(list, [&](qsizetype count, const QString &value) {
@@ -91,7 +91,7 @@ bool Stat(QStringList &list) {
     return true;
 }
 
-bool StatByNum(QStringList &list) {
+bool countRunsByCount(QStringList &list) {
     if (list.isEmpty()) return false;
     struct Run {
         qsizetype count;
@@ -112,12 +112,12 @@ bool StatByNum(QStringList &list) {
     return true;
 }
 
-QString lPad(const QString &text, const QString &pad, int width) {
+QString padLeft(const QString &text, const QString &pad, int width) {
     if (width < text.size()) return text;
     return pad.repeated(width - text.size()) + text;
 }
 
-QString getFieldFromString(int n, const QString &text, const QString &delim) {
+QString fieldAt(int n, const QString &text, const QString &delim) {
     if (n < 0 || delim.isEmpty()) return n == 0 ? text : QString();
     qsizetype start = 0;
     if (n > 0) {
@@ -135,7 +135,7 @@ QString getFieldFromString(int n, const QString &text, const QString &delim) {
     return end < 0 ? text.mid(start) : text.mid(start, end - start);
 }
 
-int getFieldsFromString(const QString &text, const QStringList &delims, QStringList &fields) {
+int splitAtAnyOf(const QString &text, const QStringList &delims, QStringList &fields) {
     fields.clear();
     QString current;
     qsizetype i = 0;
@@ -156,7 +156,7 @@ int getFieldsFromString(const QString &text, const QStringList &delims, QStringL
     return fields.size();
 }
 
-QString str_replace(const QString &search, const QString &repl, const QString &subject) {
+QString replaceAll(const QString &search, const QString &repl, const QString &subject) {
     if (search.isEmpty()) return subject;
     QString out;
     qsizetype from = 0;
@@ -169,7 +169,7 @@ QString str_replace(const QString &search, const QString &repl, const QString &s
     return out;
 }
 
-int explode(const QString &delim, const QString &text, QStringList &list) {
+int splitKeepingEmpty(const QString &delim, const QString &text, QStringList &list) {
     list.clear();
     if (delim.isEmpty()) {
         list.append(text);
@@ -184,16 +184,16 @@ int explode(const QString &delim, const QString &text, QStringList &list) {
     return list.size();
 }
 
-QString implode(const QString &glue, const QStringList &list) {
+QString joinWith(const QString &glue, const QStringList &list) {
     return list.join(glue);
 }
 
-QString FirstUpperCase(const QString &text) {
+QString capitalizeFirst(const QString &text) {
     if (text.isEmpty()) return text;
     return platform::upper(QStringView(text).left(1)) + platform::lower(QStringView(text).mid(1));
 }
 
-QString NiceNumberView(qint64 n) {
+QString groupDigits(qint64 n) {
     const QString digits = QString::number(n);
     QString out;
     int taken = 0;
@@ -205,12 +205,12 @@ QString NiceNumberView(qint64 n) {
     return trimControls(out);
 }
 
-QString GetTimeForMovie(int secs) {
+QString formatDuration(int secs) {
     return QString::asprintf("%d:%02d:%02d (", secs / 3600, secs / 60 % 60, secs % 60) +
-           NiceNumberView(secs) + QStringLiteral(" sec)");
+           groupDigits(secs) + QStringLiteral(" sec)");
 }
 
-QString RemoveSubWords(const QString &text, const QString &words) {
+QString removeListedLines(const QString &text, const QString &words) {
     const QStringList wordLines = platform::splitLines(words);
     const std::unordered_set<QString> drop(wordLines.begin(), wordLines.end());
     QStringList kept;
@@ -219,22 +219,22 @@ QString RemoveSubWords(const QString &text, const QString &words) {
     return platform::listText(kept);
 }
 
-int CountWordsInText(const QString &text) {
+int countWordsInText(const QString &text) {
     int count = 0;
     bool inWord = false;
     for (QChar c : text) {
-        const bool word = !isDelimeter2(c);
+        const bool word = !isWordCountDelimiter(c);
         if (word && !inWord) ++count;
         inWord = word;
     }
     return count;
 }
 
-void DeleteEmptyLines(QStringList &list) {
+void removeEmptyLines(QStringList &list) {
     list.removeIf([](const QString &s) { return s.isEmpty(); });
 }
 
-void mylog(const QString &text) {
+void debugLog(const QString &text) {
     qDebug().noquote() << text;
 }
 

@@ -749,7 +749,7 @@ qint32 WordForms::GetId(QStringView word) const {
 qint32 WordForms::GetForms(qint32 lineIndex, QStringList &list) const {
     if (!loaded.load(std::memory_order_acquire)) return -1;
     if (lineIndex < 0 || lineIndex >= lineCount_) return -2;
-    return explode(QStringLiteral(" "), line(lineIndex), list);
+    return splitKeepingEmpty(QStringLiteral(" "), line(lineIndex), list);
 }
 
 QString WordForms::GetInitForm(const QString &word) const {

@@ -82,7 +82,7 @@ int main(int argc, char **argv) {
     const QString output = args.size() > 2 ? args.at(2) : temp.filePath(QStringLiteral("bench.sentences"));
 
     QStringList documents;
-    common::GetFilesFromDirectory(args.at(1), QStringLiteral("*.*"), true, false, documents);
+    common::filesInFolder(args.at(1), QStringLiteral("*.*"), true, false, documents);
     qint64 bytes = 0;
     for (const QString &d : documents) bytes += QFileInfo(d).size();
     std::printf("documents: %lld files, %.1f MB\n", qlonglong(documents.size()), double(bytes) / 1e6);

@@ -19,7 +19,7 @@ namespace {
 constexpr int kBytes24 = 3;
 
 QString lowerExtension(const QString &name) {
-    QString ext = common::get_extension(name);
+    QString ext = common::extensionOf(name);
     for (QChar &c : ext) c = c.toLower();
     return ext;
 }
@@ -114,7 +114,7 @@ bool encodeBitmap(const QImage &picture, const QString &extension, bool alpha, i
 
 bool saveBitmap(const QImage &picture, const QString &name, bool alpha, int quality) {
     QByteArray bytes;
-    if (!encodeBitmap(picture, common::get_extension(name), alpha, quality, bytes)) return false;
+    if (!encodeBitmap(picture, common::extensionOf(name), alpha, quality, bytes)) return false;
     QSaveFile file(name);
     if (!file.open(QIODevice::WriteOnly)) return false;
     if (file.write(bytes) != bytes.size()) {

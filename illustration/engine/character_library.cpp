@@ -31,11 +31,11 @@ void CharacterLibrary::reload() {
     standing_.clear();
     if (picturePath_.isEmpty()) return;
     QStringList folders;
-    common::GetDirsFromDirectory(picturePath_, false, folders);
+    common::foldersInFolder(picturePath_, false, folders);
     for (const QString &folder : folders) {
-        const QString name = common::get_last_dir_name(folder + QLatin1Char('/'));
+        const QString name = common::lastFolderName(folder + QLatin1Char('/'));
         QStringList pictures;
-        common::GetPicturesFromDirectory(picturePath_ + name, pictures);
+        common::picturesInFolder(picturePath_ + name, pictures);
         actors_.append(name);
         standing_.append(pictures.isEmpty() ? placeholderPath() : pictures.first());
     }
@@ -45,7 +45,7 @@ bool CharacterLibrary::selectCharacter(int index) {
     current_.clear();
     currentActor_ = index;
     if (index < 0 || index >= actors_.size()) return false;
-    common::GetPicturesFromDirectory(picturePath_ + actors_[index], current_);
+    common::picturesInFolder(picturePath_ + actors_[index], current_);
     if (current_.isEmpty()) current_.append(placeholderPath());
     if (!QFileInfo::exists(standing_[index])) standing_[index] = current_.first();
     return true;

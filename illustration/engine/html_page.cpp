@@ -228,7 +228,7 @@ bool writePreviewFile(const QString &file, const QString &storyText, int selecti
 }
 
 QString exportFileName(const QString &chosen) {
-    if (platform::lower(common::get_extension(chosen)) == QStringLiteral(".html")) return chosen;
+    if (platform::lower(common::extensionOf(chosen)) == QStringLiteral(".html")) return chosen;
     return chosen + QStringLiteral(".html");
 }
 
@@ -259,17 +259,17 @@ ExportResult exportStory(const QString &pageFile, const QString &storyText,
     const QString lowered = platform::lower(body);
     const LibraryMentions mentions(lowered);
     QStringList characters;
-    common::GetDirsFromDirectory(picturePath, false, characters);
+    common::foldersInFolder(picturePath, false, characters);
     for (const QString &folder : characters) {
-        const QString name = common::get_file_name(folder);
+        const QString name = common::fileNameOf(folder);
         const QString lowerName = platform::lower(name);
         if (!copyAll && !mentions.namesCharacter(lowerName)) continue;
         const QString targetFolder = library + u'/' + name;
         if (!QFileInfo(targetFolder).isDir()) QDir().mkpath(targetFolder);
         QStringList pictures;
-        common::GetPicturesFromDirectory(folder, pictures);
+        common::picturesInFolder(folder, pictures);
         for (const QString &picture : pictures) {
-            const QString file = common::get_file_name(picture);
+            const QString file = common::fileNameOf(picture);
             if (!copyAll && !mentions.namesPicture(lowerName, platform::lower(file))) continue;
             const QString target = targetFolder + u'/' + file;
             const QFileInfo targetInfo(target);

@@ -94,7 +94,7 @@ bool mergeTree(const fs::path &from, const fs::path &to) {
 QString lastComponent(const QString &folder) {
     QString path = folder;
     while (path.size() > 1 && path.endsWith(u'/')) path.chop(1);
-    return common::get_file_name(path);
+    return common::fileNameOf(path);
 }
 
 }  // namespace
@@ -170,7 +170,7 @@ LibraryOutcome exportLibrary(const QString &libraryFolder, const QStringList &ch
 
 LibraryOutcome importLibrary(const QString &libraryFolder, const QString &sourceFolder) {
     QStringList folders;
-    if (common::GetDirsFromDirectory(sourceFolder, false, folders) == 0)
+    if (common::foldersInFolder(sourceFolder, false, folders) == 0)
         return {false, library_text::noCharacterFolders};
     for (const QString &folder : folders) importCharacter(libraryFolder, folder);
     return {true, library_text::libraryImported};
@@ -188,7 +188,7 @@ bool deletePicture(const QString &libraryFolder, const QString &picturePath) {
 bool exportPicture(const QString &picturePath, const QString &targetFolder) {
     if (picturePath.isEmpty() || targetFolder.isEmpty() || !QFileInfo(picturePath).isFile())
         return false;
-    const QString target = platform::joinPath(targetFolder, common::get_file_name(picturePath));
+    const QString target = platform::joinPath(targetFolder, common::fileNameOf(picturePath));
     if (sameFile(picturePath, target)) return true;
     return replaceFile(toPath(picturePath), toPath(target));
 }
@@ -198,7 +198,7 @@ int importPictures(const QString &libraryFolder, const QString &character,
     int copied = 0;
     if (!platform::isSafeComponentName(character)) return 0;
     for (const QString &file : files) {
-        const QString name = common::get_file_name(file);
+        const QString name = common::fileNameOf(file);
         if (!platform::isSafeComponentName(name) || !QFileInfo(file).isFile()) continue;
         const QString target = libraryFolder + character + u'/' + name;
         if (occupied(target)) {
@@ -211,15 +211,15 @@ int importPictures(const QString &libraryFolder, const QString &character,
 }
 
 QString pictureBaseName(const QString &picturePath) {
-    const QString name = common::get_file_name(picturePath);
+    const QString name = common::fileNameOf(picturePath);
     const qsizetype dot = name.lastIndexOf(u'.');
     return dot < 0 ? name : name.left(dot);
 }
 
 LibraryOutcome renamePicture(const QString &libraryFolder, const QString &picturePath,
                              const QString &newName) {
-    const QString folder = common::get_dir_name(picturePath);
-    const QString fileName = common::get_file_name(picturePath);
+    const QString folder = common::folderOf(picturePath);
+    const QString fileName = common::fileNameOf(picturePath);
     const qsizetype dot = fileName.lastIndexOf(u'.');
     const QString extension = dot < 0 ? QString() : fileName.mid(dot);
     const QString target = folder + u'/' + newName + extension;

@@ -165,7 +165,7 @@ QString pictureTagLine(const QString &source, const QString &characterName) {
 QString pictureTagSource(const QString &characterName, const QString &picture,
                          const QString &picturePath) {
     if (picture == picturePath + QStringLiteral("unknown.jpg")) return QStringLiteral("actors/unknown.jpg");
-    return QStringLiteral("actors/") + characterName + u'/' + common::get_file_name(picture);
+    return QStringLiteral("actors/") + characterName + u'/' + common::fileNameOf(picture);
 }
 
 QString pictureTagLineFor(const QString &characterName, const QString &picture,

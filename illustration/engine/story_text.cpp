@@ -69,12 +69,12 @@ StatusTexts statusTexts(const QString &text, int selectionStart) {
     s.pictures = QStringLiteral("Изображений: ") + QString::number(pictureTagCount(text));
     s.caretLine = lineOfPosition(text, selectionStart);
     const int column = selectionStart - lineStartPosition(text, s.caretLine);
-    s.line = QStringLiteral("Строка: ") + common::NiceNumberView(s.caretLine) + QStringLiteral(" из ")
-             + common::NiceNumberView(storyLineCount(text));
-    s.column = QStringLiteral("Колонка: ") + common::NiceNumberView(column) + QStringLiteral(" из ")
-               + common::NiceNumberView(lineLength(text, s.caretLine));
-    s.position = QStringLiteral("Позиция: ") + common::NiceNumberView(selectionStart) + QStringLiteral(" из ")
-                 + common::NiceNumberView(text.size());
+    s.line = QStringLiteral("Строка: ") + common::groupDigits(s.caretLine) + QStringLiteral(" из ")
+             + common::groupDigits(storyLineCount(text));
+    s.column = QStringLiteral("Колонка: ") + common::groupDigits(column) + QStringLiteral(" из ")
+               + common::groupDigits(lineLength(text, s.caretLine));
+    s.position = QStringLiteral("Позиция: ") + common::groupDigits(selectionStart) + QStringLiteral(" из ")
+                 + common::groupDigits(text.size());
     return s;
 }
 

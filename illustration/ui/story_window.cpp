@@ -395,7 +395,7 @@ void StoryWindow::newStory() {
 void StoryWindow::startStory(const QString &path) {
     state_.textPath = path;
     state_.saveName = path;
-    state_.library.setPicturePath(common::get_dir_name(path) + QStringLiteral("/actors/"));
+    state_.library.setPicturePath(common::folderOf(path) + QStringLiteral("/actors/"));
     checkActorsPath(state_.library.picturePath(), state_.programFolder);
     setCaptionFor(path);
     characterGrid_->setCurrentCell(0, 0);
@@ -644,7 +644,7 @@ void StoryWindow::reloadPictures() {
     lib.selectCharacter(characterGrid_->currentIndex());
     QStringList captions;
     for (const QString &path : lib.currentPictures())
-        captions.append(common::without_extension(common::get_file_name(path)));
+        captions.append(common::withoutExtension(common::fileNameOf(path)));
     pictureGrid_->setEntries(lib.currentPictures(), captions);
     characterGrid_->setEntries(lib.standingPictures(), lib.actors());
 }
@@ -689,7 +689,7 @@ void StoryWindow::exportHtml() {
     request.kind = platform::FileDialogKind::Save;
     request.filter = kExportFilter;
     request.confirmOverwrite = true;
-    if (!state_.textPath.isEmpty()) request.directory = common::get_dir_name(state_.textPath);
+    if (!state_.textPath.isEmpty()) request.directory = common::folderOf(state_.textPath);
     const platform::FileDialogResult result = platform::runFileDialog(this, request);
     if (!result.accepted || result.fileName().isEmpty()) return;
     const QString page = exportFileName(result.fileName());

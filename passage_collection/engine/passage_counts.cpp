@@ -12,7 +12,7 @@ qint64 countWords(QStringView text) {
     qint64 count = 0;
     bool inWord = false;
     for (QChar c : text) {
-        const bool word = !common::isDelimeter(c);
+        const bool word = !common::isDelimiter(c);
         if (word && !inWord) ++count;
         inWord = word;
     }

@@ -8,7 +8,7 @@ namespace collection {
 qint64 countSymbols(QStringView text);
 
 // Words as the suite defines them: maximal runs of characters that are not
-// word delimiters (common::isDelimeter). "Он сказал: «Нет»." has 3; the
+// word delimiters (common::isDelimiter). "Он сказал: «Нет»." has 3; the
 // hyphen-minus and the digits belong to words, so "кто-то 25" has 2.
 qint64 countWords(QStringView text);
 

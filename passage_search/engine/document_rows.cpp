@@ -43,22 +43,22 @@ QString keyLine(const DocumentRow &row, DocumentSort by) {
         return row.type + kTab + row.path + kTab + row.size;
     case DocumentSort::Size:
         // A size wider than 13 characters is kept whole rather than cut.
-        return common::lPad(row.size, QStringLiteral(" "), 13) + kTab + row.type + kTab + row.path;
+        return common::padLeft(row.size, QStringLiteral(" "), 13) + kTab + row.type + kTab + row.path;
     }
     return QString();
 }
 
 DocumentRow rowFromKeyLine(const QString &line, DocumentSort by) {
-    const QString f0 = common::getFieldFromString(0, line, kTab);
-    const QString f1 = common::getFieldFromString(1, line, kTab);
-    const QString f2 = common::getFieldFromString(2, line, kTab);
+    const QString f0 = common::fieldAt(0, line, kTab);
+    const QString f1 = common::fieldAt(1, line, kTab);
+    const QString f2 = common::fieldAt(2, line, kTab);
     switch (by) {
     case DocumentSort::Name:
         return {f0, f1, f2};
     case DocumentSort::Type:
         return {f1, f0, f2};
     case DocumentSort::Size:
-        return {f2, f1, common::str_replace(QStringLiteral(" "), QString(), f0)};
+        return {f2, f1, common::replaceAll(QStringLiteral(" "), QString(), f0)};
     }
     return {};
 }
@@ -69,7 +69,7 @@ void sortRows(DocumentRows &rows, DocumentSort by) {
     QStringList lines;
     lines.reserve(rows.size());
     for (const DocumentRow &row : std::as_const(rows)) lines.append(keyLine(row, by));
-    common::qSortI(lines);
+    common::sortOrdinal(lines);
     for (qsizetype i = 0; i < lines.size(); ++i) rows[i] = rowFromKeyLine(lines[i], by);
 }
 

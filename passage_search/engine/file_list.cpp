@@ -17,8 +17,8 @@ DocumentRows parseFileList(const QByteArray &bytes) {
     const QString tab = QStringLiteral("\t");
     DocumentRows rows;
     for (const QString &line : platform::splitLines(platform::decodeUtf8(bytes))) {
-        rows.append({common::getFieldFromString(0, line, tab), common::getFieldFromString(1, line, tab),
-                     common::getFieldFromString(2, line, tab)});
+        rows.append({common::fieldAt(0, line, tab), common::fieldAt(1, line, tab),
+                     common::fieldAt(2, line, tab)});
     }
     return rows;
 }

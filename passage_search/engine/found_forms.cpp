@@ -11,7 +11,7 @@ QString applyLetterCase(const QString &text, LetterCase letterCase) {
     switch (letterCase) {
     case LetterCase::Upper: return platform::upper(text);
     case LetterCase::Lower: return platform::lower(text);
-    case LetterCase::FirstUpper: return common::FirstUpperCase(text);
+    case LetterCase::FirstUpper: return common::capitalizeFirst(text);
     case LetterCase::Unchanged: break;
     }
     return text;
@@ -20,16 +20,16 @@ QString applyLetterCase(const QString &text, LetterCase letterCase) {
 QList<FrequencyRow> frequencyTable(QStringList texts, FrequencyOrder order, bool reversed) {
     QList<FrequencyRow> rows;
     if (texts.isEmpty()) return rows;
-    common::qSortI(texts);
+    common::sortOrdinal(texts);
     const bool byCount = order == FrequencyOrder::Frequency;
     if (byCount)
-        common::StatByNum(texts);
+        common::countRunsByCount(texts);
     else
-        common::Stat(texts);
+        common::countRuns(texts);
     for (const QString &line : std::as_const(texts))
-        rows.append({common::getFieldFromString(1, line, QStringLiteral("\t")),
-                     common::getFieldFromString(0, line, QStringLiteral("\t"))});
-    // StatByNum counts upwards; the table shows the highest count first.
+        rows.append({common::fieldAt(1, line, QStringLiteral("\t")),
+                     common::fieldAt(0, line, QStringLiteral("\t"))});
+    // countRunsByCount counts upwards; the table shows the highest count first.
     if (byCount != reversed) std::reverse(rows.begin(), rows.end());
     return rows;
 }

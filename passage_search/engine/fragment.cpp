@@ -20,7 +20,7 @@ WordOffsets::WordOffsets(QStringView text) : length_(qint32(text.size())) {
     bool lineBreak = false;
     qsizetype i = 0;
     while (i < n) {
-        if (common::isDelimeter(chars[i])) {
+        if (common::isDelimiter(chars[i])) {
             if (chars[i] == u'\n') lineBreak = true;
             ++i;
             continue;
@@ -28,7 +28,7 @@ WordOffsets::WordOffsets(QStringView text) : length_(qint32(text.size())) {
         starts_.push_back(qint32(i));
         breaks_.push_back(lineBreak);
         lineBreak = false;
-        while (i < n && !common::isDelimeter(chars[i])) ++i;
+        while (i < n && !common::isDelimiter(chars[i])) ++i;
         ends_.push_back(qint32(i));
     }
     trailingBreak_ = lineBreak;

@@ -35,11 +35,11 @@ namespace {
 
 // The word delimiters of the library, tabulated for every UTF-16 unit so the
 // tokeniser asks one array per character and can never disagree with
-// isDelimeter.
+// isDelimiter.
 const std::vector<quint8> &delimiterTable() {
     static const std::vector<quint8> table = [] {
         std::vector<quint8> t(65536);
-        for (int u = 0; u < 65536; ++u) t[u] = common::isDelimeter(QChar(char16_t(u))) ? 1 : 0;
+        for (int u = 0; u < 65536; ++u) t[u] = common::isDelimiter(QChar(char16_t(u))) ? 1 : 0;
         return t;
     }();
     return table;

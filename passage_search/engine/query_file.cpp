@@ -26,8 +26,8 @@ QueryLists parseQueryFile(const QByteArray &bytes) {
     const QString tab = QStringLiteral("\t");
     QueryLists lists;
     for (const QString &line : platform::splitLines(platform::decodeUtf8(bytes))) {
-        const QString kind = common::getFieldFromString(0, line, tab);
-        const QString value = common::getFieldFromString(1, line, tab);
+        const QString kind = common::fieldAt(0, line, tab);
+        const QString value = common::fieldAt(1, line, tab);
         if (kind == u"Require") lists.require.append(value);
         else if (kind == u"Desire") lists.desire.append(value);
         else if (kind == u"Undesire") lists.undesire.append(value);

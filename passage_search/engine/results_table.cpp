@@ -81,7 +81,7 @@ void sortResults(ResultRows &rows, ResultSort by) {
         row = fitted(row);
         QString key;
         if (keyField >= 0)
-            key = (numeric ? common::lPad(row[keyField], QStringLiteral(" "), 7) : row[keyField]) + u'\t';
+            key = (numeric ? common::padLeft(row[keyField], QStringLiteral(" "), 7) : row[keyField]) + u'\t';
         lines.append(key + row.join(u'\t'));
     }
     // The rows follow their lines; sorting positions instead of splitting the

@@ -34,7 +34,7 @@ QString normaliseListLine(QStringView line) {
 }
 
 QString criteriaText(const QString &list, const QString &ignored) {
-    return common::RemoveSubWords(normalisedLowerText(list), normalisedLowerText(ignored));
+    return common::removeListedLines(normalisedLowerText(list), normalisedLowerText(ignored));
 }
 
 void prepareFilter(common::StringFilter &filter, const QString &list, const QString &ignored,

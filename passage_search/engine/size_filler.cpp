@@ -9,7 +9,7 @@
 namespace marlowick {
 
 qint64 readableFileSize(const QString &path) {
-    const qint64 size = common::getFileSise(path);
+    const qint64 size = common::fileSize(path);
     return size < 0 ? 0 : size;
 }
 

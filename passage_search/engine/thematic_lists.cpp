@@ -14,7 +14,7 @@ namespace marlowick {
 QList<ThematicList> findThematicLists(const QString &curPath) {
     const QString folder = platform::joinPath(curPath, QStringLiteral("teamfilter"));
     QStringList files;
-    common::GetFilesFromDirectory(folder, QStringLiteral("*.*"), true, false, files);
+    common::filesInFolder(folder, QStringLiteral("*.*"), true, false, files);
     const QString prefix = folder + u'/';
     QList<ThematicList> lists;
     for (const QString &path : std::as_const(files)) {
@@ -35,8 +35,8 @@ bool readThematicList(const QString &path, QStringList *lines, QString *error) {
 
 QStringList workingSet(const QString &memoText) {
     QStringList set = platform::splitLines(platform::lower(memoText));
-    common::qSortI(set);
-    common::Uniq(set);
+    common::sortOrdinal(set);
+    common::removeAdjacentDuplicates(set);
     return set;
 }
 
@@ -44,9 +44,9 @@ QStringList mergeLists(const QString &memoText, const QList<QStringList> &lists)
     QStringList set = workingSet(memoText);
     for (const QStringList &lines : lists)
         for (const QString &line : lines)
-            set.append(platform::lower(common::getFieldFromString(0, line, QStringLiteral("\t"))));
-    common::qSortI(set);
-    common::Uniq(set);
+            set.append(platform::lower(common::fieldAt(0, line, QStringLiteral("\t"))));
+    common::sortOrdinal(set);
+    common::removeAdjacentDuplicates(set);
     return set;
 }
 
@@ -120,13 +120,13 @@ QString allLines(const QString &text, OnLines change) {
 
 QString firstUpperEach(const QString &line) {
     QStringList pieces;
-    common::explode(kBlank, line, pieces);
-    for (QString &piece : pieces) piece = common::FirstUpperCase(piece);
-    return common::implode(kBlank, pieces);
+    common::splitKeepingEmpty(kBlank, line, pieces);
+    for (QString &piece : pieces) piece = common::capitalizeFirst(piece);
+    return common::joinWith(kBlank, pieces);
 }
 
 QString collapseBlanks(QString line) {
-    while (line.contains(QLatin1String("  "))) line = common::str_replace(QStringLiteral("  "), kBlank, line);
+    while (line.contains(QLatin1String("  "))) line = common::replaceAll(QStringLiteral("  "), kBlank, line);
     return line;
 }
 
@@ -136,34 +136,34 @@ QString applyListTool(ListTool tool, const QString &text) {
     switch (tool) {
     case ListTool::Upper: return platform::upper(text);
     case ListTool::Lower: return platform::lower(text);
-    case ListTool::FirstUpper: return eachLine(text, [](const QString &l) { return common::FirstUpperCase(l); });
+    case ListTool::FirstUpper: return eachLine(text, [](const QString &l) { return common::capitalizeFirst(l); });
     case ListTool::FirstUpperEach: return eachLine(text, firstUpperEach);
-    case ListTool::SortAlphabet: return allLines(text, [](QStringList &l) { common::qSortI(l); });
+    case ListTool::SortAlphabet: return allLines(text, [](QStringList &l) { common::sortOrdinal(l); });
     case ListTool::SortLength: return allLines(text, [](QStringList &l) { l = sortByLength(l); });
     case ListTool::Reverse: return allLines(text, [](QStringList &l) { std::reverse(l.begin(), l.end()); });
-    case ListTool::DeleteEmpty: return allLines(text, [](QStringList &l) { common::DeleteEmptyLines(l); });
-    case ListTool::DeleteRepeats: return allLines(text, [](QStringList &l) { common::Uniq(l); });
+    case ListTool::DeleteEmpty: return allLines(text, [](QStringList &l) { common::removeEmptyLines(l); });
+    case ListTool::DeleteRepeats: return allLines(text, [](QStringList &l) { common::removeAdjacentDuplicates(l); });
     case ListTool::Trim: return eachLine(text, [](const QString &l) { return common::trimControls(l); });
     case ListTool::CollapseBlanks: return eachLine(text, collapseBlanks);
-    case ListTool::TabsToBlanks: return common::str_replace(kTab, kBlank, text);
-    case ListTool::TabsToBreaks: return common::str_replace(kTab, kBreak, text);
-    case ListTool::CommasToBreaks: return common::str_replace(QStringLiteral(","), kBreak, text);
-    case ListTool::SemicolonsToBreaks: return common::str_replace(QStringLiteral(";"), kBreak, text);
+    case ListTool::TabsToBlanks: return common::replaceAll(kTab, kBlank, text);
+    case ListTool::TabsToBreaks: return common::replaceAll(kTab, kBreak, text);
+    case ListTool::CommasToBreaks: return common::replaceAll(QStringLiteral(","), kBreak, text);
+    case ListTool::SemicolonsToBreaks: return common::replaceAll(QStringLiteral(";"), kBreak, text);
     case ListTool::OneWordPerLine:
         return allLines(text, [](QStringList &lines) {
             QStringList out, pieces;
             for (const QString &line : std::as_const(lines)) {
-                common::explode(kBlank, line, pieces);
+                common::splitKeepingEmpty(kBlank, line, pieces);
                 out += pieces;
             }
             lines = out;
         });
     case ListTool::FirstWordOnly:
         return eachLine(text, [](const QString &l) {
-            return common::getFieldFromString(0, common::str_replace(kTab, kBlank, l), kBlank);
+            return common::fieldAt(0, common::replaceAll(kTab, kBlank, l), kBlank);
         });
     case ListTool::CutAfterTab:
-        return eachLine(text, [](const QString &l) { return common::getFieldFromString(0, l, kTab); });
+        return eachLine(text, [](const QString &l) { return common::fieldAt(0, l, kTab); });
     case ListTool::RemoveRound: return eachLine(text, [](const QString &l) { return removeBracketed(l, u'(', u')'); });
     case ListTool::RemoveSquare: return eachLine(text, [](const QString &l) { return removeBracketed(l, u'[', u']'); });
     case ListTool::RemoveCurly: return eachLine(text, [](const QString &l) { return removeBracketed(l, u'{', u'}'); });

@@ -115,7 +115,7 @@ void DocumentList::addFolder(TSelectFilesFromDir &dialog) {
     dialog.ShowModal();
     if (!dialog.CheckBox1->isChecked()) return;
     QStringList files;
-    common::GetFilesFromDirectory(dialog.directory(), dialog.Edit1->text(), true, false, files);
+    common::filesInFolder(dialog.directory(), dialog.Edit1->text(), true, false, files);
     if (files.isEmpty()) return;
     addPaths(files);
 }
@@ -214,13 +214,13 @@ DocumentList::Status DocumentList::status() const {
     Status s;
     if (isEmpty()) return s;
     s.files = grid_->rowCount() - 1;
-    s.filesText = QStringLiteral("Файлов: ") + common::NiceNumberView(s.files);
+    s.filesText = QStringLiteral("Файлов: ") + common::groupDigits(s.files);
     const int top = grid_->selectionTop();
     const int bottom = grid_->selectionBottom();
-    if (top != bottom) s.selectedText = QStringLiteral("Выделено: ") + common::NiceNumberView(bottom - top + 1);
+    if (top != bottom) s.selectedText = QStringLiteral("Выделено: ") + common::groupDigits(bottom - top + 1);
     const DocumentRows all = rows();
     const qint64 sum = top == bottom ? totalSize(all, 0, int(all.size()) - 1) : totalSize(all, top - 1, bottom - 1);
-    s.sizeText = QStringLiteral("Суммарный размер: ") + common::NiceNumberView(sum);
+    s.sizeText = QStringLiteral("Суммарный размер: ") + common::groupDigits(sum);
     return s;
 }
 

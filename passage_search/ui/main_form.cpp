@@ -587,11 +587,11 @@ void TForm1::N35Click() {
 }
 
 void TForm1::N36Click() {
-    platform::clipboard().setText(common::get_file_name(currentDocumentPath()));
+    platform::clipboard().setText(common::fileNameOf(currentDocumentPath()));
 }
 
 void TForm1::N37Click() {
-    platform::clipboard().setText(common::get_dir_name(currentDocumentPath()));
+    platform::clipboard().setText(common::folderOf(currentDocumentPath()));
 }
 
 void TForm1::N42Click() {

@@ -135,11 +135,11 @@ void ResultsCommands::copyFullPath() {
 }
 
 void ResultsCommands::copyFileName() {
-    platform::clipboard().setText(common::get_file_name(currentPath()));
+    platform::clipboard().setText(common::fileNameOf(currentPath()));
 }
 
 void ResultsCommands::copyFolderName() {
-    platform::clipboard().setText(common::get_dir_name(currentPath()));
+    platform::clipboard().setText(common::folderOf(currentPath()));
 }
 
 void ResultsCommands::deleteRecord() {

@@ -19,7 +19,7 @@ QStringList namesAfter(const QStringList &paths, const QString &prefix) {
     QStringList names;
     names.reserve(paths.size());
     for (const QString &path : paths)
-        names.append(path.startsWith(prefix) ? path.mid(prefix.size()) : common::get_file_name(path));
+        names.append(path.startsWith(prefix) ? path.mid(prefix.size()) : common::fileNameOf(path));
     return names;
 }
 
@@ -41,13 +41,13 @@ QString EventLibrary::groupPath(const QString &themeFolder, const QString &group
 
 QStringList EventLibrary::themes() const {
     QStringList paths;
-    common::GetDirsFromDirectory(libraryDir(), false, paths);
+    common::foldersInFolder(libraryDir(), false, paths);
     return namesAfter(paths, libraryDir() + u'/');
 }
 
 QStringList EventLibrary::groups(const QString &themeFolder) {
     QStringList paths;
-    common::GetFilesFromDirectory(themeFolder, QStringLiteral("*.*"), false, false, paths);
+    common::filesInFolder(themeFolder, QStringLiteral("*.*"), false, false, paths);
     return namesAfter(paths, themeFolder + u'/');
 }
 

@@ -17,7 +17,7 @@ QString SentenceList::tooLargeMessage() {
 SentenceList::Status SentenceList::load(const QString &path) {
     message_.clear();
     // A missing file gives -1: "too short" like an empty one.
-    const qint64 fileSize = common::getFileSize(path);
+    const qint64 fileSize = common::fileSize(path);
     const qint64 units = (fileSize - 2) / 2;
     if (units <= 9) {
         message_ = QStringLiteral("Пустой список файлов!");

@@ -15,7 +15,7 @@ using Step = std::pair<const char16_t *, const char16_t *>;
 
 QString applyChain(QString text, std::initializer_list<Step> steps) {
     for (const auto &[search, replacement] : steps)
-        text = common::str_replace(QString::fromUtf16(search), QString::fromUtf16(replacement), text);
+        text = common::replaceAll(QString::fromUtf16(search), QString::fromUtf16(replacement), text);
     return text;
 }
 

@@ -172,7 +172,7 @@ QString sayDigits(const QString &text) {
                                                       u"пять ", u"шесть ", u"семь ", u"восемь ", u"девять "};
     QString out = text;
     for (int d = 0; d <= 9; ++d)
-        out = common::str_replace(QString(QChar(u'0' + d)), QString::fromUtf16(kDigitWords[d]), out);
+        out = common::replaceAll(QString(QChar(u'0' + d)), QString::fromUtf16(kDigitWords[d]), out);
     return out;
 }
 

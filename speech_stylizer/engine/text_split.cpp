@@ -104,15 +104,15 @@ QString withCasePattern(const QString &word, int code) {
     return head + tail;
 }
 
-bool isDelimiter(const QString &s) { return common::isDelimeter(s); }
+bool isDelimiter(const QString &s) { return common::isDelimiter(s); }
 
-bool isDelimiter(QChar c) { return common::isDelimeter(c); }
+bool isDelimiter(QChar c) { return common::isDelimiter(c); }
 
-bool isNumberDelimiter(QChar c) { return c != u',' && c != u'.' && common::isDelimeter(c); }
+bool isNumberDelimiter(QChar c) { return c != u',' && c != u'.' && common::isDelimiter(c); }
 
 bool isNumberDelimiter(const QString &s) {
     if (s.isEmpty() || s[0] == u',' || s[0] == u'.') return false;
-    return common::isDelimeter(s);
+    return common::isDelimiter(s);
 }
 
 int splitToWords(const QString &text, QStringList &words, QStringList &separators, int mode) {

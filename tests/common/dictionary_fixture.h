@@ -37,14 +37,14 @@ struct LiteralWordForms {
         for (qsizetype i = 0; i < lines.size(); ++i) {
             QString line = lines[i];
             line.chop(1);
-            common::explode(QStringLiteral(" "), line, fields);
+            common::splitKeepingEmpty(QStringLiteral(" "), line, fields);
             for (const QString &f : fields)
                 if (!f.isEmpty()) work.append(f + u'\t' + QString::number(i));
         }
-        common::qSortI(work);
+        common::sortOrdinal(work);
         for (const QString &entry : work) {
-            forms.append(common::getFieldFromString(0, entry, QStringLiteral("\t")));
-            lineOf.append(common::getFieldFromString(1, entry, QStringLiteral("\t")).toInt());
+            forms.append(common::fieldAt(0, entry, QStringLiteral("\t")));
+            lineOf.append(common::fieldAt(1, entry, QStringLiteral("\t")).toInt());
         }
     }
 
@@ -70,7 +70,7 @@ struct LiteralWordForms {
         const qint32 id = getId(word);
         if (id < 0 || id >= lines.size()) return word;
         QStringList fields;
-        common::explode(QStringLiteral(" "), lines[id], fields);
+        common::splitKeepingEmpty(QStringLiteral(" "), lines[id], fields);
         return fields[0];
     }
 };

@@ -45,7 +45,7 @@ protected:
 
 TEST_F(FolderWalk, RecursiveWithFoldersIsDepthFirstAndSkipsHidden) {
     QStringList list{"kept"};
-    GetFilesFromDirectory(top, "*.txt", true, true, list);
+    filesInFolder(top, "*.txt", true, true, list);
     const QStringList expected{"kept",
                                top + "/a.txt",
                                top + "/sub1",
@@ -58,10 +58,10 @@ TEST_F(FolderWalk, RecursiveWithFoldersIsDepthFirstAndSkipsHidden) {
 }
 
 TEST_F(FolderWalk, StringFormEndsEveryLineWithCrLf) {
-    EXPECT_EQ(GetFilesFromDirectory(top, "*.txt", true, false),
+    EXPECT_EQ(filesInFolder(top, "*.txt", true, false),
               top + "/a.txt\r\n" + top + "/sub1/c.txt\r\n" + top + "/sub1/deep/d.txt\r\n" + top +
                   "/sub2/e.txt\r\n");
-    EXPECT_EQ(GetFilesFromDirectory(top + "/missing", "*.*", true, true), "");
+    EXPECT_EQ(filesInFolder(top + "/missing", "*.*", true, true), "");
 }
 
 TEST_F(FolderWalk, MasksMatchNamesCaseInsensitively) {
@@ -87,7 +87,7 @@ TEST_F(FolderWalk, MasksMatchNamesCaseInsensitively) {
         QStringList expected;
         for (const QString &n : c.names) expected << top + "/" + n;
         QStringList list;
-        GetFilesFromDirectory(top, c.mask, false, false, list);
+        filesInFolder(top, c.mask, false, false, list);
         EXPECT_EQ(list, expected) << c.mask;
     }
 }
@@ -97,9 +97,9 @@ TEST_F(FolderWalk, NamesAreSortedByUpperCasedName) {
     for (const char *n : {"б.txt", "Б2.txt", "a.txt", "B.txt", "_x.txt", "Я.txt", "ё.txt"})
         makeFile(dir + "/" + QString::fromUtf8(n));
     QStringList list;
-    GetFilesFromDirectory(dir, "*.*", false, false, list);
+    filesInFolder(dir, "*.*", false, false, list);
     QStringList names;
-    for (const QString &p : list) names << get_file_name(p);
+    for (const QString &p : list) names << fileNameOf(p);
     // Upper-cased code units: A < B < _ < Ё (U+0401) < Б (U+0411) < Б2 < Я.
     const QStringList expected{"a.txt", "B.txt", "_x.txt", "ё.txt", "б.txt", "Б2.txt", "Я.txt"};
     EXPECT_EQ(names, expected);
@@ -110,21 +110,21 @@ TEST_F(FolderWalk, SymlinkedFoldersAreListedButNeverEntered) {
     ASSERT_EQ(::symlink((top + "/a.txt").toLocal8Bit().constData(), (top + "/link.txt").toLocal8Bit().constData()), 0);
     ASSERT_EQ(::symlink("/nonexistent/target", (top + "/dangling.txt").toLocal8Bit().constData()), 0);
     QStringList list;
-    GetFilesFromDirectory(top, "*.txt", true, true, list);
+    filesInFolder(top, "*.txt", true, true, list);
     EXPECT_TRUE(list.contains(top + "/sub1/loop"));
     EXPECT_TRUE(list.contains(top + "/link.txt"));
     EXPECT_FALSE(list.contains(top + "/dangling.txt"));
     for (const QString &p : list) EXPECT_FALSE(p.startsWith(top + "/sub1/loop/")) << p.toStdString();
 
     QStringList dirs;
-    EXPECT_EQ(GetDirsFromDirectory(top, true, dirs), 4);
+    EXPECT_EQ(foldersInFolder(top, true, dirs), 4);
     EXPECT_EQ(dirs, (QStringList{top + "/sub1", top + "/sub1/deep", top + "/sub1/loop", top + "/sub2"}));
 }
 
 TEST_F(FolderWalk, SocketsAndPipesAreNotListed) {
     ASSERT_EQ(::mkfifo((top + "/pipe.txt").toLocal8Bit().constData(), 0600), 0);
     QStringList list;
-    GetFilesFromDirectory(top, "*.txt", false, false, list);
+    filesInFolder(top, "*.txt", false, false, list);
     EXPECT_EQ(list, QStringList{top + "/a.txt"});
 }
 
@@ -138,25 +138,25 @@ TEST_F(FolderWalk, LinksToPipesSocketsAndDevicesAreNotListed) {
     ASSERT_TRUE(QFile::link("/dev/zero", top + "/to-zero.txt"));
     ASSERT_TRUE(QFile::link("/dev/null", top + "/to-null.txt"));
     QStringList list;
-    GetFilesFromDirectory(top, "*.txt", false, false, list);
+    filesInFolder(top, "*.txt", false, false, list);
     EXPECT_EQ(list, QStringList{top + "/a.txt"});
-    EXPECT_FALSE(GetFilesFromDirectory(top, "*.*", true, true).contains("to-"));
+    EXPECT_FALSE(filesInFolder(top, "*.*", true, true).contains("to-"));
 }
 
 TEST_F(FolderWalk, DirsStringAndListForms) {
-    EXPECT_EQ(GetDirsFromDirectory(top, false), top + "/sub1\r\n" + top + "/sub2\r\n");
-    EXPECT_EQ(GetDirsFromDirectory(top, true),
+    EXPECT_EQ(foldersInFolder(top, false), top + "/sub1\r\n" + top + "/sub2\r\n");
+    EXPECT_EQ(foldersInFolder(top, true),
               top + "/sub1\r\n" + top + "/sub1/deep\r\n" + top + "/sub2\r\n");
     // The string form keeps the folder as given; the list form drops one "/".
-    EXPECT_EQ(GetDirsFromDirectory(top + "/", false), top + "//sub1\r\n" + top + "//sub2\r\n");
+    EXPECT_EQ(foldersInFolder(top + "/", false), top + "//sub1\r\n" + top + "//sub2\r\n");
     QStringList withSlash{"old"}, without;
-    EXPECT_EQ(GetDirsFromDirectory(top + "/", true, withSlash), 3);
-    EXPECT_EQ(GetDirsFromDirectory(top, true, without), 3);
+    EXPECT_EQ(foldersInFolder(top + "/", true, withSlash), 3);
+    EXPECT_EQ(foldersInFolder(top, true, without), 3);
     EXPECT_EQ(withSlash, without);
     EXPECT_EQ(withSlash.first(), top + "/sub1");
 
     QStringList list{"old"};
-    EXPECT_EQ(GetDirsFromDirectory(top + "/missing", true, list), 0);
+    EXPECT_EQ(foldersInFolder(top + "/missing", true, list), 0);
     EXPECT_TRUE(list.isEmpty());
 }
 
@@ -167,14 +167,14 @@ TEST(Folders, SoundsAndPictures) {
                           "b.jpg", "photo.bmp", "jpg", "mp3.txt", ".h.png"})
         makeFile(dir + "/" + n);
     makeFile(dir + "/folder.png/inner.png");
-    EXPECT_EQ(GetSoundFromDirectory(dir),
+    EXPECT_EQ(soundsInFolder(dir),
               dir + "/w.wav\r\n" + dir + "/x.mp3\r\n" + dir + "/Y.MP3\r\n" + dir + "/z.Ogg\r\n");
-    EXPECT_EQ(GetPicturesFromDirectory(dir), dir + "/a.gif\r\n" + dir + "/b.jpg\r\n" + dir +
+    EXPECT_EQ(picturesInFolder(dir), dir + "/a.gif\r\n" + dir + "/b.jpg\r\n" + dir +
                                                  "/photo.jpeg\r\n" + dir + "/PIC.PNG\r\n");
     QStringList list{"old"};
-    EXPECT_EQ(GetPicturesFromDirectory(dir, list), 4);
+    EXPECT_EQ(picturesInFolder(dir, list), 4);
     EXPECT_EQ(list.first(), dir + "/a.gif");
-    EXPECT_EQ(GetPicturesFromDirectory(dir + "/none", list), 0);
+    EXPECT_EQ(picturesInFolder(dir + "/none", list), 0);
     EXPECT_TRUE(list.isEmpty());
 }
 
@@ -185,54 +185,53 @@ TEST(Folders, PathPieces) {
         const char *out;
     };
     const Case cases[] = {
-        {get_file_name, "C:/a/b.txt", "b.txt"},
-        {get_file_name, "C:\\a\\b.txt", "b.txt"},
-        {get_file_name, "/a\\b/c.txt", "c.txt"},
-        {get_file_name, "plain", "plain"},
-        {get_file_name, "/dir/", ""},
-        {get_dir_name, "b.txt", "b.txt"},
-        {get_dir_name, "/books/ann/a.txt", "/books/ann"},
-        {get_dir_name, "/x", ""},
-        {get_extension, "/my.dir/file", ".dir/file"},
-        {get_extension, "story.Docx", ".Docx"},
-        {get_extension, "a.tar.gz", ".gz"},
-        {get_extension, "README", ""},
-        {without_extension, "README", ""},
-        {without_extension, "/my.dir/file", "/my"},
-        {without_extension, "story.txt", "story"},
-        {get_last_dir_name, "/books/ann/", "ann"},
-        {get_last_dir_name, "ann/", "ann"},
-        {get_last_dir_name, "/books/ann", "booksann"},
-        {get_last_dir_name, "", ""},
-        {addLastSlash, "", "/"},
-        {addLastSlash, "/books", "/books/"},
-        {addLastSlash, "/books/", "/books/"},
+        {fileNameOf, "C:/a/b.txt", "b.txt"},
+        {fileNameOf, "C:\\a\\b.txt", "b.txt"},
+        {fileNameOf, "/a\\b/c.txt", "c.txt"},
+        {fileNameOf, "plain", "plain"},
+        {fileNameOf, "/dir/", ""},
+        {folderOf, "b.txt", "b.txt"},
+        {folderOf, "/books/ann/a.txt", "/books/ann"},
+        {folderOf, "/x", ""},
+        {extensionOf, "/my.dir/file", ".dir/file"},
+        {extensionOf, "story.Docx", ".Docx"},
+        {extensionOf, "a.tar.gz", ".gz"},
+        {extensionOf, "README", ""},
+        {withoutExtension, "README", ""},
+        {withoutExtension, "/my.dir/file", "/my"},
+        {withoutExtension, "story.txt", "story"},
+        {lastFolderName, "/books/ann/", "ann"},
+        {lastFolderName, "ann/", "ann"},
+        {lastFolderName, "/books/ann", "booksann"},
+        {lastFolderName, "", ""},
+        {withTrailingSlash, "", "/"},
+        {withTrailingSlash, "/books", "/books/"},
+        {withTrailingSlash, "/books/", "/books/"},
     };
     for (const Case &c : cases) EXPECT_EQ(c.fn(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
 
-    EXPECT_EQ(count_slashes("//server/share/"), 4);
-    EXPECT_EQ(count_slashes("none"), 0);
+    EXPECT_EQ(countSlashes("//server/share/"), 4);
+    EXPECT_EQ(countSlashes("none"), 0);
 }
 
 TEST(Folders, RelativeAndFullPaths) {
-    EXPECT_EQ(getRelativePath("/Books/Ann/a.txt", "/Books"), "Ann/a.txt");
-    EXPECT_EQ(getRelativePath("/Books/Ann/a.txt", "/Books/"), "Ann/a.txt");
-    EXPECT_EQ(getRelativePath("/Books/Ann/a.txt", "/books"), "/Books/Ann/a.txt");
-    EXPECT_EQ(getRelativePath("/Bookshelf/a.txt", "/Books"), "/Bookshelf/a.txt");
-    EXPECT_EQ(getFullPath("x.txt", "/Books"), "/Books/x.txt");
-    EXPECT_EQ(getFullPath("x.txt", "/Books/"), "/Books/x.txt");
-    EXPECT_EQ(getFullPath("/d/x.txt", "/Books"), "/d/x.txt");
-    EXPECT_EQ(getFullPath("a:b.txt", "/Books"), "/Books/a:b.txt");
+    EXPECT_EQ(relativePath("/Books/Ann/a.txt", "/Books"), "Ann/a.txt");
+    EXPECT_EQ(relativePath("/Books/Ann/a.txt", "/Books/"), "Ann/a.txt");
+    EXPECT_EQ(relativePath("/Books/Ann/a.txt", "/books"), "/Books/Ann/a.txt");
+    EXPECT_EQ(relativePath("/Bookshelf/a.txt", "/Books"), "/Bookshelf/a.txt");
+    EXPECT_EQ(fullPath("x.txt", "/Books"), "/Books/x.txt");
+    EXPECT_EQ(fullPath("x.txt", "/Books/"), "/Books/x.txt");
+    EXPECT_EQ(fullPath("/d/x.txt", "/Books"), "/d/x.txt");
+    EXPECT_EQ(fullPath("a:b.txt", "/Books"), "/Books/a:b.txt");
 }
 
 TEST(Folders, FileSize) {
     QTemporaryDir tmp;
     makeFile(tmp.path() + "/five", "12345");
     makeFile(tmp.path() + "/empty", "");
-    EXPECT_EQ(getFileSize(tmp.path() + "/five"), 5);
-    EXPECT_EQ(getFileSise(tmp.path() + "/five"), 5);
-    EXPECT_EQ(getFileSize(tmp.path() + "/empty"), 0);
-    EXPECT_EQ(getFileSize(tmp.path() + "/missing"), -1);
+    EXPECT_EQ(fileSize(tmp.path() + "/five"), 5);
+    EXPECT_EQ(fileSize(tmp.path() + "/empty"), 0);
+    EXPECT_EQ(fileSize(tmp.path() + "/missing"), -1);
 }
 
 TEST(Folders, CopyTreeKeepsSymlinksAsLinks) {
@@ -245,7 +244,7 @@ TEST(Folders, CopyTreeKeepsSymlinksAsLinks) {
     ASSERT_EQ(::symlink(outside.toLocal8Bit().constData(), (a + "/out").toLocal8Bit().constData()), 0);
 
     const QString b = tmp.path() + "/new/place/b";
-    EXPECT_TRUE(CopyDirectoryFull(a, b));
+    EXPECT_TRUE(copyFolderTree(a, b));
     EXPECT_EQ(readAll(b + "/one.txt"), "1");
     EXPECT_EQ(readAll(b + "/sub/two.txt"), "2");
     EXPECT_EQ(readAll(b + "/.hidden"), "h");
@@ -259,25 +258,25 @@ TEST(Folders, CopyAndMoveRefuseToMergeOrNest) {
     const QString a = tmp.path() + "/a", b = tmp.path() + "/b";
     makeFile(a + "/one.txt", "1");
     makeFile(b + "/keep.txt", "k");
-    EXPECT_FALSE(CopyDirectoryFull(a, b));
+    EXPECT_FALSE(copyFolderTree(a, b));
     EXPECT_FALSE(QFileInfo::exists(b + "/one.txt"));
-    EXPECT_FALSE(MoveDirectoryFull(a, b));
+    EXPECT_FALSE(moveFolderTree(a, b));
     EXPECT_TRUE(QFileInfo::exists(a + "/one.txt"));
     EXPECT_EQ(readAll(b + "/keep.txt"), "k");
 
     QDir().mkpath(tmp.path() + "/emptytarget");
-    EXPECT_FALSE(MoveDirectoryFull(a, tmp.path() + "/emptytarget"));
+    EXPECT_FALSE(moveFolderTree(a, tmp.path() + "/emptytarget"));
     EXPECT_TRUE(QFileInfo::exists(a + "/one.txt"));
 
-    EXPECT_FALSE(CopyDirectoryFull(a, a + "/inner"));
+    EXPECT_FALSE(copyFolderTree(a, a + "/inner"));
     EXPECT_FALSE(QFileInfo::exists(a + "/inner"));
-    EXPECT_FALSE(CopyDirectoryFull(a, a));
-    EXPECT_FALSE(MoveDirectoryFull(a, a + "/inner"));
+    EXPECT_FALSE(copyFolderTree(a, a));
+    EXPECT_FALSE(moveFolderTree(a, a + "/inner"));
     EXPECT_TRUE(QFileInfo::exists(a + "/one.txt"));
 
-    EXPECT_FALSE(CopyDirectoryFull(tmp.path() + "/missing", tmp.path() + "/c"));
-    EXPECT_FALSE(MoveDirectoryFull(tmp.path() + "/missing", tmp.path() + "/c"));
-    EXPECT_FALSE(CopyDirectoryFull(a + "/one.txt", tmp.path() + "/c"));
+    EXPECT_FALSE(copyFolderTree(tmp.path() + "/missing", tmp.path() + "/c"));
+    EXPECT_FALSE(moveFolderTree(tmp.path() + "/missing", tmp.path() + "/c"));
+    EXPECT_FALSE(copyFolderTree(a + "/one.txt", tmp.path() + "/c"));
     EXPECT_FALSE(QFileInfo::exists(tmp.path() + "/c"));
 }
 
@@ -286,14 +285,14 @@ TEST(Folders, CopyFailsHonestlyOnAnUncopyableEntry) {
     const QString a = tmp.path() + "/a";
     makeFile(a + "/one.txt", "1");
     ASSERT_EQ(::mkfifo((a + "/pipe").toLocal8Bit().constData(), 0600), 0);
-    EXPECT_FALSE(CopyDirectoryFull(a, tmp.path() + "/b"));
+    EXPECT_FALSE(copyFolderTree(a, tmp.path() + "/b"));
 }
 
 TEST(Folders, MoveTree) {
     QTemporaryDir tmp;
     const QString a = tmp.path() + "/a", b = tmp.path() + "/x/y/b";
     makeFile(a + "/sub/two.txt", "2");
-    EXPECT_TRUE(MoveDirectoryFull(a, b));
+    EXPECT_TRUE(moveFolderTree(a, b));
     EXPECT_FALSE(QFileInfo::exists(a));
     EXPECT_EQ(readAll(b + "/sub/two.txt"), "2");
 }
@@ -307,15 +306,15 @@ TEST(Folders, DeleteGoesToTheTrash) {
 
     const QString dir = tmp.path() + "/doomed";
     makeFile(dir + "/inner/file.txt", "d");
-    const bool deleted = DeleteDirectoryFull(dir);
-    const bool goneAgain = DeleteDirectoryFull(dir);
+    const bool deleted = deleteFolderTree(dir);
+    const bool goneAgain = deleteFolderTree(dir);
     const QString trashed = tmp.path() + "/share/Trash/files/doomed/inner/file.txt";
 
     // A link to a folder: the link goes to the trash, the folder stays.
     const QString kept = tmp.path() + "/kept", link = tmp.path() + "/link";
     makeFile(kept + "/k.txt", "k");
     ASSERT_EQ(::symlink(kept.toLocal8Bit().constData(), link.toLocal8Bit().constData()), 0);
-    const bool linkDeleted = DeleteDirectoryFull(link);
+    const bool linkDeleted = deleteFolderTree(link);
 
     qputenv("HOME", oldHome);
     if (oldData.isNull()) qunsetenv("XDG_DATA_HOME"); else qputenv("XDG_DATA_HOME", oldData);
@@ -327,7 +326,7 @@ TEST(Folders, DeleteGoesToTheTrash) {
     EXPECT_TRUE(linkDeleted);
     EXPECT_FALSE(QFileInfo(link).isSymLink());
     EXPECT_EQ(readAll(kept + "/k.txt"), "k");
-    EXPECT_FALSE(DeleteDirectoryFull(kept + "/k.txt"));
+    EXPECT_FALSE(deleteFolderTree(kept + "/k.txt"));
 }
 
 TEST(Folders, DeleteWithoutAUsableTrashKeepsTheFolder) {
@@ -341,7 +340,7 @@ TEST(Folders, DeleteWithoutAUsableTrashKeepsTheFolder) {
     // The data folder cannot be created under a plain file, so no trash exists.
     qputenv("XDG_DATA_HOME", (tmp.path() + "/blocker/share").toLocal8Bit());
     QDir::setCurrent(tmp.path() + "/work");
-    const bool deleted = DeleteDirectoryFull(dir);
+    const bool deleted = deleteFolderTree(dir);
     QDir::setCurrent(oldCurrent);
     qputenv("HOME", oldHome);
     if (oldData.isNull()) qunsetenv("XDG_DATA_HOME"); else qputenv("XDG_DATA_HOME", oldData);
@@ -362,7 +361,7 @@ TEST(Folders, MoveAcrossFileSystemsCopiesThenDeletes) {
     const QString from = there.path() + "/tree", to = here.path() + "/tree";
     makeFile(from + "/sub/one.txt", "1");
     ASSERT_EQ(::symlink("sub/one.txt", (from + "/link").toLocal8Bit().constData()), 0);
-    EXPECT_TRUE(MoveDirectoryFull(from, to));
+    EXPECT_TRUE(moveFolderTree(from, to));
     EXPECT_FALSE(QFileInfo::exists(from));
     EXPECT_EQ(readAll(to + "/sub/one.txt"), "1");
     EXPECT_TRUE(QFileInfo(to + "/link").isSymLink());

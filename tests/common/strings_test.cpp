@@ -17,11 +17,11 @@ TEST(Strings, DelimiterTests) {
         {"\u00A0", true, true}, {"\u202F", true, true}, {"ж", false, false}, {"–", false, false},
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(isDelimeter(u(c.s)), c.first) << c.s;
-        EXPECT_EQ(isDelimeter2(u(c.s)[0]), c.second) << c.s;
+        EXPECT_EQ(isDelimiter(u(c.s)), c.first) << c.s;
+        EXPECT_EQ(isWordCountDelimiter(u(c.s)[0]), c.second) << c.s;
     }
-    EXPECT_FALSE(isDelimeter(QString()));
-    EXPECT_FALSE(isDelimeter(u("…x")));
+    EXPECT_FALSE(isDelimiter(QString()));
+    EXPECT_FALSE(isDelimiter(u("…x")));
 }
 
 TEST(Strings, Explode) {
@@ -35,7 +35,7 @@ TEST(Strings, Explode) {
     };
     for (const Case &c : cases) {
         QStringList list{"stale"};
-        EXPECT_EQ(explode(c.delim, c.text, list), c.fields.size());
+        EXPECT_EQ(splitKeepingEmpty(c.delim, c.text, list), c.fields.size());
         EXPECT_EQ(list, c.fields) << c.text;
     }
 }
@@ -47,29 +47,29 @@ TEST(Strings, GetFieldFromString) {
         {0, "\tb", "\t", ""}, {-1, "a", "\t", ""}, {1, "aaa", "aa", "a"}, {2, "aaaa", "aa", "a"}, {3, "aaaa", "aa", ""},
         {2, "a\tb\tc", "\t", "c"},
     };
-    for (const Case &c : cases) EXPECT_EQ(getFieldFromString(c.n, c.text, c.delim), u(c.field)) << c.n << c.text;
+    for (const Case &c : cases) EXPECT_EQ(fieldAt(c.n, c.text, c.delim), u(c.field)) << c.n << c.text;
 }
 
 TEST(Strings, UniqStatAndStatByNum) {
     QStringList l{"", "", "a", "a", "b"};
-    Uniq(l);
+    removeAdjacentDuplicates(l);
     EXPECT_EQ(l, QStringList({"a", "b"}));
     l = {"a", "", "a"};
-    Uniq(l);
+    removeAdjacentDuplicates(l);
     EXPECT_EQ(l, QStringList({"a", "", "a"}));
 
     l = {"a", "a", "b"};
-    EXPECT_TRUE(Stat(l));
+    EXPECT_TRUE(countRuns(l));
     EXPECT_EQ(l, QStringList({"2\ta", "1\tb"}));
     l = {"a", "a", "b"};
-    EXPECT_TRUE(StatByNum(l));
+    EXPECT_TRUE(countRunsByCount(l));
     EXPECT_EQ(l, QStringList({"1\tb", "2\ta"}));
     l = {"x"};
-    EXPECT_TRUE(StatByNum(l));
+    EXPECT_TRUE(countRunsByCount(l));
     EXPECT_EQ(l, QStringList({"1\tx"}));
     l.clear();
-    EXPECT_FALSE(Stat(l));
-    EXPECT_FALSE(StatByNum(l));
+    EXPECT_FALSE(countRuns(l));
+    EXPECT_FALSE(countRunsByCount(l));
     EXPECT_TRUE(l.isEmpty());
 }
 
@@ -78,7 +78,7 @@ TEST(Strings, StatByNumKeepsEveryDigitOfHugeCounts) {
     for (int i = 0; i < 10000001; ++i) l.append(QStringLiteral("w"));
     l.append(QStringLiteral("z"));
     l.append(QStringLiteral("z"));
-    ASSERT_TRUE(StatByNum(l));
+    ASSERT_TRUE(countRunsByCount(l));
     EXPECT_EQ(l, QStringList({"2\tz", "10000001\tw"}));
 }
 
@@ -88,49 +88,49 @@ TEST(Strings, StatByNumKeepsEveryDigitOfHugeCounts) {
 TEST(Strings, StatByNumComparesCountsAsNumbers) {
     QStringList l(10000000, QStringLiteral("a"));
     l.append(QStringList(9999999, QStringLiteral("bc")));
-    ASSERT_TRUE(StatByNum(l));
+    ASSERT_TRUE(countRunsByCount(l));
     EXPECT_EQ(l, QStringList({"9999999\tbc", "10000000\ta"}));
 
     l = {"b", "b", "c", "a", "a", "d", "d", "d"};  // equal counts ascending by value
-    ASSERT_TRUE(StatByNum(l));
+    ASSERT_TRUE(countRunsByCount(l));
     EXPECT_EQ(l, QStringList({"1\tc", "2\ta", "2\tb", "3\td"}));
 }
 
 TEST(Strings, PaddingNumbersAndTimes) {
-    EXPECT_EQ(lPad("ab", " ", 7), QString("     ab"));
-    EXPECT_EQ(lPad("abcdefgh", " ", 7), QString("abcdefgh"));
+    EXPECT_EQ(padLeft("ab", " ", 7), QString("     ab"));
+    EXPECT_EQ(padLeft("abcdefgh", " ", 7), QString("abcdefgh"));
     struct Num { qint64 n; const char *text; };
     for (const Num &c : {Num{0, "0"}, {999, "999"}, {1000, "1 000"}, {1200005, "1 200 005"},
                           {-123, "- 123"}, {-1234, "-1 234"}})
-        EXPECT_EQ(NiceNumberView(c.n), QString(c.text)) << c.n;
-    EXPECT_EQ(GetTimeForMovie(3725), QString("1:02:05 (3 725 sec)"));
-    EXPECT_EQ(GetTimeForMovie(59), QString("0:00:59 (59 sec)"));
-    EXPECT_EQ(GetTimeForMovie(60), QString("0:01:00 (60 sec)"));
-    EXPECT_EQ(GetTimeForMovie(3600), QString("1:00:00 (3 600 sec)"));
+        EXPECT_EQ(groupDigits(c.n), QString(c.text)) << c.n;
+    EXPECT_EQ(formatDuration(3725), QString("1:02:05 (3 725 sec)"));
+    EXPECT_EQ(formatDuration(59), QString("0:00:59 (59 sec)"));
+    EXPECT_EQ(formatDuration(60), QString("0:01:00 (60 sec)"));
+    EXPECT_EQ(formatDuration(3600), QString("1:00:00 (3 600 sec)"));
 }
 
 TEST(Strings, ReplaceImplodeAndCase) {
-    EXPECT_EQ(str_replace("aa", "b", "aaa"), QString("ba"));
-    EXPECT_EQ(str_replace("", "b", "aaa"), QString("aaa"));
-    EXPECT_EQ(str_replace("a", "aa", "aba"), QString("aabaa"));
-    EXPECT_EQ(implode(",", {}), QString());
-    EXPECT_EQ(implode(",", {"a"}), QString("a"));
-    EXPECT_EQ(implode(",", {"a", "b"}), QString("a,b"));
-    EXPECT_EQ(FirstUpperCase(u("мОСКВА")), u("Москва"));
-    EXPECT_EQ(FirstUpperCase(""), QString());
+    EXPECT_EQ(replaceAll("aa", "b", "aaa"), QString("ba"));
+    EXPECT_EQ(replaceAll("", "b", "aaa"), QString("aaa"));
+    EXPECT_EQ(replaceAll("a", "aa", "aba"), QString("aabaa"));
+    EXPECT_EQ(joinWith(",", {}), QString());
+    EXPECT_EQ(joinWith(",", {"a"}), QString("a"));
+    EXPECT_EQ(joinWith(",", {"a", "b"}), QString("a,b"));
+    EXPECT_EQ(capitalizeFirst(u("мОСКВА")), u("Москва"));
+    EXPECT_EQ(capitalizeFirst(""), QString());
 }
 
 TEST(Strings, RemoveSubWordsAndCounts) {
-    EXPECT_EQ(RemoveSubWords(u("кот\r\nпёс"), u("пёс")), u("кот\r\n"));
-    EXPECT_EQ(RemoveSubWords(u("Пёс"), u("пёс")), u("Пёс\r\n"));
-    EXPECT_EQ(CountWordsInText(u("  Кот,пёс…ёж ")), 2);
+    EXPECT_EQ(removeListedLines(u("кот\r\nпёс"), u("пёс")), u("кот\r\n"));
+    EXPECT_EQ(removeListedLines(u("Пёс"), u("пёс")), u("Пёс\r\n"));
+    EXPECT_EQ(countWordsInText(u("  Кот,пёс…ёж ")), 2);
     QStringList l{"", " ", "a", ""};
-    DeleteEmptyLines(l);
+    removeEmptyLines(l);
     EXPECT_EQ(l, QStringList({" ", "a"}));
 }
 
 TEST(Strings, SortIsOrdinal) {
     QStringList l{u("ё"), u("я"), u("Я"), "b", "a", ""};
-    qSortI(l);
+    sortOrdinal(l);
     EXPECT_EQ(l, QStringList({"", "a", "b", u("Я"), u("я"), u("ё")}));
 }

@@ -112,9 +112,9 @@ TEST(HtmlPage, BodyConversionIsTheThreeReplacementsInTurn) {
         QString text;
         const int count = int(gen.bounded(12));
         for (int i = 0; i < count; ++i) text += pieces[gen.bounded(int(std::size(pieces)))];
-        QString expected = common::str_replace("<ACTOR ", "<img class='im' ", text);
-        expected = common::str_replace("\r\n", "\r\n<br>", expected);
-        expected = common::str_replace("\r\n<br>\r\n<br>", "\r\n<p class='txt'>", expected);
+        QString expected = common::replaceAll("<ACTOR ", "<img class='im' ", text);
+        expected = common::replaceAll("\r\n", "\r\n<br>", expected);
+        expected = common::replaceAll("\r\n<br>\r\n<br>", "\r\n<p class='txt'>", expected);
         ASSERT_EQ(s(convertStoryBody(text)), s(expected)) << s(text);
     }
 }

@@ -127,7 +127,7 @@ public:
         : forms_(forms), blockSize_(blockSize) {
         const QString ignored = literalListText(query.lists[4]);
         for (int q = 0; q < 4; ++q) {
-            filters_[q].Set(common::RemoveSubWords(literalListText(query.lists[q]), ignored));
+            filters_[q].Set(common::removeListedLines(literalListText(query.lists[q]), ignored));
             filters_[q].InitForms(forms);
             filters_[q].Prepare();
         }
@@ -160,8 +160,8 @@ public:
                 QStringList found;
                 for (qint32 k = row[2]; k < row[2] + L; ++k)
                     if (flags[q][k]) found.append(source.normWords[k]);
-                common::qSortI(found);
-                common::Uniq(found);
+                common::sortOrdinal(found);
+                common::removeAdjacentDuplicates(found);
                 row[7 + q] = qint32(found.size());
             }
         }
