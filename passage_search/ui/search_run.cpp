@@ -96,7 +96,7 @@ void startPassageSearch(const SearchWindow &w, TForm4 &dialog) {
 
     QPointer<TForm4> dialogGuard(&dialog);
     SearchWorker::Calls calls;
-    calls.init = [w] {
+    calls.init = [w](int) {
         DeleteUnnecessaryLineBreaks = w.repairOption ? w.repairOption->isChecked() : true;
         searchResults->Init(BlockSize);
         searchResults->addRequire = w.ratingBox && w.ratingBox->isChecked();

@@ -11,11 +11,11 @@
 namespace marlowick {
 
 SearchWorker::SearchWorker(DocumentRows documents, Calls calls, QObject *parent)
-    : QThread(parent), documents_(std::move(documents)), calls_(std::move(calls)) {}
+    : DocumentWorker(std::move(calls), parent), documents_(std::move(documents)) {}
 
 void SearchWorker::run() {
-    if (calls_.init) platform::runOnMainThread(calls_.init);
     const int all = int(documents_.size());
+    callInit(all);
     CurFile = 0;
     try {
         QStringList paths;
@@ -28,11 +28,11 @@ void SearchWorker::run() {
         PassageSearch::Hooks hooks;
         hooks.stopRequested = [this] { return isInterruptionRequested(); };
         hooks.beforeDocument = [&](int index) {
-            if (calls_.prepare) platform::runOnMainThread([&] { calls_.prepare(index, paths[index]); });
+            callPrepare(index, paths[index]);
         };
         hooks.afterDocument = [&](int index) {
             CurFile = index + 1;
-            if (calls_.show) platform::runOnMainThread([&] { calls_.show(index + 1, all); });
+            callShow(index + 1, all);
         };
         search.run(paths, hooks);
     } catch (...) {
@@ -40,21 +40,11 @@ void SearchWorker::run() {
         // failure here (no memory or no thread for the search itself) ends
         // the search with what it found so far.
     }
-    platform::runOnMainThread([&] {
-        delivering_ = true;
-        if (calls_.showResults) calls_.showResults();
-        delivering_ = false;
-    });
+    callShowResults();
 }
 
 void waitForSearchWorker() {
-    auto *search = qobject_cast<SearchWorker *>(worker);
-    if (!search) {
-        platform::waitServingCalls(worker);
-        return;
-    }
-    if (search->isDelivering()) return;
-    platform::waitServingCalls(search);
+    platform::waitForDocumentWorker(worker);
 }
 
 }  // namespace marlowick

@@ -170,20 +170,15 @@ QString buildOutcomeText(BuildOutcome outcome) {
 
 Worker::Worker(QString outputPath, QStringList documents, common::ConvertX *converter, Calls calls,
                QObject *parent, qint64 maxFileBytes)
-    : QThread(parent),
+    : DocumentWorker(std::move(calls), parent),
       FileName(std::move(outputPath)),
       documents_(std::move(documents)),
       SourceFiles(int(documents_.size())),
       maxFileBytes_(maxFileBytes),
-      converter_(converter),
-      calls_(std::move(calls)) {}
-
-void Worker::call(const std::function<void()> &fn) {
-    platform::runOnMainThread(fn);
-}
+      converter_(converter) {}
 
 void Worker::run() {
-    if (calls_.init) call([this] { calls_.init(SourceFiles); });
+    callInit(SourceFiles);
 
     CurFile = 0;
     QSaveFile file(FileName);
@@ -196,7 +191,7 @@ void Worker::run() {
         while (ok && !isInterruptionRequested() && CurFile < SourceFiles) {
             const int index = CurFile;
             const QString path = documents_.at(index);
-            if (calls_.prepare) call([&] { calls_.prepare(index, path); });
+            callPrepare(index, path);
             const QByteArray bytes = ahead.take(index);
             if (written + bytes.size() > maxFileBytes_) {
                 full = true;
@@ -206,7 +201,7 @@ void Worker::run() {
             if (!ok) break;
             written += bytes.size();
             CurFile = index + 1;
-            if (calls_.show) call([&] { calls_.show(index + 1, SourceFiles); });
+            callShow(index + 1, SourceFiles);
         }
     }
     if (ok) ok = file.commit();
@@ -216,11 +211,7 @@ void Worker::run() {
                : full ? BuildOutcome::ListFull
                : CurFile < SourceFiles ? BuildOutcome::Aborted
                                        : BuildOutcome::Finished;
-    if (calls_.showResults) call([this] {
-        delivering_ = true;
-        calls_.showResults(outcome_);
-        delivering_ = false;
-    });
+    callShowResults();
 }
 
 }  // namespace quenmoor

@@ -2,8 +2,8 @@
 #include <QIODevice>
 #include <QString>
 #include <QStringList>
-#include <QThread>
 
+#include "platform/document_worker.h"
 #include "sentence_search/engine/sentence_list.h"
 
 #include <atomic>
@@ -64,24 +64,13 @@ QString buildOutcomeText(BuildOutcome outcome);
 // converted, and the build goes on. The helpers' converters stop when the
 // given converter's own abort check (if any) says so, too.
 //
-// It touches windows only through four calls it makes onto the GUI thread,
-// waiting for each:
-//   init(all)              before the first document;
-//   prepare(index, path)   before document index (0-based);
-//   show(done, all)        after each document;
-//   showResults(outcome)   at the end, also after a stop.
+// It touches windows only through the four calls of platform::DocumentWorker;
+// outcome() holds the result once showResults() is called.
 // The converter is copied when the worker starts; the worker never uses the
 // object itself.
-class Worker : public QThread {
+class Worker : public platform::DocumentWorker {
     Q_OBJECT
 public:
-    struct Calls {
-        std::function<void(int all)> init;
-        std::function<void(int index, const QString &path)> prepare;
-        std::function<void(int done, int all)> show;
-        std::function<void(BuildOutcome outcome)> showResults;
-    };
-
     // documents: the path cells of the grid's rows 1..RowCount-1, so the
     // empty list is one empty path.
     Worker(QString outputPath, QStringList documents, common::ConvertX *converter, Calls calls,
@@ -92,25 +81,18 @@ public:
     // Documents done so far.
     int processed() const { return CurFile.load(); }
     BuildOutcome outcome() const { return outcome_; }
-    // True while the worker is inside its showResults() call on the GUI
-    // thread: whatever that call starts must not wait for the worker.
-    bool isDelivering() const { return delivering_; }
 
 protected:
     void run() override;
 
 private:
-    void call(const std::function<void()> &fn);
-
     const QString FileName;
     const QStringList documents_;
     const int SourceFiles;
     const qint64 maxFileBytes_;
     common::ConvertX *converter_;
-    Calls calls_;
     std::atomic<int> CurFile{0};
     BuildOutcome outcome_ = BuildOutcome::Finished;
-    bool delivering_ = false;  // written and read on the GUI thread only
 };
 
 }  // namespace quenmoor

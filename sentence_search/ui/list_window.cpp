@@ -204,11 +204,11 @@ void TForm2::buildSentenceList(const QString &fileName) {
     calls.show = [dialog](int done, int all) {
         if (dialog) dialog->Show(done, all);
     };
-    calls.showResults = [dialog, self, delivered](BuildOutcome outcome) {
+    calls.showResults = [dialog, self, delivered] {
         *delivered = true;
         if (!Quitting) {
             QWidget *parent = dialog && dialog->isVisible() ? static_cast<QWidget *>(dialog.data()) : self.data();
-            platform::showMessage(buildOutcomeText(outcome), parent);
+            platform::showMessage(buildOutcomeText(worker->outcome()), parent);
         }
         if (dialog && dialog->isVisible()) dialog->done(QDialog::Accepted);
     };

@@ -87,7 +87,7 @@ BuildOutcome build(const QString &output, const QStringList &documents, common::
         if (onPrepare) onPrepare(*self, index);
     };
     calls.show = [&](int done, int all) { record.shown.append({done, all}); };
-    calls.showResults = [&](BuildOutcome outcome) { record.outcomes.append(outcome); };
+    calls.showResults = [&] { record.outcomes.append(self->outcome()); };
     Worker worker(output, documents, &converter, calls, nullptr, maxFileBytes);
     self = &worker;
     worker.start();
