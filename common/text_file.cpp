@@ -11,6 +11,7 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
 #include <exception>
 #include <mutex>
@@ -505,9 +506,11 @@ int allCores() { return int(std::max(1u, std::thread::hardware_concurrency())); 
 
 // Runs work(k) for every piece k: on the calling thread, and for a large text
 // on helper threads as well, each taking the next piece not yet taken. The
-// abort check is asked by the calling thread only, between its pieces, and
-// stops the helpers too; false when it did. An exception in any piece ends
-// the work and is thrown again here.
+// abort check is asked by the calling thread only: before each piece it takes
+// and, once no piece is left to take, once for every piece a helper finishes,
+// so a stop is seen however the pieces were shared out. A stop stops the
+// helpers too; false when it did. An exception in any piece ends the work and
+// is thrown again here.
 bool runPieces(qsizetype pieces, int threadCount, const AbortCheck &abort, const std::function<void(qsizetype)> &work) {
     const qsizetype helpers = std::max<qsizetype>(0, std::min<qsizetype>(threadCount, pieces) - 1);
     std::atomic<qsizetype> next{0};
@@ -515,17 +518,28 @@ bool runPieces(qsizetype pieces, int threadCount, const AbortCheck &abort, const
     bool aborted = false;
     std::mutex failureMutex;
     std::exception_ptr failure;
+    std::mutex endedMutex;
+    std::condition_variable pieceEnded;
+    qsizetype helperPiecesEnded = 0;  // under endedMutex
+    bool helpersDone = false;         // under endedMutex
+    auto askAbort = [&] {
+        if (!abort || !abort()) return false;
+        aborted = true;
+        stop = true;
+        return true;
+    };
     auto take = [&](bool caller) {
         try {
             while (!stop.load(std::memory_order_relaxed)) {
-                if (caller && abort && abort()) {
-                    aborted = true;
-                    stop = true;
-                    return;
-                }
+                if (caller && askAbort()) return;
                 const qsizetype k = next.fetch_add(1);
                 if (k >= pieces) return;
                 work(k);
+                if (!caller) {
+                    std::lock_guard lock(endedMutex);
+                    ++helperPiecesEnded;
+                    pieceEnded.notify_one();
+                }
             }
         } catch (...) {
             std::lock_guard lock(failureMutex);
@@ -540,14 +554,43 @@ bool runPieces(qsizetype pieces, int threadCount, const AbortCheck &abort, const
         // Fewer helpers than asked: the calling thread does the rest.
     }
     take(true);
+    if (abort && !threads.empty()) {
+        // Nothing left to take: answer every piece the helpers finish with a
+        // check until they are all done.
+        std::thread joiner;
+        try {
+            joiner = std::thread([&] {
+                for (std::thread &t : threads) t.join();
+                std::lock_guard lock(endedMutex);
+                helpersDone = true;
+                pieceEnded.notify_one();
+            });
+        } catch (const std::system_error &) {
+            for (std::thread &t : threads) t.join();
+            threads.clear();
+        }
+        if (joiner.joinable()) {
+            qsizetype answered = 0;
+            std::unique_lock lock(endedMutex);
+            while (true) {
+                pieceEnded.wait(lock, [&] { return helpersDone || helperPiecesEnded > answered; });
+                if (helperPiecesEnded == answered) break;  // helpers done, every piece answered
+                ++answered;
+                if (stop.load(std::memory_order_relaxed)) continue;
+                lock.unlock();
+                askAbort();
+                lock.lock();
+            }
+            lock.unlock();
+            joiner.join();
+            threads.clear();
+        }
+    }
     for (std::thread &t : threads) t.join();
     if (failure) std::rethrow_exception(failure);
     return !aborted;
 }
 
-// The whole regular file, refused before reading when its text could not fit
-// kMaxTextUnits: one unit a byte at most, but two bytes a unit after a UTF-16
-// mark.
 Failure readFile(const QString &fileName, QByteArray &bytes, const AbortCheck &abort) {
     bytes.clear();
     QFile file;

@@ -14,10 +14,10 @@ int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
     platform::prepareApplication(app, QString(), QStringLiteral("Turquoise Gray"));
     return platform::runShowingErrors([&app] {
-        illustration::BrindletonState state;
+        brindleton::BrindletonState state;
         state.programFolder = platform::curPath();
-        illustration::StoryWindow window(state);
-        common::TAboutBox aboutBox(common::AboutBoxTexts::forProgram(QStringLiteral("Brindleton")), &window);
+        brindleton::StoryWindow window(state);
+        common::AboutBox aboutBox(common::AboutBoxTexts::forProgram(QStringLiteral("Brindleton")), &window);
         window.setAboutShower([&aboutBox] { aboutBox.exec(); });
         window.show();
         return app.exec();

@@ -2,7 +2,7 @@
 
 #include "platform/paths.h"
 
-namespace launcher {
+namespace hethercombe {
 
 const std::array<Tile, 9> &tiles() {
     static const std::array<Tile, 9> table = {{
@@ -42,4 +42,4 @@ QString updateCheckAnswer() {
     return QStringLiteral("Обновлений нет");
 }
 
-}  // namespace launcher
+}  // namespace hethercombe

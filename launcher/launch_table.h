@@ -3,7 +3,7 @@
 
 #include <array>
 
-namespace launcher {
+namespace hethercombe {
 
 // One tile of the launcher: a program of the suite, or one of the two further
 // tools (Trevallon, Lumbreck) started the same way. The caption is also the
@@ -38,4 +38,4 @@ QString onlineHelpAddress(const QString &host);
 inline constexpr int updateCheckDelayMs = 1000;
 QString updateCheckAnswer();
 
-}  // namespace launcher
+}  // namespace hethercombe

@@ -20,7 +20,7 @@
 #include "platform/ui/message_boxes.h"
 #include "platform/ui/shell.h"
 
-namespace launcher {
+namespace hethercombe {
 namespace {
 
 constexpr int kClientWidth = 919;
@@ -209,4 +209,4 @@ void LauncherWindow::showAbout() {
     if (aboutBox_) aboutBox_->exec();
 }
 
-}  // namespace launcher
+}  // namespace hethercombe

@@ -8,7 +8,7 @@ class QDialog;
 class QPushButton;
 class QToolButton;
 
-namespace launcher {
+namespace hethercombe {
 
 // Hethercombe's window: nine tiles, three by three, each starting one program
 // of the suite (its start button) or opening that program's help file (its
@@ -79,4 +79,4 @@ private:
     QDialog *aboutBox_ = nullptr;
 };
 
-}  // namespace launcher
+}  // namespace hethercombe

@@ -8,8 +8,8 @@
 int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
     platform::prepareApplication(app, QStringLiteral("Hethercombe"), QStringLiteral("Amethyst Kamri"));
-    launcher::LauncherWindow window(platform::curPath());
-    common::TAboutBox aboutBox(common::AboutBoxTexts::forProgram(QStringLiteral("Hethercombe")), &window);
+    hethercombe::LauncherWindow window(platform::curPath());
+    common::AboutBox aboutBox(common::AboutBoxTexts::forProgram(QStringLiteral("Hethercombe")), &window);
     window.setAboutBox(&aboutBox);
     window.show();
     return app.exec();

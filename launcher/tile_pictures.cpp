@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-namespace launcher {
+namespace hethercombe {
 
 namespace {
 
@@ -290,4 +290,4 @@ QPixmap backgroundPicture(const QSize &size, qreal ratio) {
     return pixmap;
 }
 
-}  // namespace launcher
+}  // namespace hethercombe

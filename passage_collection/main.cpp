@@ -12,9 +12,9 @@ int main(int argc, char *argv[]) {
     platform::prepareWebEngine();
     platform::GuardedApplication app(argc, argv);
     platform::prepareApplication(app, QStringLiteral("Dalvenne"), QStringLiteral("Slate Classico"));
-    collection::CollectionState state = collection::CollectionState::atStartUp(platform::curPath());
-    collection::CollectionWindow window(state);
-    common::TAboutBox aboutBox(common::AboutBoxTexts::forProgram(QStringLiteral("Dalvenne")), &window);
+    dalvenne::CollectionState state = dalvenne::CollectionState::atStartUp(platform::curPath());
+    dalvenne::CollectionWindow window(state);
+    common::AboutBox aboutBox(common::AboutBoxTexts::forProgram(QStringLiteral("Dalvenne")), &window);
     window.setAboutShower([&aboutBox] { aboutBox.exec(); });
     window.show();
     app.exec();

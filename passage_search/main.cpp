@@ -23,7 +23,7 @@ int main(int argc, char *argv[]) {
 
     // Every window exists once for the whole run, created in this order.
     Form1 = new TForm1(QCoreApplication::applicationDirPath());
-    AboutBox = new common::TAboutBox(common::AboutBoxTexts::forProgram(QStringLiteral("Marlowick")), Form1);
+    AboutBox = new common::AboutBox(common::AboutBoxTexts::forProgram(QStringLiteral("Marlowick")), Form1);
     Form4 = new TForm4(Form1);
     Form6 = new TForm6(Form1);
     SelectFilesFromDir = new TSelectFilesFromDir(Form1);

@@ -14,9 +14,9 @@ int main(int argc, char *argv[]) {
     // program goes on.
     platform::GuardedApplication app(argc, argv);
     platform::prepareApplication(app, QStringLiteral("Orbelline"), QStringLiteral("Cyan Dusk"));
-    plot::ProgramState state(platform::curPath(), common::serviceHost());
-    plot::PlotWindow window(state);
-    common::TAboutBox aboutBox(common::AboutBoxTexts::forProgram(QStringLiteral("Orbelline")), &window);
+    orbelline::ProgramState state(platform::curPath(), common::serviceHost());
+    orbelline::PlotWindow window(state);
+    common::AboutBox aboutBox(common::AboutBoxTexts::forProgram(QStringLiteral("Orbelline")), &window);
     window.setAboutShower([&aboutBox] { aboutBox.exec(); });
     window.show();
     return app.exec();

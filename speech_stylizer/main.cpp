@@ -12,7 +12,7 @@ int main(int argc, char *argv[]) {
     return platform::runShowingErrors([&app] {
         tovarle::StylizerState state;
         tovarle::StylizerWindow window(state);
-        common::TAboutBox aboutBox(common::AboutBoxTexts::forProgram(QStringLiteral("Tovarle")), &window);
+        common::AboutBox aboutBox(common::AboutBoxTexts::forProgram(QStringLiteral("Tovarle")), &window);
         window.setAboutShower([&aboutBox] { aboutBox.exec(); });
         window.show();
         return app.exec();

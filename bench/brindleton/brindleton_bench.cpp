@@ -149,7 +149,7 @@ bool prepare(const QString &folder, QString &storyPath) {
 }
 
 // Paints the grid now and waits until every visible thumbnail is made.
-void fillGrid(illustration::StoryWindow &window, illustration::ThumbnailGrid *grid) {
+void fillGrid(brindleton::StoryWindow &window, brindleton::ThumbnailGrid *grid) {
     grid->viewport()->repaint();
     while (window.thumbnails()->pendingCount() > 0) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
@@ -159,7 +159,7 @@ void fillGrid(illustration::StoryWindow &window, illustration::ThumbnailGrid *gr
     grid->viewport()->repaint();
 }
 
-double repaintMs(illustration::ThumbnailGrid *grid, int times) {
+double repaintMs(brindleton::ThumbnailGrid *grid, int times) {
     QElapsedTimer t;
     t.start();
     for (int i = 0; i < times; ++i) grid->viewport()->repaint();
@@ -189,9 +189,9 @@ int main(int argc, char **argv) {
     std::printf("threads: %d\n", QThread::idealThreadCount());
 
     platform::FakeDesktop desktop;   // nothing modal, nothing opened
-    illustration::BrindletonState state;
+    brindleton::BrindletonState state;
     state.programFolder = folder;
-    illustration::StoryWindow window(state);
+    brindleton::StoryWindow window(state);
     window.setPreviewShower([](const QString &) {});
     window.show();
     QCoreApplication::processEvents();
@@ -199,7 +199,7 @@ int main(int argc, char **argv) {
     {
         QElapsedTimer one;
         one.start();
-        illustration::ThumbnailCache::makeThumbnail(folder + QStringLiteral("/actors/") + characterName(199) +
+        brindleton::ThumbnailCache::makeThumbnail(folder + QStringLiteral("/actors/") + characterName(199) +
                                                         QStringLiteral("/снимок 5.jpg"), 100);
         std::printf("one thumbnail of a 4000 x 3000 JPEG: %.0f ms; grid viewports %d and %d px high\n",
                     one.nsecsElapsed() / 1e6, window.characterGrid()->viewport()->height(),
@@ -209,7 +209,7 @@ int main(int argc, char **argv) {
         // Where the opening time goes, measured apart.
         QElapsedTimer part;
         part.start();
-        const QString text = illustration::readStoryFile(storyPath);
+        const QString text = brindleton::readStoryFile(storyPath);
         const double readMs = part.nsecsElapsed() / 1e6;
         QPlainTextEdit edit;
         platform::MemoAdapter memo(&edit);
@@ -220,7 +220,7 @@ int main(int argc, char **argv) {
         const QString back = memo.text();
         const double getMs = part.nsecsElapsed() / 1e6;
         part.restart();
-        illustration::CharacterLibrary lib;
+        brindleton::CharacterLibrary lib;
         lib.setPicturePath(folder + QStringLiteral("/actors/"));
         lib.reload();
         lib.selectCharacter(0);
@@ -245,19 +245,19 @@ int main(int argc, char **argv) {
     std::printf("repaint of the picture grid:   %.2f ms   target < 20 ms\n", repaintMs(window.pictureGrid(), 50));
 
     const QString text = window.memo().text();
-    const illustration::PageStyle style = illustration::pageStyleFrom(state.settings, state.pageFont);
+    const brindleton::PageStyle style = brindleton::pageStyleFrom(state.settings, state.pageFont);
     QElapsedTimer page;
     page.start();
-    const QString built = illustration::previewPage(text, int(text.size() / 2), 0, style);
-    const QByteArray bytes = illustration::pageFileBytes(built);
+    const QString built = brindleton::previewPage(text, int(text.size() / 2), 0, style);
+    const QByteArray bytes = brindleton::pageFileBytes(built);
     std::printf("building the preview page: %.1f ms (%.2f MB)   target < 200 ms\n", page.nsecsElapsed() / 1e6,
                 bytes.size() / 1048576.0);
 
     QTemporaryDir out;
     QElapsedTimer exportTimer;
     exportTimer.start();
-    const illustration::ExportResult r =
-        illustration::exportStory(out.filePath("story.html"), text, style, state.library.picturePath(), true);
+    const brindleton::ExportResult r =
+        brindleton::exportStory(out.filePath("story.html"), text, style, state.library.picturePath(), true);
     const double exportMs = exportTimer.nsecsElapsed() / 1e6;
     int checked = 0, equal = 0;
     for (int c = 0; c < kCharacters; c += 20) {

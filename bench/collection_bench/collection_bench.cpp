@@ -30,7 +30,7 @@
 #include <cstdio>
 #include <functional>
 
-using namespace collection;
+using namespace dalvenne;
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <functional>
 #include <sys/resource.h>
 
-using namespace illustration;
+using namespace brindleton;
 
 namespace {
 

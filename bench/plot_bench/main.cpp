@@ -58,7 +58,7 @@ bool generateLibrary(const QString &curPath) {
             QString text;
             for (int e = 0; e < kEvents; ++e) text += eventLine(rng, e) + QStringLiteral("\r\n");
             const QString path = theme + QStringLiteral("/Группа %1").arg(g + 1, 2, 10, QLatin1Char('0'));
-            if (!plot::writeGroupFile(path, text, plot::GroupEncoding::Utf8)) return false;
+            if (!orbelline::writeGroupFile(path, text, orbelline::GroupEncoding::Utf8)) return false;
         }
     }
     return true;
@@ -109,30 +109,30 @@ int main(int argc, char *argv[]) {
 
     // Engine alone.
     std::printf("engine:\n");
-    plot::EventLibrary library(dir.path());
+    orbelline::EventLibrary library(dir.path());
     QStringList themes;
     print("load the theme list", measure([&](int) { themes = library.themes(); }));
     QStringList pool;
     print("switch theme (groups, events, pool)", measure([&](int run) {
               const QString folder = library.themeFolder(themes.at(run % themes.size()));
-              const QStringList groups = plot::EventLibrary::groups(folder);
-              plot::GroupText first;
-              plot::readGroupFile(plot::EventLibrary::groupPath(folder, groups.first()), &first);
-              QStringList events = plot::groupLines(first);
-              plot::sortEvents(events);
-              plot::readEventPool(folder, groups, &pool);
+              const QStringList groups = orbelline::EventLibrary::groups(folder);
+              orbelline::GroupText first;
+              orbelline::readGroupFile(orbelline::EventLibrary::groupPath(folder, groups.first()), &first);
+              QStringList events = orbelline::groupLines(first);
+              orbelline::sortEvents(events);
+              orbelline::readEventPool(folder, groups, &pool);
           }), 200);
     std::mt19937 rng(7);
     print("random plot of 100 events (text)", measure([&](int) {
               QString plotText;
               for (int i = 0; i < 100; ++i)
-                  plotText = plot::appendLine(plotText, pool.at(int(rng() % pool.size())));
+                  plotText = orbelline::appendLine(plotText, pool.at(int(rng() % pool.size())));
           }), 50);
 
     // Through the window.
     std::printf("window:\n");
-    plot::ProgramState state(dir.path());
-    plot::PlotWindow window(state);
+    orbelline::ProgramState state(dir.path());
+    orbelline::PlotWindow window(state);
     print("load the theme list", measure([&](int) { window.loadThemeList(); }));
     print("switch theme (groups, events, pool)", measure([&](int run) {
               window.themeList()->setCurrentIndex(run % window.themeList()->count());

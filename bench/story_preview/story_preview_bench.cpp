@@ -109,7 +109,7 @@ QString makeStory(const QString &library) {
         utf8 += chunk;
         const int c = (t * 7) % kCharacters;
         const int p = t % 3;   // pictures 3 and 4 are never used
-        const QString tag = illustration::pictureTagLineFor(
+        const QString tag = brindleton::pictureTagLineFor(
             characterName(c), QStringLiteral("%1%2/pic%3.jpg").arg(library, characterName(c)).arg(p), library);
         text += QStringLiteral("\r\n") + tag + QStringLiteral("\r\n\r\n");
         utf8 += tag.toUtf8().size() + 6;
@@ -170,7 +170,7 @@ int main(int argc, char **argv) {
                 story.toUtf8().size() / 1048576.0, qint64(story.size()), kTags, kCharacters, kPicturesEach,
                 timer.elapsed());
 
-    const illustration::PageStyle style;
+    const brindleton::PageStyle style;
     const int caret = int(story.size() / 2);
     const int tagLength = 70;
 
@@ -179,13 +179,13 @@ int main(int argc, char **argv) {
     for (int run = 0; run < 7; ++run) {
         timer.restart();
         const double cpu = bench::threadCpuSeconds();
-        const QString page = illustration::previewPage(story, caret, tagLength, style);
+        const QString page = brindleton::previewPage(story, caret, tagLength, style);
         build.push_back(timer.nsecsElapsed() / 1e6);
         buildCpu.push_back((bench::threadCpuSeconds() - cpu) * 1e3);
         pageSize = page.size();
         timer.restart();
-        const QString file = illustration::previewFilePath(storyPath, QString());
-        if (!illustration::writePreviewFile(file, story, caret, tagLength, style)) {
+        const QString file = brindleton::previewFilePath(storyPath, QString());
+        if (!brindleton::writePreviewFile(file, story, caret, tagLength, style)) {
             std::fprintf(stderr, "cannot write the preview\n");
             return 1;
         }
@@ -201,7 +201,7 @@ int main(int argc, char **argv) {
         QDir().mkpath(out);
         timer.restart();
         const double cpu = bench::threadCpuSeconds();
-        const auto r = illustration::exportStory(out + "/story.html", story, style, library, all);
+        const auto r = brindleton::exportStory(out + "/story.html", story, style, library, all);
         const double ms = timer.nsecsElapsed() / 1e6;
         const double cpuMs = (bench::threadCpuSeconds() - cpu) * 1e3;
         const int checked = checkCopies(library, out + "/actors/");

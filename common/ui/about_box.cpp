@@ -168,15 +168,15 @@ AboutBoxTexts AboutBoxTexts::forProgram(const QString &program) {
     t.product = program;
     if (program == u"Marlowick" || program == u"Dalvenne") {
         t.product = QStringLiteral("Hethercombe");
-        t.label2 = program;
-        t.label2Pos = QPoint(111, 56);
+        t.secondLine = program;
+        t.secondLinePos = QPoint(111, 56);
     } else if (program == u"Tovarle") {
         t.version = QStringLiteral("Версия 1.1");
     } else if (program == u"Orbelline") {
-        t.label2 = QStringLiteral("Входит в группу программ");
-        t.label2Pos = QPoint(111, 69);
-        t.label3 = QStringLiteral("\"Hethercombe\"");
-        t.label3Pos = QPoint(111, 94);
+        t.secondLine = QStringLiteral("Входит в группу программ");
+        t.secondLinePos = QPoint(111, 69);
+        t.thirdLine = QStringLiteral("\"Hethercombe\"");
+        t.thirdLinePos = QPoint(111, 94);
         t.pageId = 56;
     } else if (program == u"Quenmoor") {
         t.pageId = 64;
@@ -184,70 +184,70 @@ AboutBoxTexts AboutBoxTexts::forProgram(const QString &program) {
     return t;
 }
 
-TAboutBox::TAboutBox(const AboutBoxTexts &texts, QWidget *parent)
+AboutBox::AboutBox(const AboutBoxTexts &texts, QWidget *parent)
     : QDialog(parent), texts_(texts) {
     setWindowTitle(QStringLiteral("О программе"));
     setFixedSize(301, 242);
 
-    Panel1 = new QFrame(this);
-    Panel1->setGeometry(8, 8, 281, 195);
-    Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    Panel1->setLineWidth(1);
-    auto *innerBevel = new QFrame(Panel1);
+    panel = new QFrame(this);
+    panel->setGeometry(8, 8, 281, 195);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    panel->setLineWidth(1);
+    auto *innerBevel = new QFrame(panel);
     innerBevel->setGeometry(1, 1, 279, 193);
     innerBevel->setFrameStyle(QFrame::Panel | QFrame::Raised);
     innerBevel->setLineWidth(1);
     innerBevel->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    QLabel **images[] = {&Image1, &Image2, &Image3, &Image4, &Image5,
-                         &Image6, &Image7, &Image8, &Image9};
+    QLabel **images[] = {&lookingUpLeft, &lookingUp, &lookingUpRight, &lookingLeft, &lookingAhead,
+                         &lookingRight, &lookingDownLeft, &lookingDown, &lookingDownRight};
     for (int n = 0; n < 9; ++n) {
-        QLabel *picture = new QLabel(Panel1);
+        QLabel *picture = new QLabel(panel);
         picture->setGeometry(5, 16, kPortraitSize, kPortraitSize);
         picture->setPixmap(drawPortrait(n % 3 - 1, n / 3 - 1));
         picture->hide();
         *images[n] = picture;
     }
 
-    ProductName = panelLabel(texts.product, Panel1, QPoint(110, 21), true);
-    if (!texts.label2.isEmpty()) Label2 = panelLabel(texts.label2, Panel1, texts.label2Pos, true);
-    Version = panelLabel(texts.version, Panel1, QPoint(111, 91), true);
-    if (!texts.label3.isEmpty()) {
-        Label3 = panelLabel(texts.label3, Panel1, texts.label3Pos, true);
+    productName = panelLabel(texts.product, panel, QPoint(110, 21), true);
+    if (!texts.secondLine.isEmpty()) secondLine = panelLabel(texts.secondLine, panel, texts.secondLinePos, true);
+    version = panelLabel(texts.version, panel, QPoint(111, 91), true);
+    if (!texts.thirdLine.isEmpty()) {
+        thirdLine = panelLabel(texts.thirdLine, panel, texts.thirdLinePos, true);
         // The version line gives way to a third label drawn over it.
-        if (Label3->geometry().intersects(Version->geometry()))
-            Version->move(Version->x(), Label3->geometry().bottom() + 4);
+        if (thirdLine->geometry().intersects(version->geometry()))
+            version->move(version->x(), thirdLine->geometry().bottom() + 4);
     }
 
-    MakerLabel = panelLabel(QStringLiteral("Мастерская Hethercombe, Россия"), Panel1, QPoint(5, 130),
+    makerLabel = panelLabel(QStringLiteral("Мастерская Hethercombe, Россия"), panel, QPoint(5, 130),
                             false);
 
-    Comments = new QLabel(Panel1);
-    Comments->setGeometry(5, 149, 271, 40);
-    Comments->setWordWrap(true);
-    Comments->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Comments->setCursor(Qt::PointingHandCursor);
+    siteLink = new QLabel(panel);
+    siteLink->setGeometry(5, 149, 271, 40);
+    siteLink->setWordWrap(true);
+    siteLink->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    siteLink->setCursor(Qt::PointingHandCursor);
     const QUrl url = productUrl();
-    Comments->setText(url.isEmpty() ? QString() : url.adjusted(QUrl::RemovePath | QUrl::RemoveQuery).toString());
-    QPalette linkPalette = Comments->palette();
+    siteLink->setText(url.isEmpty() ? QString() : url.adjusted(QUrl::RemovePath | QUrl::RemoveQuery).toString());
+    QPalette linkPalette = siteLink->palette();
     linkPalette.setColor(QPalette::WindowText, linkPalette.color(QPalette::Link));
-    Comments->setPalette(linkPalette);
-    QFont linkFont = Comments->font();
+    siteLink->setPalette(linkPalette);
+    QFont linkFont = siteLink->font();
     linkFont.setUnderline(true);
-    Comments->setFont(linkFont);
-    Comments->installEventFilter(this);
+    siteLink->setFont(linkFont);
+    siteLink->installEventFilter(this);
 
-    OKButton = new QPushButton(QStringLiteral("OK"), this);
-    OKButton->setGeometry(113, 210, 75, 25);
-    OKButton->setDefault(true);
-    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+    okButton = new QPushButton(QStringLiteral("OK"), this);
+    okButton->setGeometry(113, 210, 75, 25);
+    okButton->setDefault(true);
+    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
 
-    Timer1 = new QTimer(this);
-    Timer1->setInterval(kTickMs);
-    connect(Timer1, &QTimer::timeout, this, &TAboutBox::Timer1Timer);
+    eyeTimer = new QTimer(this);
+    eyeTimer->setInterval(kTickMs);
+    connect(eyeTimer, &QTimer::timeout, this, &AboutBox::followPointer);
 }
 
-int TAboutBox::pictureFor(QPoint pointer, const QRect &reference) {
+int AboutBox::pictureFor(QPoint pointer, const QRect &reference) {
     const int left = reference.x(), right = reference.x() + reference.width();
     const int top = reference.y(), bottom = reference.y() + reference.height();
     const int column = pointer.x() < left ? 0 : pointer.x() < right ? 1 : 2;
@@ -255,7 +255,7 @@ int TAboutBox::pictureFor(QPoint pointer, const QRect &reference) {
     return 1 + row * 3 + column;
 }
 
-QUrl TAboutBox::productUrl() const {
+QUrl AboutBox::productUrl() const {
     const QString host = siteHost();
     if (host.isEmpty()) return {};
     const QUrl url(host + QStringLiteral("/product.php?id=") + QString::number(texts_.pageId),
@@ -266,54 +266,54 @@ QUrl TAboutBox::productUrl() const {
     return url;
 }
 
-int TAboutBox::visibleImage() const {
+int AboutBox::visibleImage() const {
     for (int n = 1; n <= 9; ++n)
         if (!image(n)->isHidden()) return n;
     return 0;
 }
 
-void TAboutBox::setPointerSource(std::function<QPoint()> source) {
+void AboutBox::setPointerSource(std::function<QPoint()> source) {
     pointerSource_ = std::move(source);
 }
 
-void TAboutBox::CommentsClick() {
+void AboutBox::openProductPage() {
     const QUrl url = productUrl();
     if (url.isEmpty()) return;
     // Whether the desktop could open it is not our concern: no message.
     platform::openWebAddress(url.toString());
 }
 
-void TAboutBox::Timer1Timer() {
+void AboutBox::followPointer() {
     const QPoint pointer = pointerSource_ ? pointerSource_() : QCursor::pos();
     const QPoint corner = frameGeometry().topLeft();
-    const QRect reference(corner.x() + Image1->x(), corner.y() + Image1->y(), Image1->width(),
-                          Image1->height());
+    const QRect reference(corner.x() + lookingUpLeft->x(), corner.y() + lookingUpLeft->y(), lookingUpLeft->width(),
+                          lookingUpLeft->height());
     const int shown = pictureFor(pointer, reference);
     for (int n = 1; n <= 9; ++n) image(n)->setVisible(n == shown);
 }
 
-QLabel *TAboutBox::image(int n) const {
-    QLabel *const images[] = {Image1, Image2, Image3, Image4, Image5,
-                              Image6, Image7, Image8, Image9};
+QLabel *AboutBox::image(int n) const {
+    QLabel *const images[] = {lookingUpLeft, lookingUp, lookingUpRight, lookingLeft, lookingAhead,
+                              lookingRight, lookingDownLeft, lookingDown, lookingDownRight};
     return images[n - 1];
 }
 
-void TAboutBox::showEvent(QShowEvent *event) {
+void AboutBox::showEvent(QShowEvent *event) {
     QDialog::showEvent(event);
-    Timer1Timer();
-    Timer1->start();
+    followPointer();
+    eyeTimer->start();
 }
 
-void TAboutBox::hideEvent(QHideEvent *event) {
-    Timer1->stop();
+void AboutBox::hideEvent(QHideEvent *event) {
+    eyeTimer->stop();
     QDialog::hideEvent(event);
 }
 
-bool TAboutBox::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == Comments && event->type() == QEvent::MouseButtonRelease &&
+bool AboutBox::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == siteLink && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton &&
-        Comments->rect().contains(static_cast<QMouseEvent *>(event)->position().toPoint())) {
-        CommentsClick();
+        siteLink->rect().contains(static_cast<QMouseEvent *>(event)->position().toPoint())) {
+        openProductPage();
         return true;
     }
     return QDialog::eventFilter(watched, event);

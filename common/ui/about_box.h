@@ -15,15 +15,15 @@ class QTimer;
 namespace common {
 
 // What one program's About box says: the texts of the form and the page of
-// the maker's web site its link opens. Label2 and Label3 are left out when
-// their text is empty.
+// the maker's web site its link opens. The second and third lines are left
+// out when their text is empty.
 struct AboutBoxTexts {
     QString product;
     QString version = QStringLiteral("Версия 1.0");
-    QString label2;
-    QPoint label2Pos;
-    QString label3;
-    QPoint label3Pos;
+    QString secondLine;
+    QPoint secondLinePos;
+    QString thirdLine;
+    QPoint thirdLinePos;
     int pageId = 67;
 
     // The texts of the suite's programs by program name ("Marlowick",
@@ -41,16 +41,16 @@ struct AboutBoxTexts {
 // the click does nothing, and a failure to open shows no message.
 //
 // Every 100 ms while the box is visible, and at once when it is shown, exactly
-// one of Image1..Image9 (looking up-left, up, up-right, left, ahead, right,
-// down-left, down, down-right) is made visible, chosen by pictureFor() with the
-// pointer and the reference rectangle: the window's outer top-left corner
-// moved by Image1's position inside the panel, 100 x 100. The rectangle thus
-// lies a little up and to the left of the picture itself. Under Wayland the
+// one of the nine portraits (looking up-left, up, up-right, left, ahead,
+// right, down-left, down, down-right) is made visible, chosen by pictureFor()
+// with the pointer and the reference rectangle: the window's outer top-left
+// corner moved by the portraits' position inside the panel, 100 x 100. The
+// rectangle thus lies a little up and to the left of the picture itself. Under Wayland the
 // global pointer position is not available and the eyes stay put.
-class TAboutBox : public QDialog {
+class AboutBox : public QDialog {
     Q_OBJECT
 public:
-    explicit TAboutBox(const AboutBoxTexts &texts, QWidget *parent = nullptr);
+    explicit AboutBox(const AboutBoxTexts &texts, QWidget *parent = nullptr);
 
     // The picture (1..9, row-major: above/level/below x left/middle/right)
     // for a pointer and a reference rectangle. x == left counts as the middle
@@ -66,19 +66,21 @@ public:
     // another); an empty function restores the real pointer.
     void setPointerSource(std::function<QPoint()> source);
 
-    void CommentsClick();
-    void Timer1Timer();
+    void openProductPage();
+    void followPointer();
 
-    QFrame *Panel1;
-    QLabel *ProductName;
-    QLabel *Version;
-    QLabel *MakerLabel;
-    QLabel *Comments;
-    QLabel *Image1, *Image2, *Image3, *Image4, *Image5, *Image6, *Image7, *Image8, *Image9;
-    QLabel *Label2 = nullptr;
-    QLabel *Label3 = nullptr;
-    QPushButton *OKButton;
-    QTimer *Timer1;
+    QFrame *panel;
+    QLabel *productName;
+    QLabel *version;
+    QLabel *makerLabel;
+    QLabel *siteLink;
+    QLabel *lookingUpLeft, *lookingUp, *lookingUpRight;
+    QLabel *lookingLeft, *lookingAhead, *lookingRight;
+    QLabel *lookingDownLeft, *lookingDown, *lookingDownRight;
+    QLabel *secondLine = nullptr;
+    QLabel *thirdLine = nullptr;
+    QPushButton *okButton;
+    QTimer *eyeTimer;
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -21,7 +21,7 @@ int main(int argc, char *argv[]) {
         QFile::remove(path);
     }
     QString error;
-    if (!collection::createEmptyCollection(path, &error)) {
+    if (!dalvenne::createEmptyCollection(path, &error)) {
         std::fprintf(stderr, "make_empty_collection: %s\n", qPrintable(error));
         return 1;
     }

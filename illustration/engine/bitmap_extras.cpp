@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstring>
 
-namespace illustration {
+namespace brindleton {
 
 namespace {
 
@@ -363,4 +363,4 @@ PixelMatrix matrixFromBitmap(const QImage &picture) {
     return m;
 }
 
-}  // namespace illustration
+}  // namespace brindleton

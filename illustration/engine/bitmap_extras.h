@@ -14,7 +14,7 @@
 // said). A colour value is 0x00BBGGRR (red in the low byte); filled pixels
 // get blue in byte 0, green in byte 1, red in byte 2. Pictures are 24-bit
 // (Format_BGR888) as in bitmap_ops.h.
-namespace illustration {
+namespace brindleton {
 
 using PixelMatrix = std::vector<std::uint8_t>;
 
@@ -114,4 +114,4 @@ void bitmapFromMatrix(QImage &picture, const PixelMatrix &matrix, int w, int h, 
 // The picture's rows (24-bit, width × 3 bytes each) one after another.
 PixelMatrix matrixFromBitmap(const QImage &picture);
 
-}  // namespace illustration
+}  // namespace brindleton

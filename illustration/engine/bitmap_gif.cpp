@@ -6,7 +6,7 @@
 
 #include <vector>
 
-namespace illustration {
+namespace brindleton {
 
 namespace {
 
@@ -148,4 +148,4 @@ bool encodeGif(const QImage &picture, bool transparency, QByteArray &bytes) {
     return true;
 }
 
-}  // namespace illustration
+}  // namespace brindleton

@@ -2,7 +2,7 @@
 #include <QByteArray>
 #include <QImage>
 
-namespace illustration {
+namespace brindleton {
 
 // A one-frame GIF of the picture, written with giflib (Qt only reads GIF).
 // The colours are kept exactly when there are at most 255 of them, else
@@ -11,4 +11,4 @@ namespace illustration {
 // drawn opaque; without it, the GIF has no transparent colour.
 bool encodeGif(const QImage &picture, bool transparency, QByteArray &bytes);
 
-}  // namespace illustration
+}  // namespace brindleton

@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace illustration {
+namespace brindleton {
 
 namespace {
 
@@ -254,4 +254,4 @@ void mirrorTopBottom(const QImage &source, QImage &target) {
     target = out;
 }
 
-}  // namespace illustration
+}  // namespace brindleton

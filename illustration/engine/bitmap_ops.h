@@ -13,9 +13,9 @@
 //
 // Making a grid thumbnail (the aspect ratio is deliberately not kept):
 //   QImage picture;
-//   if (illustration::readBitmap(picture, path))
-//       thumb = illustration::scaledNearest(picture, pictureSize, pictureSize);
-namespace illustration {
+//   if (brindleton::readBitmap(picture, path))
+//       thumb = brindleton::scaledNearest(picture, pictureSize, pictureSize);
+namespace brindleton {
 
 // The picture as 24-bit (Format_BGR888); a null image stays null.
 QImage to24Bit(const QImage &image);
@@ -83,4 +83,4 @@ void mirrorTopBottom(const QImage &source, QImage &target);
 // target = the source as a 24-bit copy of the same size.
 void copyBitmap(const QImage &source, QImage &target);
 
-}  // namespace illustration
+}  // namespace brindleton

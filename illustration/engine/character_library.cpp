@@ -7,7 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-namespace illustration {
+namespace brindleton {
 
 namespace {
 
@@ -133,4 +133,4 @@ QList<CaptionLine> layoutCaption(const QString &text, int left, int top, int rig
     return out;
 }
 
-}  // namespace illustration
+}  // namespace brindleton

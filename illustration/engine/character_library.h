@@ -5,7 +5,7 @@
 
 #include <functional>
 
-namespace illustration {
+namespace brindleton {
 
 // The picture library of a story: a folder "actors" beside the text with one
 // sub-folder per character holding that character's pictures (.jpg, .jpeg,
@@ -94,4 +94,4 @@ struct CaptionLine {
 QList<CaptionLine> layoutCaption(const QString &text, int left, int top, int right, int lineHeight,
                                  int maxLines, const std::function<int(const QString &)> &textWidth);
 
-}  // namespace illustration
+}  // namespace brindleton

@@ -13,7 +13,7 @@
 #include "platform/paths.h"
 #include "platform/text_case.h"
 
-namespace illustration {
+namespace brindleton {
 
 namespace {
 
@@ -284,4 +284,4 @@ ExportResult exportStory(const QString &pageFile, const QString &storyText,
     return result;
 }
 
-}  // namespace illustration
+}  // namespace brindleton

@@ -3,7 +3,7 @@
 #include <QColor>
 #include <QString>
 
-namespace illustration {
+namespace brindleton {
 
 struct BrindletonSettings;
 struct PageFont;
@@ -16,16 +16,16 @@ struct PageFont;
 //
 // Preview (the window, after "Обновить", an insertion, undo, redo...):
 //
-//   const QString file = illustration::previewFilePath(state.openedTextPath, state.tempFolder);
+//   const QString file = brindleton::previewFilePath(state.openedTextPath, state.tempFolder);
 //   QString error;
-//   if (illustration::writePreviewFile(file, memo.text(), memo.selectionStart(),
+//   if (brindleton::writePreviewFile(file, memo.text(), memo.selectionStart(),
 //                                      state.lastTag.size(), style, &error))
-//       preview->showFile(file, illustration::kPreviewAnchor);  // JavaScript off
+//       preview->showFile(file, brindleton::kPreviewAnchor);  // JavaScript off
 //
 // Export (menu "Экспорт в HTML"):
 //
-//   const QString page = illustration::exportFileName(chosenName);
-//   const auto r = illustration::exportStory(page, memo.text(), style, state.picturePath,
+//   const QString page = brindleton::exportFileName(chosenName);
+//   const auto r = brindleton::exportStory(page, memo.text(), style, state.picturePath,
 //                                            settings.copyImages == 1);
 //   if (!r.message.isEmpty()) platform::showMessage(r.message);
 //   if (r.pageWritten && r.libraryReady) platform::openLocalPath(page);
@@ -143,4 +143,4 @@ struct ExportResult {
 ExportResult exportStory(const QString &pageFile, const QString &storyText,
                          const PageStyle &style, const QString &picturePath, bool copyAll);
 
-}  // namespace illustration
+}  // namespace brindleton

@@ -12,7 +12,7 @@
 
 namespace fs = std::filesystem;
 
-namespace illustration {
+namespace brindleton {
 
 namespace {
 
@@ -235,4 +235,4 @@ LibraryOutcome renamePicture(const QString &libraryFolder, const QString &pictur
     return {true, {}};
 }
 
-}  // namespace illustration
+}  // namespace brindleton

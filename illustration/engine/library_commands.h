@@ -15,10 +15,10 @@
 // Deletes are permanent and never follow symlinks; copies never copy a folder
 // into itself or its own subtree, and never copy a file onto itself.
 //
-//   LibraryOutcome r = illustration::createCharacter(folder, "Ann");
+//   LibraryOutcome r = brindleton::createCharacter(folder, "Ann");
 //   if (!r.message.isEmpty()) platform::showInformation(r.message);
 //   if (r.done) reloadCharacters();
-namespace illustration {
+namespace brindleton {
 
 // Texts shown by the commands.
 namespace library_text {
@@ -102,4 +102,4 @@ QString pictureBaseName(const QString &picturePath);
 LibraryOutcome renamePicture(const QString &libraryFolder, const QString &picturePath,
                              const QString &newName);
 
-}  // namespace illustration
+}  // namespace brindleton

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace illustration {
+namespace brindleton {
 
 QString pictureTypeExtension(PictureType type) {
     switch (type) {
@@ -147,13 +147,13 @@ void EditedPicture::rotate(int angle) {
 void EditedPicture::mirrorTopBottom() {
     undo_.push(picture_);
     const QImage source = picture_;
-    illustration::mirrorTopBottom(source, picture_);
+    brindleton::mirrorTopBottom(source, picture_);
 }
 
 void EditedPicture::mirrorLeftRight() {
     undo_.push(picture_);
     const QImage source = picture_;
-    illustration::mirrorLeftRight(source, picture_);
+    brindleton::mirrorLeftRight(source, picture_);
 }
 
 bool EditedPicture::cropByFrame(const QRect &frame, const QSize &area) {
@@ -195,4 +195,4 @@ SaveResult EditedPicture::saveThumbnail(const ThumbnailRequest &request) {
     return result;
 }
 
-}  // namespace illustration
+}  // namespace brindleton

@@ -10,13 +10,13 @@
 // ten-step undo, cropping by a frame drawn over the displayed picture, and
 // saving the square thumbnail into a character's folder.
 //
-//   illustration::EditedPicture pic;                 // 100 × 100 white at first
+//   brindleton::EditedPicture pic;                 // 100 × 100 white at first
 //   pic.setPicture(clipboardImage);                  // 24-bit, undo cleared
 //   pic.rotate(90);                                  // one undo step
 //   pic.cropByFrame(QRect(100, 150, 200, 100), QSize(400, 400));
 //   ThumbnailRequest req{libraryFolder, "Ann", "ann1", PictureType::Png, 100, true, Qt::white};
 //   SaveResult r = pic.saveThumbnail(req);          // actors/Ann/ann1.png
-namespace illustration {
+namespace brindleton {
 
 enum class PictureType { Jpg, Png, Gif };
 
@@ -136,4 +136,4 @@ private:
     CropArea lastCrop_;
 };
 
-}  // namespace illustration
+}  // namespace brindleton

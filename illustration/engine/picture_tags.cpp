@@ -6,7 +6,7 @@
 
 #include "common/folders.h"
 
-namespace illustration {
+namespace brindleton {
 
 namespace {
 
@@ -259,4 +259,4 @@ FunctionKeyDecision decideFunctionKey(int functionKey, bool ctrl, bool shift, in
     return {};
 }
 
-}  // namespace illustration
+}  // namespace brindleton

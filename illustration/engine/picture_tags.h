@@ -4,7 +4,7 @@
 
 #include <optional>
 
-namespace illustration {
+namespace brindleton {
 
 // Picture tag lines in the story text, and the caret moves between lines,
 // dialogue phrases and tags. Everything here is a plain function over the
@@ -29,7 +29,7 @@ QString pictureTagSource(const QString &characterName, const QString &picture,
 
 // Both at once, as the grids' double clicks and the Ctrl/Shift+F keys need it:
 //
-//   const QString tag = illustration::pictureTagLineFor(
+//   const QString tag = brindleton::pictureTagLineFor(
 //       state.actors[i], state.lastActorPicture[i], state.picturePath);
 QString pictureTagLineFor(const QString &characterName, const QString &picture,
                           const QString &picturePath);
@@ -104,7 +104,7 @@ enum class NavigationCommand {
 // The selection a command moves to from selectionStart, or nothing when there
 // is no target (the window then beeps and leaves the caret):
 //
-//   const auto to = illustration::navigate(NavigationCommand::NextPhrase,
+//   const auto to = brindleton::navigate(NavigationCommand::NextPhrase,
 //                                          memo.text(), memo.selectionStart());
 //   if (!to) { platform::beep(...); return; }
 //   memo.select(to->start, to->length); memo.setFocus(); state.lineNum = to->line;
@@ -143,4 +143,4 @@ struct FunctionKeyDecision {
 FunctionKeyDecision decideFunctionKey(int functionKey, bool ctrl, bool shift,
                                       int characterCount, int pictureCount);
 
-}  // namespace illustration
+}  // namespace brindleton

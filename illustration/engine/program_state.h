@@ -5,7 +5,7 @@
 #include "illustration/engine/settings.h"
 #include "illustration/engine/undo_history.h"
 
-namespace illustration {
+namespace brindleton {
 
 // Everything Brindleton keeps while it runs: one object, made by main() and
 // handed to the windows that need it.
@@ -36,4 +36,4 @@ struct BrindletonState {
     bool settingsLoaded = false;
 };
 
-}  // namespace illustration
+}  // namespace brindleton

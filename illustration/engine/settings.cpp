@@ -4,7 +4,7 @@
 
 #include <QFileInfo>
 
-namespace illustration {
+namespace brindleton {
 
 namespace {
 
@@ -84,4 +84,4 @@ bool writeSettingsFile(const QString &path, const BrindletonSettings &settings, 
     return false;
 }
 
-}  // namespace illustration
+}  // namespace brindleton

@@ -6,7 +6,7 @@ namespace platform {
 class IniFile;
 }
 
-namespace illustration {
+namespace brindleton {
 
 // Brindleton's settings as the settings dialog shows them. The page values
 // are kept as the text of their fields, because the page carries them as
@@ -68,4 +68,4 @@ bool writeSettingsFile(const QString &path, const BrindletonSettings &settings,
 void readSettings(const platform::IniFile &ini, BrindletonSettings &settings);
 void writeSettings(platform::IniFile &ini, const BrindletonSettings &settings);
 
-}  // namespace illustration
+}  // namespace brindleton

@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-namespace illustration {
+namespace brindleton {
 
 QString readStoryFile(const QString &path, bool repairBreaks) {
     common::ReadTextFile reader;
@@ -88,4 +88,4 @@ StatusTexts initialStatusTexts() {
     return s;
 }
 
-}  // namespace illustration
+}  // namespace brindleton

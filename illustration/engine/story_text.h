@@ -2,7 +2,7 @@
 #include <QByteArray>
 #include <QString>
 
-namespace illustration {
+namespace brindleton {
 
 // The story text as the editor holds it: CR LF line breaks, positions counting
 // a break as two characters.
@@ -46,4 +46,4 @@ StatusTexts initialStatusTexts();
 // Number of places where "<actor" starts, in any letter case.
 int pictureTagCount(const QString &text);
 
-}  // namespace illustration
+}  // namespace brindleton

@@ -11,7 +11,7 @@
 
 #include <algorithm>
 
-namespace illustration {
+namespace brindleton {
 
 ThumbnailCache::ThumbnailCache(QObject *parent) : ThumbnailCache(&ThumbnailCache::makeThumbnail, parent) {}
 
@@ -88,4 +88,4 @@ void ThumbnailCache::clear() {
     pending_.clear();
 }
 
-}  // namespace illustration
+}  // namespace brindleton

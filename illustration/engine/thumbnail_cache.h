@@ -9,7 +9,7 @@
 
 #include <functional>
 
-namespace illustration {
+namespace brindleton {
 
 // Grid thumbnails, decoded once and kept. A thumbnail is known by the
 // picture's path, its modification time, its size in bytes and the side it
@@ -76,4 +76,4 @@ private:
     bool signalQueued_ = false;
 };
 
-}  // namespace illustration
+}  // namespace brindleton

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace illustration {
+namespace brindleton {
 
 void UndoHistory::reset(const QString &text) {
     current_ = text;
@@ -71,4 +71,4 @@ QString UndoHistory::get(int k) const {
     return stateAt(std::clamp(k, 0, position_));
 }
 
-}  // namespace illustration
+}  // namespace brindleton

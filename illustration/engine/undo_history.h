@@ -4,7 +4,7 @@
 #include <array>
 #include <optional>
 
-namespace illustration {
+namespace brindleton {
 
 // The story's own history of bulk changes (tag insertions, cut, paste), kept
 // as differences: state k is base() with entries 0..k-1 applied, where
@@ -74,4 +74,4 @@ private:
     int top_ = 0;
 };
 
-}  // namespace illustration
+}  // namespace brindleton

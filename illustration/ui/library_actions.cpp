@@ -9,7 +9,7 @@
 #include <QDialog>
 #include <QLineEdit>
 
-namespace illustration {
+namespace brindleton {
 
 LibraryActions::LibraryActions(QWidget *window, Refresh refresh, int pictureSize)
     : QObject(window),
@@ -20,20 +20,20 @@ LibraryActions::LibraryActions(QWidget *window, Refresh refresh, int pictureSize
       renamePicture_(new RenameDialog(renamePictureCaption, window)),
       editor_(new PictureEditor(window, pictureSize)) {
     newCharacter_->setConfirmHandler([this](const QString &name) {
-        const LibraryOutcome r = illustration::createCharacter(libraryFolder_, name);
+        const LibraryOutcome r = brindleton::createCharacter(libraryFolder_, name);
         if (!r.message.isEmpty()) tell(r.message);
         if (r.done && refresh_.characters) refresh_.characters();
         return r.done;
     });
     renameCharacter_->setConfirmHandler([this](const QString &newName) {
         const LibraryOutcome r =
-            illustration::renameCharacter(libraryFolder_, characterName_, newName);
+            brindleton::renameCharacter(libraryFolder_, characterName_, newName);
         if (!r.message.isEmpty()) tell(r.message);
         if (r.done && refresh_.characters) refresh_.characters();
         return r.done;
     });
     renamePicture_->setConfirmHandler([this](const QString &newName) {
-        const LibraryOutcome r = illustration::renamePicture(libraryFolder_, picturePath_, newName);
+        const LibraryOutcome r = brindleton::renamePicture(libraryFolder_, picturePath_, newName);
         if (!r.message.isEmpty()) tell(r.message);
         if (r.done && refresh_.pictures) refresh_.pictures();
         return r.done;
@@ -93,7 +93,7 @@ void LibraryActions::deleteCharacter(const LibrarySelection &s) {
     if (!platform::askYesNo(window_, library_text::deleteCharacterCaption,
                             library_text::deleteCharacterQuestion, platform::MessageIcon::Question))
         return;
-    illustration::deleteCharacter(s.libraryFolder, s.characters.at(s.character));
+    brindleton::deleteCharacter(s.libraryFolder, s.characters.at(s.character));
     if (refresh_.characters) refresh_.characters();
 }
 
@@ -109,14 +109,14 @@ void LibraryActions::exportCharacter(const LibrarySelection &s) {
     if (!haveCharacter(s) || s.libraryFolder.isEmpty()) return;
     const QString target = platform::chooseFolder(window_);
     if (target.isEmpty()) return;
-    illustration::exportCharacter(s.libraryFolder, s.characters.at(s.character), target);
+    brindleton::exportCharacter(s.libraryFolder, s.characters.at(s.character), target);
 }
 
 void LibraryActions::importCharacter(const LibrarySelection &s) {
     if (!needText(s)) return;
     const QString source = platform::chooseFolder(window_);
     if (source.isEmpty()) return;
-    illustration::importCharacter(s.libraryFolder, source);
+    brindleton::importCharacter(s.libraryFolder, source);
     if (refresh_.characters) refresh_.characters();
 }
 
@@ -124,14 +124,14 @@ void LibraryActions::exportLibrary(const LibrarySelection &s) {
     if (!needText(s)) return;
     const QString target = platform::chooseFolder(window_);
     if (target.isEmpty()) return;
-    tell(illustration::exportLibrary(s.libraryFolder, s.characters, target).message);
+    tell(brindleton::exportLibrary(s.libraryFolder, s.characters, target).message);
 }
 
 void LibraryActions::importLibrary(const LibrarySelection &s) {
     if (!needText(s)) return;
     const QString source = platform::chooseFolder(window_);
     if (source.isEmpty()) return;
-    const LibraryOutcome r = illustration::importLibrary(s.libraryFolder, source);
+    const LibraryOutcome r = brindleton::importLibrary(s.libraryFolder, source);
     if (r.done && refresh_.characters) refresh_.characters();
     tell(r.message);
 }
@@ -162,7 +162,7 @@ void LibraryActions::deletePicture(const LibrarySelection &s) {
     if (!platform::askYesNo(window_, library_text::deletePictureCaption,
                             library_text::deletePictureQuestion, platform::MessageIcon::Question))
         return;
-    illustration::deletePicture(s.libraryFolder, s.pictures.at(s.picture));
+    brindleton::deletePicture(s.libraryFolder, s.pictures.at(s.picture));
     if (refresh_.pictures) refresh_.pictures();
 }
 
@@ -173,7 +173,7 @@ void LibraryActions::importPictures(const LibrarySelection &s) {
     request.filter = importFilter();
     const platform::FileDialogResult result = platform::runFileDialog(window_, request);
     if (!result.accepted) return;
-    illustration::importPictures(
+    brindleton::importPictures(
         s.libraryFolder, s.characters.at(s.character), result.files, [this](const QString &target) {
             return platform::askYesNo(window_, library_text::overwriteCaption,
                                       library_text::overwriteQuestionStart + target + QStringLiteral(" ?"),
@@ -186,7 +186,7 @@ void LibraryActions::exportPicture(const LibrarySelection &s) {
     if (!havePicture(s)) return;
     const QString target = platform::chooseFolder(window_);
     if (target.isEmpty()) return;
-    illustration::exportPicture(s.pictures.at(s.picture), target);
+    brindleton::exportPicture(s.pictures.at(s.picture), target);
 }
 
-}  // namespace illustration
+}  // namespace brindleton

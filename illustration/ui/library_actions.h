@@ -7,7 +7,7 @@
 
 class QWidget;
 
-namespace illustration {
+namespace brindleton {
 
 class NewCharacterDialog;
 class PictureEditor;
@@ -96,4 +96,4 @@ private:
     QString picturePath_;
 };
 
-}  // namespace illustration
+}  // namespace brindleton

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace illustration {
+namespace brindleton {
 
 namespace {
 
@@ -83,4 +83,4 @@ void RenameDialog::confirm() {
     if (!handler_ || handler_(newNameEdit_->text())) accept();
 }
 
-}  // namespace illustration
+}  // namespace brindleton

@@ -8,7 +8,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace illustration {
+namespace brindleton {
 
 // The small name dialogs of the character and picture commands. Each is made
 // once and reused: the edits keep their text between uses. The confirm button
@@ -70,4 +70,4 @@ inline const QString newCharacterCaption = QStringLiteral("Создание пе
 inline const QString renameCharacterCaption = QStringLiteral("Переименование персонажа");
 inline const QString renamePictureCaption = QStringLiteral("Переименование изображения");
 
-}  // namespace illustration
+}  // namespace brindleton

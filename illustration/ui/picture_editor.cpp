@@ -24,7 +24,7 @@
 
 #include <algorithm>
 
-namespace illustration {
+namespace brindleton {
 
 namespace {
 
@@ -365,4 +365,4 @@ bool PictureEditor::eventFilter(QObject *watched, QEvent *event) {
     return QDialog::eventFilter(watched, event);
 }
 
-}  // namespace illustration
+}  // namespace brindleton

@@ -19,7 +19,7 @@ class QMenuBar;
 class QRadioButton;
 class QPushButton;
 
-namespace illustration {
+namespace brindleton {
 
 // The picture shown fitted into the left part of the editor (aspect ratio
 // kept, centred), with the red dotted crop frame while the left button is
@@ -132,4 +132,4 @@ private:
     QCheckBox *roundBox_;
 };
 
-}  // namespace illustration
+}  // namespace brindleton

@@ -16,7 +16,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-namespace illustration {
+namespace brindleton {
 
 namespace {
 
@@ -280,4 +280,4 @@ void SettingsDialog::reject() {
     QDialog::reject();
 }
 
-}  // namespace illustration
+}  // namespace brindleton

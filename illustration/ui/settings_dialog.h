@@ -14,7 +14,7 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 
-namespace illustration {
+namespace brindleton {
 
 // "Настройки": the four tabs of Brindleton's settings over the settings and
 // the page font it is given. Every change is written into them at once, so
@@ -95,4 +95,4 @@ private:
     QPushButton *cancelButton_;
 };
 
-}  // namespace illustration
+}  // namespace brindleton

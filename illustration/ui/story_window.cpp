@@ -40,7 +40,7 @@
 
 #include <exception>
 
-namespace illustration {
+namespace brindleton {
 
 namespace {
 
@@ -532,7 +532,7 @@ void StoryWindow::replaceEverywhere() {
 // ---------------------------------------------------------------- navigation and tags
 
 void StoryWindow::navigate(NavigationCommand command) {
-    const std::optional<LineSelection> to = illustration::navigate(command, editorText(), memo_.selectionStart());
+    const std::optional<LineSelection> to = brindleton::navigate(command, editorText(), memo_.selectionStart());
     if (!to) {
         platform::beep(platform::BeepKind::Exclamation);
         return;
@@ -546,7 +546,7 @@ void StoryWindow::insertTagLine(const QString &tagLine) {
     TagInsertOptions options;
     options.emptyLineBefore = state_.settings.emptyLineBefore;
     options.emptyLineAfter = state_.settings.emptyLineAfter;
-    const TagInsertion r = illustration::insertTagLine(editorText(), memo_.selectionStart(), tagLine, options);
+    const TagInsertion r = brindleton::insertTagLine(editorText(), memo_.selectionStart(), tagLine, options);
     state_.lastTag = r.storedTag;
     state_.caretLine = r.lineNum;
     memo_.select(r.editStart, r.editRemoved);
@@ -770,4 +770,4 @@ void StoryWindow::closeEvent(QCloseEvent *event) {
     event->accept();
 }
 
-}  // namespace illustration
+}  // namespace brindleton

@@ -21,7 +21,7 @@ class ReplaceDialog;
 class WebPageView;
 }  // namespace platform
 
-namespace illustration {
+namespace brindleton {
 
 class LibraryActions;
 class SettingsDialog;
@@ -177,4 +177,4 @@ private:
     int statusCaret_ = -1;
 };
 
-}  // namespace illustration
+}  // namespace brindleton

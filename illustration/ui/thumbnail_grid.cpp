@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-namespace illustration {
+namespace brindleton {
 
 namespace {
 
@@ -223,4 +223,4 @@ void ThumbnailGrid::keyPressEvent(QKeyEvent *event) {
     emit cellChosen(currentIndex());
 }
 
-}  // namespace illustration
+}  // namespace brindleton

@@ -8,7 +8,7 @@
 
 class QPainter;
 
-namespace illustration {
+namespace brindleton {
 
 class ThumbnailCache;
 
@@ -92,4 +92,4 @@ private:
     int currentRow_ = 0;
 };
 
-}  // namespace illustration
+}  // namespace brindleton

@@ -4,7 +4,7 @@
 
 #include <QFile>
 
-namespace collection {
+namespace dalvenne {
 
 QStringList loadListFile(const QString &path) {
     QFile file(path);
@@ -12,4 +12,4 @@ QStringList loadListFile(const QString &path) {
     return platform::splitLines(platform::decodeStringListBytes(file.readAll()));
 }
 
-}  // namespace collection
+}  // namespace dalvenne

@@ -4,7 +4,7 @@
 
 // The classification lists beside the program that fill the marking tab's
 // theme, type, quality and authors fields.
-namespace collection {
+namespace dalvenne {
 
 inline constexpr const char *kThemesFile = "teams.dat";
 inline constexpr const char *kTypesFile = "types.dat";
@@ -20,4 +20,4 @@ inline constexpr const char *kAuthorsFile = "authors.dat";
 //   EF BB BF "Природа\r\nБой\r\n\r\nАвария"  ->  "Природа", "Бой", "", "Авария"
 QStringList loadListFile(const QString &path);
 
-}  // namespace collection
+}  // namespace dalvenne

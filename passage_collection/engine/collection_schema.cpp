@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-namespace collection {
+namespace dalvenne {
 
 QString collectionSchema() {
     return QStringLiteral(
@@ -50,4 +50,4 @@ bool createEmptyCollection(const QString &absolutePath, QString *error) {
     return true;
 }
 
-}  // namespace collection
+}  // namespace dalvenne

@@ -4,7 +4,7 @@
 // The table "scenes" that holds the collection, as the collections this
 // program makes declare it. The program itself never creates a collection:
 // the empty one shipped beside it and the ones tests build come from here.
-namespace collection {
+namespace dalvenne {
 
 // The schema: the table with "id" an AUTOINCREMENT rowid alias (ids are
 // never reused, even after every row was deleted), TEXT columns for the nine
@@ -20,4 +20,4 @@ QString collectionSchema();
 // made; error tells why.
 bool createEmptyCollection(const QString &absolutePath, QString *error = nullptr);
 
-}  // namespace collection
+}  // namespace dalvenne

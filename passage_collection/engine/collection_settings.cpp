@@ -5,7 +5,7 @@
 
 #include <QFileInfo>
 
-namespace collection {
+namespace dalvenne {
 
 namespace {
 const QString kGlobal = QStringLiteral("GLOBAL");
@@ -44,4 +44,4 @@ bool writeSettings(const QString &folder, const CollectionSettings &settings) {
     return ini.save(path);
 }
 
-}  // namespace collection
+}  // namespace dalvenne

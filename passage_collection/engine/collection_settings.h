@@ -8,7 +8,7 @@
 //   DataBase=/home/me/Dalvenne.db
 //   [EDIT]
 //   DeleteMarkedText=1
-namespace collection {
+namespace dalvenne {
 
 struct CollectionSettings {
     QString databasePath;
@@ -29,4 +29,4 @@ CollectionSettings readSettings(const QString &folder);
 // creates the file when it is missing. False when it could not be written.
 bool writeSettings(const QString &folder, const CollectionSettings &settings);
 
-}  // namespace collection
+}  // namespace dalvenne

@@ -5,7 +5,7 @@
 #include "passage_collection/engine/collection_store.h"
 #include "platform/text_encodings.h"
 
-namespace collection {
+namespace dalvenne {
 
 // Everything Dalvenne keeps for one run, owned by main() and handed to the
 // window: the program's folder, the collection file and its connection, the
@@ -36,4 +36,4 @@ struct CollectionState {
     CollectionSettings settings() const { return {databasePath, deleteMarkedText}; }
 };
 
-}  // namespace collection
+}  // namespace dalvenne

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-namespace collection {
+namespace dalvenne {
 
 namespace {
 
@@ -388,4 +388,4 @@ ImportResult CollectionStore::importFrom(const QString &sourcePath, const Progre
     return result;
 }
 
-}  // namespace collection
+}  // namespace dalvenne

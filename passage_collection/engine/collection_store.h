@@ -8,7 +8,7 @@
 
 #include "platform/sqlite_database.h"
 
-namespace collection {
+namespace dalvenne {
 
 // How a passage is classified when it is added: the texts of the marking
 // tab's seven fields, stored exactly as given ("" stays empty text).
@@ -51,12 +51,12 @@ struct FoundPassage {
     QString lines;
 };
 
-}  // namespace collection
+}  // namespace dalvenne
 
 // A row of QStrings moves in memory as its bytes.
-Q_DECLARE_TYPEINFO(collection::FoundPassage, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(dalvenne::FoundPassage, Q_RELOCATABLE_TYPE);
 
-namespace collection {
+namespace dalvenne {
 
 // The values of one list query. When the query fails, ok is false and values
 // keeps what was read before the failure.
@@ -89,7 +89,7 @@ using ProgressCallback = std::function<void(qint64 done, qint64 total)>;
 // parameter; every statement is finalised as soon as its rows are read, so
 // VACUUM and reopening always find the connection idle.
 //
-//   collection::CollectionStore store;
+//   dalvenne::CollectionStore store;
 //   if (!store.open(databasePath)) showMessage(...);     // never creates a file
 //   store.addPassage({"Бой", "", "", "Описание", "5 - образцовый", "Толстой Л. Н.",
 //                     "Война и мир"}, selectedText, "2024-05-01 12:00:00");
@@ -168,4 +168,4 @@ private:
     QString error_;
 };
 
-}  // namespace collection
+}  // namespace dalvenne

@@ -2,7 +2,7 @@
 
 #include "common/strings.h"
 
-namespace collection {
+namespace dalvenne {
 
 qint64 countSymbols(QStringView text) {
     return text.size();
@@ -38,4 +38,4 @@ qint64 countLines(QStringView text) {
     return endsWithBreak ? breaks : breaks + 1;
 }
 
-}  // namespace collection
+}  // namespace dalvenne

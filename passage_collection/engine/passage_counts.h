@@ -2,7 +2,7 @@
 #include <QStringView>
 
 // The three numbers stored with every passage of the collection.
-namespace collection {
+namespace dalvenne {
 
 // Length in UTF-16 code units: CR LF counts 2, a character outside the BMP 2.
 qint64 countSymbols(QStringView text);
@@ -18,4 +18,4 @@ qint64 countWords(QStringView text);
 // "a" LF CR "b" gives 3 (LF CR is two breaks).
 qint64 countLines(QStringView text);
 
-}  // namespace collection
+}  // namespace dalvenne

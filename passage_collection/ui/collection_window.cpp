@@ -25,7 +25,7 @@
 #include <QTabWidget>
 #include <QUrl>
 
-namespace collection {
+namespace dalvenne {
 
 namespace {
 
@@ -280,4 +280,4 @@ void CollectionWindow::showAbout() {
     if (showAbout_) showAbout_();
 }
 
-}  // namespace collection
+}  // namespace dalvenne

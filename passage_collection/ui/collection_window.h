@@ -12,7 +12,7 @@ namespace platform {
 class WebPageView;
 }
 
-namespace collection {
+namespace dalvenne {
 
 struct CollectionState;
 class MarkingTab;
@@ -79,4 +79,4 @@ private:
     std::function<void()> showAbout_;
 };
 
-}  // namespace collection
+}  // namespace dalvenne

@@ -3,7 +3,7 @@
 #include "passage_collection/engine/collection_state.h"
 #include "platform/ui/message_boxes.h"
 
-namespace collection {
+namespace dalvenne {
 
 bool connectDatabase(CollectionState &state, QWidget *parent) {
     if (state.store.open(state.databasePath)) return true;
@@ -17,4 +17,4 @@ bool ensureConnected(CollectionState &state, QWidget *parent) {
     return false;
 }
 
-}  // namespace collection
+}  // namespace dalvenne

@@ -3,7 +3,7 @@
 
 class QWidget;
 
-namespace collection {
+namespace dalvenne {
 
 struct CollectionState;
 
@@ -18,4 +18,4 @@ bool connectDatabase(CollectionState &state, QWidget *parent);
 // the same message. A command that gets false ends there.
 bool ensureConnected(CollectionState &state, QWidget *parent);
 
-}  // namespace collection
+}  // namespace dalvenne

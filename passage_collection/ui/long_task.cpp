@@ -11,7 +11,7 @@
 #include <exception>
 #include <memory>
 
-namespace collection {
+namespace dalvenne {
 
 namespace {
 constexpr int kDialogDelayMs = 1000;
@@ -77,4 +77,4 @@ void runWithProgress(CollectionState &state, QWidget *parent, const QString &lab
     if (error) std::rethrow_exception(error);
 }
 
-}  // namespace collection
+}  // namespace dalvenne

@@ -7,7 +7,7 @@
 
 class QWidget;
 
-namespace collection {
+namespace dalvenne {
 
 struct CollectionState;
 
@@ -27,4 +27,4 @@ struct CollectionState;
 void runWithProgress(CollectionState &state, QWidget *parent, const QString &label,
                      const std::function<void(const ProgressCallback &progress)> &work);
 
-}  // namespace collection
+}  // namespace dalvenne

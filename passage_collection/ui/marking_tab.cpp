@@ -18,7 +18,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace collection {
+namespace dalvenne {
 
 namespace {
 constexpr int kPanelWidth = 220;
@@ -145,4 +145,4 @@ void MarkingTab::sectionLeft() {
     refreshSubsections();
 }
 
-}  // namespace collection
+}  // namespace dalvenne

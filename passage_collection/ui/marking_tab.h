@@ -8,7 +8,7 @@ class QFormLayout;
 class QPlainTextEdit;
 class QPushButton;
 
-namespace collection {
+namespace dalvenne {
 
 struct CollectionState;
 
@@ -71,4 +71,4 @@ private:
     QPushButton *addButton_ = nullptr;
 };
 
-}  // namespace collection
+}  // namespace dalvenne

@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QPalette>
 
-namespace collection {
+namespace dalvenne {
 
 namespace {
 
@@ -88,4 +88,4 @@ QVariant ResultTableModel::headerData(int section, Qt::Orientation orientation, 
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 
-}  // namespace collection
+}  // namespace dalvenne

@@ -5,7 +5,7 @@
 
 #include "passage_collection/engine/collection_store.h"
 
-namespace collection {
+namespace dalvenne {
 
 // The search tab's result grid: 13 columns, "№" (running number) then the
 // passage's id, theme, section, subsection, type, quality, authors, title,
@@ -48,4 +48,4 @@ private:
     QList<FoundPassage> passages_;
 };
 
-}  // namespace collection
+}  // namespace dalvenne

@@ -24,7 +24,7 @@
 
 #include <algorithm>
 
-namespace collection {
+namespace dalvenne {
 
 namespace {
 
@@ -276,4 +276,4 @@ void SearchTab::resetResults() {
     passageText_.clear();
 }
 
-}  // namespace collection
+}  // namespace dalvenne

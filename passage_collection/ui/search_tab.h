@@ -12,7 +12,7 @@ class QPushButton;
 class QSplitter;
 class QTableView;
 
-namespace collection {
+namespace dalvenne {
 
 struct CollectionState;
 struct SearchCriteria;
@@ -95,4 +95,4 @@ private:
     bool quietCurrentChange_ = false;
 };
 
-}  // namespace collection
+}  // namespace dalvenne

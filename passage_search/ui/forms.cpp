@@ -10,6 +10,6 @@ TForm8 *Form8 = nullptr;
 TForm9 *Form9 = nullptr;
 TForm10 *Form10 = nullptr;
 TSelectFilesFromDir *SelectFilesFromDir = nullptr;
-common::TAboutBox *AboutBox = nullptr;
+common::AboutBox *AboutBox = nullptr;
 
 }  // namespace marlowick

@@ -6,7 +6,7 @@
 // composer), Form9 (source text), Form10 (thematic list editor), Form2
 // (fragment). A window that is not built (yet) stays nullptr.
 namespace common {
-class TAboutBox;
+class AboutBox;
 }
 
 namespace marlowick {
@@ -28,6 +28,6 @@ extern TForm8 *Form8;
 extern TForm9 *Form9;
 extern TForm10 *Form10;
 extern TSelectFilesFromDir *SelectFilesFromDir;
-extern common::TAboutBox *AboutBox;
+extern common::AboutBox *AboutBox;
 
 }  // namespace marlowick

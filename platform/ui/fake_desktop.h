@@ -19,7 +19,7 @@ namespace platform {
 //
 //   platform::FakeDesktop desktop;
 //   desktop.fileAnswers.append(platform::FakeDesktop::accept(dir.filePath("a.filelist")));
-//   form.BitBtn13Click();                            // save: uses the queued answer
+//   window.saveDocumentList();                       // save: uses the queued answer
 //   ASSERT_EQ(desktop.fileRequests.size(), 1);
 //   EXPECT_TRUE(desktop.messages.isEmpty());
 //   desktop.answers.append(false);                   // the next question gets "Нет"

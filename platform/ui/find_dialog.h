@@ -39,10 +39,10 @@ using FindFunction = std::function<int(const QString &text, const QString &what,
 // its options between uses.
 //
 //   auto *find = new platform::FindDialog(this);
-//   connect(find, &platform::FindDialog::findNext, this, &TForm9::FindDialog1Find);
-//   void TForm9::N3Click() { find->showDialog(); }
-//   void TForm9::FindDialog1Find() {
-//       platform::MemoAdapter memo(Memo1);
+//   connect(find, &platform::FindDialog::findNext, this, &SourceViewer::findNext);
+//   void SourceViewer::showFindDialog() { find->showDialog(); }
+//   void SourceViewer::findNext() {
+//       platform::MemoAdapter memo(sourceText_);
 //       platform::findInMemo(memo, find->options(), common::FindPos);
 //   }
 class FindDialog : public QDialog {

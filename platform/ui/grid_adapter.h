@@ -21,7 +21,7 @@ namespace platform {
 //   (column 0 included) empty. There are never fewer than two rows.
 // Cells are read-only text for the user; the program writes them.
 //
-//   platform::GridAdapter grid(ui->StringGrid1, platform::GridAdapter::SelectRows);
+//   platform::GridAdapter grid(documentGrid_, platform::GridAdapter::SelectRows);
 //   grid.setHeaders({"№", "Файл", "Тип", "Размер"});
 //   grid.setColumnWidths({50, 500, 60, 100});
 //   grid.setRows({{"/d/a.txt", ".TXT", ""}, {"/d/b.doc", ".DOC", ""}});

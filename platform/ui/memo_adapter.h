@@ -15,7 +15,7 @@ namespace platform {
 // text and maps positions both ways, so engine code never sees the widget's own
 // form.
 //
-//   platform::MemoAdapter memo(ui->Memo6);              // QPlainTextEdit or QTextEdit
+//   platform::MemoAdapter memo(storyEditor_);           // QPlainTextEdit or QTextEdit
 //   memo.setText("кот\r\nпёс\r\n");                     // two lines
 //   memo.text();                                        // "кот\r\nпёс\r\n"
 //   memo.lineCount();                                   // 2: the empty tail is not a line

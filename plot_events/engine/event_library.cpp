@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <utility>
 
-namespace plot {
+namespace orbelline {
 
 namespace {
 
@@ -89,4 +89,4 @@ void sortEvents(QStringList &events) {
     for (qsizetype i = 0; i < events.size(); ++i) events[i] = std::move(keyed[size_t(i)].text);
 }
 
-}  // namespace plot
+}  // namespace orbelline

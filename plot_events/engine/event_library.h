@@ -2,7 +2,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace plot {
+namespace orbelline {
 
 // The event library on disk: the folder "Темы" beside the program holds one
 // folder per theme, and each theme folder one text file per event group, one
@@ -53,4 +53,4 @@ bool readEventPool(const QString &themeFolder, const QStringList &groups, QStrin
 //   -> [арбуз, Арбуз, б, ёж, Ёлка, ель, Ель, яблоко]
 void sortEvents(QStringList &events);
 
-}  // namespace plot
+}  // namespace orbelline

@@ -7,7 +7,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
-namespace plot {
+namespace orbelline {
 
 namespace {
 
@@ -88,4 +88,4 @@ bool writeGroupFile(const QString &path, const QString &text, GroupEncoding enco
     return platform::writeFileAtomically(path, encodeGroupText(text, encoding), error);
 }
 
-}  // namespace plot
+}  // namespace orbelline

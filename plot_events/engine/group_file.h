@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace plot {
+namespace orbelline {
 
 // How an event group file is encoded on disk. A byte-order mark decides
 // (EF BB BF UTF-8, FF FE UTF-16LE, FE FF UTF-16BE). Without one the bytes are
@@ -41,4 +41,4 @@ bool readGroupFile(const QString &path, GroupText *group, QString *error = nullp
 bool writeGroupFile(const QString &path, const QString &text, GroupEncoding encoding,
                     QString *error = nullptr);
 
-}  // namespace plot
+}  // namespace orbelline

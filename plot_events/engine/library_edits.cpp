@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <system_error>
 
-namespace plot {
+namespace orbelline {
 
 namespace {
 
@@ -100,4 +100,4 @@ bool deleteGroup(const QString &themeFolder, const QString &group) {
     return !entryExists(path);
 }
 
-}  // namespace plot
+}  // namespace orbelline

@@ -7,7 +7,7 @@
 // so no typed name can reach outside the library or move a theme or group
 // elsewhere. Nothing here asks or reports; the window turns the results into
 // its messages.
-namespace plot {
+namespace orbelline {
 
 enum class EditResult {
     Done,
@@ -42,4 +42,4 @@ EditResult renameGroup(const QString &themeFolder, const QString &group, const Q
 // it is gone.
 bool deleteGroup(const QString &themeFolder, const QString &group);
 
-}  // namespace plot
+}  // namespace orbelline

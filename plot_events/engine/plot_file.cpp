@@ -4,7 +4,7 @@
 #include "platform/text_encodings.h"
 #include "plot_events/engine/plot_text.h"
 
-namespace plot {
+namespace orbelline {
 
 QString decodePlot(const QByteArray &bytes, int encoding) {
     return normaliseLineBreaks(platform::decodeText(bytes, encoding));
@@ -25,4 +25,4 @@ bool writePlotFile(const QString &path, const QString &text, int encoding, QStri
     return platform::writeFileAtomically(path, encodePlot(text, encoding), error);
 }
 
-}  // namespace plot
+}  // namespace orbelline

@@ -4,7 +4,7 @@
 
 // Plot files: any name, in one of the six encodings of the text-file dialogs
 // (platform/text_encodings.h, index 0 ANSI .. 5 UTF-7).
-namespace plot {
+namespace orbelline {
 
 // The file's text in the encoding: a mark of that same encoding is skipped,
 // any other leading bytes are text; CR, LF and CR LF all become CR LF.
@@ -20,4 +20,4 @@ QByteArray encodePlot(const QString &text, int encoding);
 bool readPlotFile(const QString &path, int encoding, QString *text, QString *error = nullptr);
 bool writePlotFile(const QString &path, const QString &text, int encoding, QString *error = nullptr);
 
-}  // namespace plot
+}  // namespace orbelline

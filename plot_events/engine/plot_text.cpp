@@ -2,7 +2,7 @@
 
 #include "platform/text_lines.h"
 
-namespace plot {
+namespace orbelline {
 
 namespace {
 
@@ -159,4 +159,4 @@ QString replaceLine(const QString &text, int index, const QString &replacement) 
     return joinLines(lines, endsWithBreak(text));
 }
 
-}  // namespace plot
+}  // namespace orbelline

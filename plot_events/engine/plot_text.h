@@ -7,7 +7,7 @@
 // lines. A line break at the very end does not start a counted line, so ""
 // has 0 lines and "a\r\n" has 1. Positions are 0-based offsets into that text
 // (CR LF counts 2), as platform::MemoAdapter gives them.
-namespace plot {
+namespace orbelline {
 
 int lineCount(QStringView text);
 
@@ -56,4 +56,4 @@ LineEdit applyLineCommand(const QString &text, int current, LineCommand command)
 // not a counted line.
 QString replaceLine(const QString &text, int index, const QString &replacement);
 
-}  // namespace plot
+}  // namespace orbelline

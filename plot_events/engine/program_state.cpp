@@ -2,10 +2,10 @@
 
 #include <utility>
 
-namespace plot {
+namespace orbelline {
 
 ProgramState::ProgramState(const QString &curPath, const QString &serviceHost,
                            std::unique_ptr<common::RandomSource> random)
     : curPath(curPath), library(curPath), random(std::move(random)), variants(serviceHost) {}
 
-}  // namespace plot
+}  // namespace orbelline

@@ -8,7 +8,7 @@
 #include "plot_events/engine/event_library.h"
 #include "plot_events/engine/variants_client.h"
 
-namespace plot {
+namespace orbelline {
 
 // Everything Orbelline keeps while it runs, owned by main() and handed to the
 // main window: the library, the event pool of the current theme, the random
@@ -34,4 +34,4 @@ struct ProgramState {
     VariantsClient variants;
 };
 
-}  // namespace plot
+}  // namespace orbelline

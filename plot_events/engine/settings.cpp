@@ -5,7 +5,7 @@
 
 #include <QFileInfo>
 
-namespace plot {
+namespace orbelline {
 
 QString settingsPath(const QString &curPath) {
     return platform::joinPath(curPath, QStringLiteral("Orbelline.ini"));
@@ -29,4 +29,4 @@ bool writeShowVariants(const QString &curPath, bool show) {
     return ini.save(path);
 }
 
-}  // namespace plot
+}  // namespace orbelline

@@ -4,7 +4,7 @@
 // Orbelline.ini beside the program:
 //   [View]
 //   ShowVariants=1
-namespace plot {
+namespace orbelline {
 
 QString settingsPath(const QString &curPath);
 
@@ -16,4 +16,4 @@ bool readShowVariants(const QString &curPath, bool current);
 // file (it is created when missing). False when the file was not written.
 bool writeShowVariants(const QString &curPath, bool show);
 
-}  // namespace plot
+}  // namespace orbelline

@@ -8,7 +8,7 @@
 #include <QNetworkRequest>
 #include <QUrl>
 
-namespace plot {
+namespace orbelline {
 
 QString capitalize(const QString &text) {
     if (text.isEmpty()) return text;
@@ -94,4 +94,4 @@ void VariantsClient::finished(QNetworkReply *reply) {
     emit replied(variants);
 }
 
-}  // namespace plot
+}  // namespace orbelline

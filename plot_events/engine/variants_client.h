@@ -8,7 +8,7 @@
 class QNetworkAccessManager;
 class QNetworkReply;
 
-namespace plot {
+namespace orbelline {
 
 // The first character upper-cased when it is a small Latin letter a-z, a
 // small Cyrillic letter а-я or ё; everything else is left as it is.
@@ -40,8 +40,8 @@ QStringList variantsFromReply(const QByteArray &body, const QByteArray &contentT
 // connection, a refused one, an error status, an interrupted transfer, the
 // time limit), with no message.
 //
-//   plot::VariantsClient client(common::serviceHost());
-//   connect(&client, &plot::VariantsClient::replied, list, &QListWidget::addItems);
+//   orbelline::VariantsClient client(common::serviceHost());
+//   connect(&client, &orbelline::VariantsClient::replied, list, &QListWidget::addItems);
 //   client.request(currentLine);
 class VariantsClient : public QObject {
     Q_OBJECT
@@ -74,4 +74,4 @@ private:
     QPointer<QNetworkReply> current_;
 };
 
-}  // namespace plot
+}  // namespace orbelline

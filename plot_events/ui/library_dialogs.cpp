@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace plot {
+namespace orbelline {
 
 NameDialog::NameDialog(const QString &caption, const QString &label, const QString &actionText,
                        const QString &initialName, QWidget *parent)
@@ -90,4 +90,4 @@ void GroupEditorDialog::pressSave() {
     if (saver_ && saver_(text())) accept();
 }
 
-}  // namespace plot
+}  // namespace orbelline

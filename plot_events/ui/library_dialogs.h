@@ -11,7 +11,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
-namespace plot {
+namespace orbelline {
 
 // One of the four small dialogs that ask for a theme or group name: a label,
 // a one-line edit box, the action button and "Отмена". The action button
@@ -76,4 +76,4 @@ private:
     GroupEncoding encoding_ = GroupEncoding::Windows1251;
 };
 
-}  // namespace plot
+}  // namespace orbelline

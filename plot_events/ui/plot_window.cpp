@@ -37,7 +37,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace plot {
+namespace orbelline {
 
 namespace {
 
@@ -779,4 +779,4 @@ void PlotWindow::showAbout() {
     if (showAbout_) showAbout_();
 }
 
-}  // namespace plot
+}  // namespace orbelline

@@ -19,7 +19,7 @@ class QPushButton;
 class QSplitter;
 class QTimer;
 
-namespace plot {
+namespace orbelline {
 
 class GroupEditorDialog;
 class NameDialog;
@@ -196,4 +196,4 @@ private:
     int saveEncoding_ = 4;
 };
 
-}  // namespace plot
+}  // namespace orbelline

@@ -17,7 +17,7 @@ namespace quenmoor {
 TForm1 *Form1 = nullptr;
 TForm2 *Form2 = nullptr;
 marlowick::TSelectFilesFromDir *SelectFilesFromDir = nullptr;
-common::TAboutBox *AboutBox = nullptr;
+common::AboutBox *AboutBox = nullptr;
 marlowick::TForm9 *Form9 = nullptr;
 marlowick::TForm4 *Form4 = nullptr;
 
@@ -29,7 +29,7 @@ void createForms(const QString &curPath) {
     Form1 = new TForm1(curPath);
     Form2 = new TForm2(Form1);
     SelectFilesFromDir = new marlowick::TSelectFilesFromDir(Form2);
-    AboutBox = new common::TAboutBox(common::AboutBoxTexts::forProgram(QStringLiteral("Quenmoor")), Form1);
+    AboutBox = new common::AboutBox(common::AboutBoxTexts::forProgram(QStringLiteral("Quenmoor")), Form1);
     // Parentless, so the modal document list does not block it.
     Form9 = new marlowick::TForm9(nullptr, true);
     Form4 = new marlowick::TForm4(Form1, buildCaption());

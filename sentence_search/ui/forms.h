@@ -2,7 +2,7 @@
 #include <QString>
 
 namespace common {
-class TAboutBox;
+class AboutBox;
 }
 namespace marlowick {
 class TForm4;
@@ -23,7 +23,7 @@ class TForm2;
 extern TForm1 *Form1;
 extern TForm2 *Form2;
 extern marlowick::TSelectFilesFromDir *SelectFilesFromDir;
-extern common::TAboutBox *AboutBox;
+extern common::AboutBox *AboutBox;
 extern marlowick::TForm9 *Form9;
 extern marlowick::TForm4 *Form4;
 

@@ -14,7 +14,7 @@
 #include <QTimer>
 
 using common::AboutBoxTexts;
-using common::TAboutBox;
+using common::AboutBox;
 
 namespace {
 
@@ -34,14 +34,14 @@ protected:
         if (hadHost_) qputenv("SITE_HOST", oldHost_);
         else qunsetenv("SITE_HOST");
     }
-    static void clickLink(TAboutBox &box) {
+    static void clickLink(AboutBox &box) {
         const QPointF at(3, 3);
-        QMouseEvent press(QEvent::MouseButtonPress, at, box.Comments->mapToGlobal(at), Qt::LeftButton,
+        QMouseEvent press(QEvent::MouseButtonPress, at, box.siteLink->mapToGlobal(at), Qt::LeftButton,
                           Qt::LeftButton, Qt::NoModifier);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, box.Comments->mapToGlobal(at),
+        QMouseEvent release(QEvent::MouseButtonRelease, at, box.siteLink->mapToGlobal(at),
                             Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(box.Comments, &press);
-        QApplication::sendEvent(box.Comments, &release);
+        QApplication::sendEvent(box.siteLink, &press);
+        QApplication::sendEvent(box.siteLink, &release);
     }
 
     QList<QUrl> opened;
@@ -69,7 +69,7 @@ TEST(AboutBoxGeometry, PictureForPointer) {
         {{150, 100}, 5},  {{150, 99}, 2},  {{150, 200}, 8}, {{200, 200}, 9},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(TAboutBox::pictureFor(c.pointer, reference), c.picture)
+        EXPECT_EQ(AboutBox::pictureFor(c.pointer, reference), c.picture)
             << c.pointer.x() << "," << c.pointer.y();
 }
 
@@ -78,9 +78,9 @@ TEST(AboutBoxTexts, PerProgram) {
         const char *program;
         const char *product;
         const char *version;
-        const char *label2;
-        QPoint label2Pos;
-        const char *label3;
+        const char *secondLine;
+        QPoint secondLinePos;
+        const char *thirdLine;
         int page;
     };
     const Case cases[] = {
@@ -97,33 +97,33 @@ TEST(AboutBoxTexts, PerProgram) {
         const AboutBoxTexts t = AboutBoxTexts::forProgram(c.program);
         EXPECT_EQ(t.product, c.product) << c.program;
         EXPECT_EQ(t.version, QString::fromUtf8(c.version)) << c.program;
-        EXPECT_EQ(t.label2, QString::fromUtf8(c.label2)) << c.program;
-        if (!t.label2.isEmpty()) {
-            EXPECT_EQ(t.label2Pos, c.label2Pos) << c.program;
+        EXPECT_EQ(t.secondLine, QString::fromUtf8(c.secondLine)) << c.program;
+        if (!t.secondLine.isEmpty()) {
+            EXPECT_EQ(t.secondLinePos, c.secondLinePos) << c.program;
         }
-        EXPECT_EQ(t.label3, c.label3) << c.program;
+        EXPECT_EQ(t.thirdLine, c.thirdLine) << c.program;
         EXPECT_EQ(t.pageId, c.page) << c.program;
     }
 }
 
 TEST_F(AboutBoxTest, OrbellineBoxAndItsLink) {
     qputenv("SITE_HOST", "https://example.test");
-    TAboutBox box(AboutBoxTexts::forProgram("Orbelline"));
+    AboutBox box(AboutBoxTexts::forProgram("Orbelline"));
     EXPECT_EQ(box.windowTitle(), QString::fromUtf8("О программе"));
     EXPECT_EQ(box.size(), QSize(301, 242));
-    EXPECT_EQ(box.ProductName->text(), "Orbelline");
-    EXPECT_EQ(box.Version->text(), QString::fromUtf8("Версия 1.0"));
-    ASSERT_NE(box.Label2, nullptr);
-    ASSERT_NE(box.Label3, nullptr);
-    EXPECT_EQ(box.Label2->text(), QString::fromUtf8("Входит в группу программ"));
-    EXPECT_EQ(box.Label3->text(), "\"Hethercombe\"");
-    EXPECT_EQ(box.Label2->pos(), QPoint(111, 69));
-    EXPECT_TRUE(box.ProductName->font().bold());
-    EXPECT_FALSE(box.Label3->geometry().intersects(box.Version->geometry()));
-    EXPECT_EQ(box.Comments->text(), "https://example.test");
-    EXPECT_EQ(box.Comments->cursor().shape(), Qt::PointingHandCursor);
-    EXPECT_TRUE(box.OKButton->isDefault());
-    EXPECT_EQ(box.OKButton->text(), "OK");
+    EXPECT_EQ(box.productName->text(), "Orbelline");
+    EXPECT_EQ(box.version->text(), QString::fromUtf8("Версия 1.0"));
+    ASSERT_NE(box.secondLine, nullptr);
+    ASSERT_NE(box.thirdLine, nullptr);
+    EXPECT_EQ(box.secondLine->text(), QString::fromUtf8("Входит в группу программ"));
+    EXPECT_EQ(box.thirdLine->text(), "\"Hethercombe\"");
+    EXPECT_EQ(box.secondLine->pos(), QPoint(111, 69));
+    EXPECT_TRUE(box.productName->font().bold());
+    EXPECT_FALSE(box.thirdLine->geometry().intersects(box.version->geometry()));
+    EXPECT_EQ(box.siteLink->text(), "https://example.test");
+    EXPECT_EQ(box.siteLink->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_TRUE(box.okButton->isDefault());
+    EXPECT_EQ(box.okButton->text(), "OK");
 
     clickLink(box);
     ASSERT_EQ(opened.size(), 1);
@@ -132,18 +132,18 @@ TEST_F(AboutBoxTest, OrbellineBoxAndItsLink) {
 
 TEST_F(AboutBoxTest, MarlowickAndTovarle) {
     qputenv("SITE_HOST", "http://127.0.0.1:8080/");
-    TAboutBox marlowick(AboutBoxTexts::forProgram("Marlowick"));
-    EXPECT_EQ(marlowick.ProductName->text(), "Hethercombe");
-    ASSERT_NE(marlowick.Label2, nullptr);
-    EXPECT_EQ(marlowick.Label2->text(), "Marlowick");
-    EXPECT_EQ(marlowick.Label3, nullptr);
+    AboutBox marlowick(AboutBoxTexts::forProgram("Marlowick"));
+    EXPECT_EQ(marlowick.productName->text(), "Hethercombe");
+    ASSERT_NE(marlowick.secondLine, nullptr);
+    EXPECT_EQ(marlowick.secondLine->text(), "Marlowick");
+    EXPECT_EQ(marlowick.thirdLine, nullptr);
     EXPECT_EQ(marlowick.productUrl(), QUrl("http://127.0.0.1:8080/product.php?id=67"));
 
-    TAboutBox tovarle(AboutBoxTexts::forProgram("Tovarle"));
-    EXPECT_EQ(tovarle.ProductName->text(), "Tovarle");
-    EXPECT_EQ(tovarle.Version->text(), QString::fromUtf8("Версия 1.1"));
-    EXPECT_EQ(tovarle.Version->pos(), QPoint(111, 91));
-    EXPECT_EQ(tovarle.Label2, nullptr);
+    AboutBox tovarle(AboutBoxTexts::forProgram("Tovarle"));
+    EXPECT_EQ(tovarle.productName->text(), "Tovarle");
+    EXPECT_EQ(tovarle.version->text(), QString::fromUtf8("Версия 1.1"));
+    EXPECT_EQ(tovarle.version->pos(), QPoint(111, 91));
+    EXPECT_EQ(tovarle.secondLine, nullptr);
     clickLink(tovarle);
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0], QUrl("http://127.0.0.1:8080/product.php?id=67"));
@@ -152,11 +152,11 @@ TEST_F(AboutBoxTest, MarlowickAndTovarle) {
 TEST_F(AboutBoxTest, LinkDoesNothingWithoutAUsableHost) {
     for (const char *host : {"", "file:///etc", "javascript:alert(1)", "ftp://example.test", "example.test"}) {
         qputenv("SITE_HOST", host);
-        TAboutBox box(AboutBoxTexts::forProgram("Hethercombe"));
+        AboutBox box(AboutBoxTexts::forProgram("Hethercombe"));
         EXPECT_TRUE(box.productUrl().isEmpty()) << host;
-        EXPECT_EQ(box.Comments->text(), "") << host;
+        EXPECT_EQ(box.siteLink->text(), "") << host;
         clickLink(box);
-        box.CommentsClick();
+        box.openProductPage();
     }
     EXPECT_TRUE(opened.isEmpty());
 }
@@ -164,7 +164,7 @@ TEST_F(AboutBoxTest, LinkDoesNothingWithoutAUsableHost) {
 TEST_F(AboutBoxTest, FailingOpenerLeavesTheBoxOpenAndSilent) {
     qputenv("SITE_HOST", "https://example.test");
     openerResult = false;
-    TAboutBox box(AboutBoxTexts::forProgram("Brindleton"));
+    AboutBox box(AboutBoxTexts::forProgram("Brindleton"));
     box.show();
     clickLink(box);
     EXPECT_EQ(opened.size(), 1);
@@ -177,13 +177,13 @@ TEST_F(AboutBoxTest, FailingOpenerLeavesTheBoxOpenAndSilent) {
 }
 
 TEST_F(AboutBoxTest, EyesFollowThePointer) {
-    TAboutBox box(AboutBoxTexts::forProgram("Hethercombe"));
+    AboutBox box(AboutBoxTexts::forProgram("Hethercombe"));
     QPoint pointer;
     box.setPointerSource([&] { return pointer; });
     box.move(300, 200);
     box.show();
     const QPoint corner = box.frameGeometry().topLeft();
-    const QPoint l_t = corner + box.Image1->pos();  // the reference rectangle's top-left
+    const QPoint l_t = corner + box.lookingUpLeft->pos();  // the reference rectangle's top-left
     struct Case {
         QPoint offset;  // from the reference rectangle's top-left
         int picture;
@@ -194,11 +194,11 @@ TEST_F(AboutBoxTest, EyesFollowThePointer) {
     };
     for (const Case &c : cases) {
         pointer = l_t + c.offset;
-        box.Timer1Timer();
+        box.followPointer();
         EXPECT_EQ(box.visibleImage(), c.picture) << c.offset.x() << "," << c.offset.y();
         int visible = 0;
-        for (QLabel *image : {box.Image1, box.Image2, box.Image3, box.Image4, box.Image5, box.Image6,
-                              box.Image7, box.Image8, box.Image9})
+        for (QLabel *image : {box.lookingUpLeft, box.lookingUp, box.lookingUpRight, box.lookingLeft, box.lookingAhead, box.lookingRight,
+                              box.lookingDownLeft, box.lookingDown, box.lookingDownRight})
             visible += image->isVisible() ? 1 : 0;
         EXPECT_EQ(visible, 1);
     }
@@ -206,17 +206,17 @@ TEST_F(AboutBoxTest, EyesFollowThePointer) {
 }
 
 TEST_F(AboutBoxTest, TimerRunsOnlyWhileShownAndTicksAtOnceOnShow) {
-    TAboutBox box(AboutBoxTexts::forProgram("Dalvenne"));
+    AboutBox box(AboutBoxTexts::forProgram("Dalvenne"));
     QPoint pointer(-10000, -10000);
     box.setPointerSource([&] { return pointer; });
-    EXPECT_EQ(box.Timer1->interval(), 100);
-    EXPECT_FALSE(box.Timer1->isActive());
+    EXPECT_EQ(box.eyeTimer->interval(), 100);
+    EXPECT_FALSE(box.eyeTimer->isActive());
     EXPECT_EQ(box.visibleImage(), 0);
     box.show();
-    EXPECT_TRUE(box.Timer1->isActive());
+    EXPECT_TRUE(box.eyeTimer->isActive());
     EXPECT_EQ(box.visibleImage(), 1);
     box.hide();
-    EXPECT_FALSE(box.Timer1->isActive());
+    EXPECT_FALSE(box.eyeTimer->isActive());
 
     // Re-opened with the pointer far below and right: the right picture at once.
     pointer = QPoint(100000, 100000);
@@ -226,24 +226,24 @@ TEST_F(AboutBoxTest, TimerRunsOnlyWhileShownAndTicksAtOnceOnShow) {
 }
 
 TEST_F(AboutBoxTest, EnterAndOkEndTheDialog) {
-    TAboutBox box(AboutBoxTexts::forProgram("Hethercombe"));
+    AboutBox box(AboutBoxTexts::forProgram("Hethercombe"));
     QTimer::singleShot(0, &box, [&] {
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
         QApplication::sendEvent(&box, &enter);
     });
     EXPECT_EQ(box.exec(), QDialog::Accepted);
-    QTimer::singleShot(0, &box, [&] { box.OKButton->click(); });
+    QTimer::singleShot(0, &box, [&] { box.okButton->click(); });
     EXPECT_EQ(box.exec(), QDialog::Accepted);
     QTimer::singleShot(0, &box, [&] { box.close(); });
     EXPECT_EQ(box.exec(), QDialog::Rejected);
-    EXPECT_FALSE(box.Timer1->isActive());
+    EXPECT_FALSE(box.eyeTimer->isActive());
 }
 
 TEST_F(AboutBoxTest, PortraitsAreNineDifferentPictures) {
-    TAboutBox box(AboutBoxTexts::forProgram("Hethercombe"));
+    AboutBox box(AboutBoxTexts::forProgram("Hethercombe"));
     QList<QImage> images;
-    for (QLabel *image : {box.Image1, box.Image2, box.Image3, box.Image4, box.Image5, box.Image6,
-                          box.Image7, box.Image8, box.Image9}) {
+    for (QLabel *image : {box.lookingUpLeft, box.lookingUp, box.lookingUpRight, box.lookingLeft, box.lookingAhead, box.lookingRight,
+                          box.lookingDownLeft, box.lookingDown, box.lookingDownRight}) {
         EXPECT_EQ(image->geometry(), QRect(5, 16, 100, 100));
         const QImage picture = image->pixmap().toImage();
         EXPECT_EQ(picture.size(), QSize(100, 100));

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-using namespace illustration;
+using namespace brindleton;
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <QImageReader>
 #include <QTemporaryDir>
 
-using namespace illustration;
+using namespace brindleton;
 
 namespace {
 

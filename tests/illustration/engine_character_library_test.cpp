@@ -12,9 +12,9 @@
 
 #include <gtest/gtest.h>
 
-using illustration::CaptionLine;
-using illustration::CharacterLibrary;
-using illustration::GridShape;
+using brindleton::CaptionLine;
+using brindleton::CharacterLibrary;
+using brindleton::GridShape;
 
 namespace {
 
@@ -103,15 +103,15 @@ TEST(CheckActorsPath, CreatesTheFolderAndCopiesThePlaceholderOnce) {
     const QString program = dir.filePath("bin");
     test_support::writeBytes(program + "/unknown.jpg", "placeholder");
     const QString actors = dir.filePath("story/actors/");
-    ASSERT_TRUE(illustration::checkActorsPath(actors, program));
+    ASSERT_TRUE(brindleton::checkActorsPath(actors, program));
     EXPECT_EQ(test_support::readBytes(actors + "unknown.jpg"), "placeholder");
 
     test_support::writeBytes(actors + "unknown.jpg", "the library's own");
-    ASSERT_TRUE(illustration::checkActorsPath(actors, program));
+    ASSERT_TRUE(brindleton::checkActorsPath(actors, program));
     EXPECT_EQ(test_support::readBytes(actors + "unknown.jpg"), "the library's own");
 
     const QString other = dir.filePath("other/actors/");
-    ASSERT_TRUE(illustration::checkActorsPath(other, dir.filePath("nowhere")));
+    ASSERT_TRUE(brindleton::checkActorsPath(other, dir.filePath("nowhere")));
     EXPECT_FALSE(QFile::exists(other + "unknown.jpg"));
 }
 
@@ -120,7 +120,7 @@ TEST(GridShape, ColumnsFitTheWidthLessTwenty) {
         {5, 250, {2, 3}}, {5, 100, {1, 5}}, {1, 1000, {1, 1}}, {3, 1000, {3, 1}},
         {0, 1000, {1, 1}}, {4, 20, {1, 4}}, {12, 1020, {10, 2}}, {10, 1020, {10, 1}},
     };
-    for (const auto &c : cases) EXPECT_EQ(illustration::gridShape(c.n, c.width, 100), c.shape) << c.n << " " << c.width;
+    for (const auto &c : cases) EXPECT_EQ(brindleton::gridShape(c.n, c.width, 100), c.shape) << c.n << " " << c.width;
 }
 
 TEST(CaptionLayout, WordsWrapOntoCentredLines) {
@@ -135,12 +135,12 @@ TEST(CaptionLayout, WordsWrapOntoCentredLines) {
         {"a  b", {{"a  b", 38, 100}}},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(illustration::layoutCaption(QString::fromUtf8(c.text), 0, 100, 100, 15, 2, six), c.lines) << c.text;
+        EXPECT_EQ(brindleton::layoutCaption(QString::fromUtf8(c.text), 0, 100, 100, 15, 2, six), c.lines) << c.text;
 }
 
 TEST(CaptionLayout, CentringCountsFromTheRectangleLeft) {
     const auto six = [](const QString &s) { return int(s.size()) * 6; };
-    const QList<CaptionLine> lines = illustration::layoutCaption("Ann", 200, 10, 300, 15, 2, six);
+    const QList<CaptionLine> lines = brindleton::layoutCaption("Ann", 200, 10, 300, 15, 2, six);
     ASSERT_EQ(lines.size(), 1);
     EXPECT_EQ(lines[0].x, 241);
 }
@@ -153,9 +153,9 @@ TEST(ThumbnailCache, MakesEachThumbnailOnceAndRemembersUnreadablePictures) {
     const QString garbage = dir.filePath("x.jpg");
     test_support::writeBytes(garbage, "not a picture at all");
     int made = 0;
-    illustration::ThumbnailCache cache([&made](const QString &path, int side) {
+    brindleton::ThumbnailCache cache([&made](const QString &path, int side) {
         ++made;
-        return illustration::ThumbnailCache::makeThumbnail(path, side);
+        return brindleton::ThumbnailCache::makeThumbnail(path, side);
     });
     EXPECT_EQ(cache.thumbnail(good, 100), nullptr);
     EXPECT_EQ(cache.thumbnail(garbage, 100), nullptr);
@@ -193,7 +193,7 @@ TEST(ThumbnailCache, ThumbnailsAreNearestNeighbourWithoutAspect) {
         for (int x = 0; x < 3; ++x) image.setPixelColor(x, y, QColor(x * 100, y * 100, 50));
     const QString path = dir.filePath("p.png");
     ASSERT_TRUE(image.save(path));
-    const QImage thumb = illustration::ThumbnailCache::makeThumbnail(path, 2);
+    const QImage thumb = brindleton::ThumbnailCache::makeThumbnail(path, 2);
     ASSERT_EQ(thumb.size(), QSize(2, 2));
     EXPECT_EQ(thumb.pixelColor(0, 0), QColor(0, 0, 50));
     EXPECT_EQ(thumb.pixelColor(1, 0), QColor(200, 0, 50));

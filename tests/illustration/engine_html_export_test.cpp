@@ -14,7 +14,7 @@
 #include "illustration/engine/html_page.h"
 #include "tests/support/file_fixture.h"
 
-using namespace illustration;
+using namespace brindleton;
 using test_support::readBytes;
 using test_support::writeBytes;
 

@@ -13,7 +13,7 @@
 #include "illustration/engine/settings.h"
 #include "tests/support/file_fixture.h"
 
-using namespace illustration;
+using namespace brindleton;
 
 namespace {
 

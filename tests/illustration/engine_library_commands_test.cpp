@@ -10,7 +10,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-using namespace illustration;
+using namespace brindleton;
 using test_support::readBytes;
 using test_support::writeBytes;
 

@@ -10,7 +10,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 
-using namespace illustration;
+using namespace brindleton;
 
 namespace {
 

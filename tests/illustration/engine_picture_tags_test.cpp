@@ -7,7 +7,7 @@
 
 #include "illustration/engine/picture_tags.h"
 
-using namespace illustration;
+using namespace brindleton;
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-using illustration::BrindletonSettings;
+using brindleton::BrindletonSettings;
 
 namespace {
 
@@ -22,7 +22,7 @@ TEST(BrindletonSettingsFile, DefaultsAreWrittenAsFourteenKeysInOrder) {
     test_support::testCoreApp();
     QTemporaryDir dir;
     const QString path = dir.filePath("Brindleton.ini");
-    ASSERT_TRUE(illustration::writeSettingsFile(path, BrindletonSettings{}));
+    ASSERT_TRUE(brindleton::writeSettingsFile(path, BrindletonSettings{}));
     EXPECT_EQ(iniText(path),
               "[Images]\r\nSize=100\r\nBorderRadius=50\r\nRoundCorners=1\r\nAddText=1\r\nAddAlt=1\r\nAddTitle=1\r\n"
               "\r\n[Columns]\r\nColumnsNumber=3\r\nColumnsWidth=300\r\nColumnsGap=40\r\n"
@@ -39,7 +39,7 @@ TEST(BrindletonSettingsFile, FieldsThatAreNoWholeNumberWriteTheirDefaults) {
     s.cornerRadius = "12.5";
     s.columnWidth = "";
     s.columnGap = "7";
-    ASSERT_TRUE(illustration::writeSettingsFile(path, s));
+    ASSERT_TRUE(brindleton::writeSettingsFile(path, s));
     const QString text = iniText(path);
     EXPECT_TRUE(text.contains("Size=100\r\n"));
     EXPECT_TRUE(text.contains("BorderRadius=50\r\n"));
@@ -59,9 +59,9 @@ TEST(BrindletonSettingsFile, ChangedValuesComeBack) {
     s.emptyLineAfter = false;
     s.afterInsert = 2;
     s.copyImages = 1;
-    ASSERT_TRUE(illustration::writeSettingsFile(path, s));
+    ASSERT_TRUE(brindleton::writeSettingsFile(path, s));
     BrindletonSettings back;
-    ASSERT_TRUE(illustration::readSettingsFile(path, back));
+    ASSERT_TRUE(brindleton::readSettingsFile(path, back));
     EXPECT_EQ(back, s);
     EXPECT_EQ(back.columnCountText(), "1");
 }
@@ -71,7 +71,7 @@ TEST(BrindletonSettingsFile, MissingFileLeavesTheSettings) {
     QTemporaryDir dir;
     BrindletonSettings s;
     s.pictureWidth = "77";
-    EXPECT_FALSE(illustration::readSettingsFile(dir.filePath("none.ini"), s));
+    EXPECT_FALSE(brindleton::readSettingsFile(dir.filePath("none.ini"), s));
     EXPECT_EQ(s.pictureWidth, "77");
 }
 
@@ -84,7 +84,7 @@ TEST(BrindletonSettingsFile, BadAndOutOfRangeValuesGiveDefaults) {
                                    "ColumnsGap=-5\r\n[Actions]\r\nGoto=3\r\n[Publication]\r\nCopyImages=-1\r\n");
     BrindletonSettings s;
     s.pictureWidth = "55";
-    ASSERT_TRUE(illustration::readSettingsFile(path, s));
+    ASSERT_TRUE(brindleton::readSettingsFile(path, s));
     EXPECT_EQ(s.pictureWidth, "100");
     EXPECT_FALSE(s.roundCorners);
     EXPECT_EQ(s.columnsIndex, 3);

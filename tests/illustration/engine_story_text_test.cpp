@@ -10,7 +10,7 @@
 TEST(StoryText, StatusPanelsCountABreakAsTwo) {
     const QString text = "a\r\n<actor x>\r\n<ACTOR y>";
     ASSERT_EQ(text.size(), 23);
-    const illustration::StatusTexts s = illustration::statusTexts(text, 23);
+    const brindleton::StatusTexts s = brindleton::statusTexts(text, 23);
     EXPECT_EQ(s.format, "Формат: Text");
     EXPECT_EQ(s.pictures, "Изображений: 2");
     EXPECT_EQ(s.line, "Строка: 2 из 3");
@@ -30,7 +30,7 @@ TEST(StoryText, StatusPanelsOfOtherTexts) {
          "Позиция: 5 из 5"},
     };
     for (const auto &c : cases) {
-        const illustration::StatusTexts s = illustration::statusTexts(c.text, c.caret);
+        const brindleton::StatusTexts s = brindleton::statusTexts(c.text, c.caret);
         EXPECT_EQ(s.format, QString::fromUtf8(c.format));
         EXPECT_EQ(s.pictures, QString::fromUtf8(c.pictures));
         EXPECT_EQ(s.line, QString::fromUtf8(c.line)) << c.text.left(20).toStdString();
@@ -40,17 +40,17 @@ TEST(StoryText, StatusPanelsOfOtherTexts) {
 }
 
 TEST(StoryText, PanelsBeforeTheFirstRefresh) {
-    const illustration::StatusTexts s = illustration::initialStatusTexts();
+    const brindleton::StatusTexts s = brindleton::initialStatusTexts();
     EXPECT_EQ(QStringList({s.format, s.pictures, s.line, s.column, s.position}),
               QStringList({"Формат:", "Изображений:", "Строка: 0 из 0", "Колонка 0 из 0", "Позиция 0 из 0"}));
 }
 
 TEST(StoryText, SavedBytesAreUtf8WithMarkAndCrLfLines) {
     const QByteArray bom("\xEF\xBB\xBF");
-    EXPECT_EQ(illustration::storyFileBytes(""), bom);
-    EXPECT_EQ(illustration::storyFileBytes("a\r\nb"), bom + "a\r\nb\r\n");
-    EXPECT_EQ(illustration::storyFileBytes("a\r\nb\r\n"), bom + "a\r\nb\r\n");
-    EXPECT_EQ(illustration::storyFileBytes("a\r\n\r\n"), bom + "a\r\n\r\n");
+    EXPECT_EQ(brindleton::storyFileBytes(""), bom);
+    EXPECT_EQ(brindleton::storyFileBytes("a\r\nb"), bom + "a\r\nb\r\n");
+    EXPECT_EQ(brindleton::storyFileBytes("a\r\nb\r\n"), bom + "a\r\nb\r\n");
+    EXPECT_EQ(brindleton::storyFileBytes("a\r\n\r\n"), bom + "a\r\n\r\n");
 }
 
 TEST(StoryText, AWindows1251StoryIsRepairedAndSavedAsUtf8) {
@@ -59,19 +59,19 @@ TEST(StoryText, AWindows1251StoryIsRepairedAndSavedAsUtf8) {
     const QString path = dir.filePath("s.txt");
     // "Он шёл\r\nпо улице.\r\nДождь" in Windows-1251.
     test_support::writeBytes(path, QByteArray("\xCE\xED \xF8\xB8\xEB\r\n\xEF\xEE \xF3\xEB\xE8\xF6\xE5.\r\n\xC4\xEE\xE6\xE4\xFC"));
-    const QString text = illustration::readStoryFile(path);
+    const QString text = brindleton::readStoryFile(path);
     EXPECT_EQ(text, "Он шёл по улице.\r\nДождь\r\n");
-    ASSERT_TRUE(illustration::writeStoryFile(path, text));
+    ASSERT_TRUE(brindleton::writeStoryFile(path, text));
     EXPECT_EQ(test_support::readBytes(path), QByteArray("\xEF\xBB\xBF") + QString("Он шёл по улице.\r\nДождь\r\n").toUtf8());
 }
 
 TEST(StoryText, LineArithmetic) {
     const QString t = "ab\r\n\r\ncde";
-    EXPECT_EQ(illustration::lineOfPosition(t, 0), 0);
-    EXPECT_EQ(illustration::lineOfPosition(t, 4), 1);
-    EXPECT_EQ(illustration::lineOfPosition(t, 9), 2);
-    EXPECT_EQ(illustration::lineStartPosition(t, 2), 6);
-    EXPECT_EQ(illustration::lineLength(t, 1), 0);
-    EXPECT_EQ(illustration::lineLength(t, 2), 3);
-    EXPECT_EQ(illustration::storyLineCount(t), 3);
+    EXPECT_EQ(brindleton::lineOfPosition(t, 0), 0);
+    EXPECT_EQ(brindleton::lineOfPosition(t, 4), 1);
+    EXPECT_EQ(brindleton::lineOfPosition(t, 9), 2);
+    EXPECT_EQ(brindleton::lineStartPosition(t, 2), 6);
+    EXPECT_EQ(brindleton::lineLength(t, 1), 0);
+    EXPECT_EQ(brindleton::lineLength(t, 2), 3);
+    EXPECT_EQ(brindleton::storyLineCount(t), 3);
 }

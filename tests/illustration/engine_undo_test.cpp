@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-using illustration::UndoHistory;
+using brindleton::UndoHistory;
 
 TEST(UndoHistory, DifferenceIsOneReplacedStretch) {
     const struct {

@@ -17,7 +17,7 @@
 
 #include <memory>
 
-using namespace illustration;
+using namespace brindleton;
 using test_support::readBytes;
 using test_support::writeBytes;
 

@@ -14,7 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using namespace illustration;
+using namespace brindleton;
 
 namespace {
 

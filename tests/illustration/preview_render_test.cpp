@@ -86,21 +86,21 @@ TEST(PreviewRender, PageLoadsWithItsPictureAndScrollsToTheCaret) {
     // A long story with the tag near its end and the caret just after it.
     QString story;
     for (int i = 0; i < 400; ++i) story += QString::fromUtf8("Строка номер %1 длинного рассказа.\r\n").arg(i);
-    const QString tag = illustration::pictureTagLineFor("Ann", dir.filePath("actors/Ann/ann1.png"),
+    const QString tag = brindleton::pictureTagLineFor("Ann", dir.filePath("actors/Ann/ann1.png"),
                                                         dir.filePath("actors/"));
-    const illustration::TagInsertion r =
-        illustration::insertTagLine(story, int(story.size()) - 10, tag, {true, true});
-    const QString file = illustration::previewFilePath(dir.filePath("story.txt"), QString());
+    const brindleton::TagInsertion r =
+        brindleton::insertTagLine(story, int(story.size()) - 10, tag, {true, true});
+    const QString file = brindleton::previewFilePath(dir.filePath("story.txt"), QString());
     QString error;
-    ASSERT_TRUE(illustration::writePreviewFile(file, r.text, r.caret, int(r.storedTag.size()),
-                                               illustration::PageStyle{}, &error))
+    ASSERT_TRUE(brindleton::writePreviewFile(file, r.text, r.caret, int(r.storedTag.size()),
+                                               brindleton::PageStyle{}, &error))
         << error.toStdString();
 
     platform::WebPageView view;
     view.setJavaScriptEnabled(false);
     view.resize(900, 600);
     view.show();
-    view.showFile(file, QString::fromLatin1(illustration::kPreviewAnchor));
+    view.showFile(file, QString::fromLatin1(brindleton::kPreviewAnchor));
     auto *engine = view.findChild<QWebEngineView *>();
     ASSERT_NE(engine, nullptr);
     bool finished = false, ok = false, crashed = false;
@@ -129,8 +129,8 @@ TEST(PreviewRender, ShowingTheRewrittenPageAgainScrollsToTheNewCaret) {
     ASSERT_TRUE(dir.isValid());
     QString story;
     for (int i = 0; i < 600; ++i) story += QString::fromUtf8("Строка номер %1.\r\n").arg(i);
-    const QString file = illustration::previewFilePath(dir.filePath("story.txt"), QString());
-    illustration::PageStyle style;
+    const QString file = brindleton::previewFilePath(dir.filePath("story.txt"), QString());
+    brindleton::PageStyle style;
     style.columnCount = "1";
 
     platform::WebPageView view;
@@ -143,9 +143,9 @@ TEST(PreviewRender, ShowingTheRewrittenPageAgainScrollsToTheNewCaret) {
     // Shows the page with the caret at position caret; false when the engine
     // did not load it.
     const auto showAt = [&](int caret) {
-        EXPECT_TRUE(illustration::writePreviewFile(file, story, caret, 0, style));
+        EXPECT_TRUE(brindleton::writePreviewFile(file, story, caret, 0, style));
         const int before = loads;
-        view.showFile(file, QString::fromLatin1(illustration::kPreviewAnchor));
+        view.showFile(file, QString::fromLatin1(brindleton::kPreviewAnchor));
         if (!engine) {
             engine = view.findChild<QWebEngineView *>();
             QObject::connect(engine, &QWebEngineView::loadFinished, [&](bool) { ++loads; });

@@ -24,8 +24,8 @@
 
 #include <gtest/gtest.h>
 
-using illustration::BrindletonState;
-using illustration::StoryWindow;
+using brindleton::BrindletonState;
+using brindleton::StoryWindow;
 using test_support::readBytes;
 using test_support::testApp;
 using test_support::writeBytes;
@@ -326,8 +326,8 @@ TEST_F(StoryWindowTest, SettingsAreReadBeforeTheyAreWritten) {
     writeBytes(ini, "[Images]\r\nSize=77\r\nRoundCorners=0\r\n");
     // Closed before the one-second read: the user's values survive.
     EXPECT_TRUE(window->close());
-    illustration::BrindletonSettings back;
-    ASSERT_TRUE(illustration::readSettingsFile(ini, back));
+    brindleton::BrindletonSettings back;
+    ASSERT_TRUE(brindleton::readSettingsFile(ini, back));
     EXPECT_EQ(back.pictureWidth, "77");
     EXPECT_FALSE(back.roundCorners);
     EXPECT_TRUE(QString::fromUtf8(readBytes(ini)).contains("CopyImages=0"));
@@ -344,16 +344,16 @@ TEST_F(StoryWindowTest, WithoutASettingsFileClosingWritesTheDefaults) {
 }
 
 TEST_F(StoryWindowTest, SettingsCancelPutsBackValuesAndFont) {
-    illustration::SettingsDialog *dialog = window->settingsDialog();
-    dialog->setFontChooser([](QWidget *, const illustration::PageFont &) { return std::nullopt; });
+    brindleton::SettingsDialog *dialog = window->settingsDialog();
+    dialog->setFontChooser([](QWidget *, const brindleton::PageFont &) { return std::nullopt; });
     dialog->chooseFont();
     EXPECT_EQ(state.pageFont.family, "Tahoma");
 
     dialog->show();
     dialog->cornerRadiusEdit()->setText("12");
     EXPECT_EQ(state.settings.cornerRadius, "12");   // changes apply at once
-    illustration::PageFont arial{"Arial", 10, Qt::blue};
-    dialog->setFontChooser([&](QWidget *, const illustration::PageFont &) { return arial; });
+    brindleton::PageFont arial{"Arial", 10, Qt::blue};
+    dialog->setFontChooser([&](QWidget *, const brindleton::PageFont &) { return arial; });
     dialog->chooseFont();
     EXPECT_EQ(state.pageFont, arial);
     dialog->cancelButton()->click();
@@ -404,18 +404,18 @@ TEST(ThumbnailCell, PaintsThePictureCaptionAndKeyLabel) {
     QImage picture(300, 200, QImage::Format_RGB32);
     for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 300; ++x) picture.setPixelColor(x, y, QColor(x % 256, y, 90));
-    const QImage thumb = illustration::scaledNearest(picture, 100, 100);
+    const QImage thumb = brindleton::scaledNearest(picture, 100, 100);
     const auto paint = [&](const QString &label, const QImage *image) {
         QImage cell(100, 145, QImage::Format_RGB32);
         cell.fill(Qt::black);
         QPainter p(&cell);
-        illustration::paintThumbnailCell(p, cell.rect(), image, "Ann", label, 100, 15);
+        brindleton::paintThumbnailCell(p, cell.rect(), image, "Ann", label, 100, 15);
         return cell;
     };
-    const QImage first = paint(illustration::thumbnailKeyLabel("Ctrl + F", 0), &thumb);
-    EXPECT_EQ(illustration::thumbnailKeyLabel("Ctrl + F", 0), "Ctrl + F1");
-    EXPECT_EQ(illustration::thumbnailKeyLabel("Shift + F", 11), "Shift + F12");
-    EXPECT_EQ(illustration::thumbnailKeyLabel("Ctrl + F", 12), "");
+    const QImage first = paint(brindleton::thumbnailKeyLabel("Ctrl + F", 0), &thumb);
+    EXPECT_EQ(brindleton::thumbnailKeyLabel("Ctrl + F", 0), "Ctrl + F1");
+    EXPECT_EQ(brindleton::thumbnailKeyLabel("Shift + F", 11), "Shift + F12");
+    EXPECT_EQ(brindleton::thumbnailKeyLabel("Ctrl + F", 12), "");
     EXPECT_EQ(first.copy(0, 0, 100, 100), thumb.convertToFormat(QImage::Format_RGB32));
     const auto darkPixels = [](const QImage &img, const QRect &r) {
         int n = 0;
@@ -425,7 +425,7 @@ TEST(ThumbnailCell, PaintsThePictureCaptionAndKeyLabel) {
     };
     EXPECT_GT(darkPixels(first, QRect(0, 100, 100, 15)), 0);   // caption
     EXPECT_GT(darkPixels(first, QRect(0, 130, 100, 15)), 0);   // key label
-    const QImage thirteenth = paint(illustration::thumbnailKeyLabel("Ctrl + F", 12), nullptr);
+    const QImage thirteenth = paint(brindleton::thumbnailKeyLabel("Ctrl + F", 12), nullptr);
     EXPECT_EQ(darkPixels(thirteenth, QRect(0, 0, 100, 100)), 0);  // white: no picture yet
     EXPECT_EQ(darkPixels(thirteenth, QRect(0, 130, 100, 15)), 0);
 }

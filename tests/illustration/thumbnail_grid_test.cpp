@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-using illustration::GridShape;
-using illustration::ThumbnailGrid;
+using brindleton::GridShape;
+using brindleton::ThumbnailGrid;
 using test_support::testApp;
 
 namespace {
@@ -33,7 +33,7 @@ QStringList pictures(const QTemporaryDir &dir, int n) {
 TEST(ThumbnailGrid, LaysOutColumnsByWidthAndKeepsTheCurrentCellInside) {
     testApp();
     QTemporaryDir dir;
-    illustration::ThumbnailCache cache;
+    brindleton::ThumbnailCache cache;
     ThumbnailGrid grid(&cache, "Ctrl + F");
     grid.setCellSize(100, 15);
     EXPECT_EQ(grid.rowHeight(), 145);
@@ -58,7 +58,7 @@ TEST(ThumbnailGrid, LaysOutColumnsByWidthAndKeepsTheCurrentCellInside) {
 TEST(ThumbnailGrid, ClicksChooseAndDoubleClicksReportTheCell) {
     testApp();
     QTemporaryDir dir;
-    illustration::ThumbnailCache cache;
+    brindleton::ThumbnailCache cache;
     ThumbnailGrid grid(&cache, "Shift + F");
     grid.resize(420, 400);
     grid.setEntries(pictures(dir, 4), {"a", "b", "c", "d"});
@@ -81,7 +81,7 @@ TEST(ThumbnailGrid, ClicksChooseAndDoubleClicksReportTheCell) {
 TEST(ThumbnailGrid, PaintsThumbnailsOnceTheyAreMade) {
     testApp();
     QTemporaryDir dir;
-    illustration::ThumbnailCache cache;
+    brindleton::ThumbnailCache cache;
     ThumbnailGrid grid(&cache, "Ctrl + F");
     grid.resize(420, 200);
     QImage red(80, 60, QImage::Format_RGB32);

@@ -6,23 +6,23 @@
 
 namespace {
 
-QStringList column(QString (*pick)(const launcher::Tile &)) {
+QStringList column(QString (*pick)(const hethercombe::Tile &)) {
     QStringList values;
-    for (const launcher::Tile &tile : launcher::tiles()) values << pick(tile);
+    for (const hethercombe::Tile &tile : hethercombe::tiles()) values << pick(tile);
     return values;
 }
 
 }  // namespace
 
 TEST(LaunchTable, TilesStandRowByRowWithTheirMenuItemsAndKeys) {
-    EXPECT_EQ(column([](const launcher::Tile &t) { return QString::fromUtf16(t.caption); }),
+    EXPECT_EQ(column([](const hethercombe::Tile &t) { return QString::fromUtf16(t.caption); }),
               QStringList({"Trevallon", "Brindleton", "Orbelline", "Dalvenne", "Marlowick",
                            "Quenmoor", "Tovarle", "Lumbreck", "Wyndlass"}));
-    EXPECT_EQ(column([](const launcher::Tile &t) { return QString::fromUtf16(t.menuCaption); }),
+    EXPECT_EQ(column([](const hethercombe::Tile &t) { return QString::fromUtf16(t.menuCaption); }),
               QStringList({"Trevallon", "Brindleton", "Orbelline", "Dalvenne", "Marlowick",
                            "Quenmoor", "Tovarle", "Места", "Персонажи"}));
     int index = 0;
-    for (const launcher::Tile &tile : launcher::tiles()) {
+    for (const hethercombe::Tile &tile : hethercombe::tiles()) {
         EXPECT_EQ(tile.row, index / 3 + 1);
         EXPECT_EQ(tile.column, index % 3 + 1);
         EXPECT_EQ(tile.functionKey, index + 2);  // F2 ... F10
@@ -31,7 +31,7 @@ TEST(LaunchTable, TilesStandRowByRowWithTheirMenuItemsAndKeys) {
 }
 
 TEST(LaunchTable, FilesAreLookedForBesideTheLauncher) {
-    const launcher::Tile &orbelline = launcher::tiles()[2];
+    const hethercombe::Tile &orbelline = hethercombe::tiles()[2];
     struct Case { QString curPath; QString program; QString help; QString suiteHelp; };
     const Case cases[] = {
         {"/opt/suite", "/opt/suite/Orbelline", "/opt/suite/Orbelline.chm", "/opt/suite/Hethercombe.chm"},
@@ -40,9 +40,9 @@ TEST(LaunchTable, FilesAreLookedForBesideTheLauncher) {
          "/home/автор/Программы/Orbelline.chm", "/home/автор/Программы/Hethercombe.chm"},
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(launcher::programPath(c.curPath, orbelline), c.program);
-        EXPECT_EQ(launcher::helpPath(c.curPath, orbelline), c.help);
-        EXPECT_EQ(launcher::suiteHelpPath(c.curPath), c.suiteHelp);
+        EXPECT_EQ(hethercombe::programPath(c.curPath, orbelline), c.program);
+        EXPECT_EQ(hethercombe::helpPath(c.curPath, orbelline), c.help);
+        EXPECT_EQ(hethercombe::suiteHelpPath(c.curPath), c.suiteHelp);
     }
 }
 
@@ -55,5 +55,5 @@ TEST(LaunchTable, OnlineHelpLivesUnderTheSiteHost) {
         {"", ""},
         {"   ", ""},
     };
-    for (const Case &c : cases) EXPECT_EQ(launcher::onlineHelpAddress(c.host), c.address);
+    for (const Case &c : cases) EXPECT_EQ(hethercombe::onlineHelpAddress(c.host), c.address);
 }

@@ -23,7 +23,7 @@
 #include "platform/program_starter.h"
 #include "platform/ui/fake_desktop.h"
 
-using launcher::LauncherWindow;
+using hethercombe::LauncherWindow;
 
 namespace {
 
@@ -210,13 +210,13 @@ TEST_F(HethercombeWindow, TheUpdateCheckAnswersAfterASecondWithoutFreezing) {
 
 TEST_F(HethercombeWindow, CtrlF1ShowsTheAboutBoxModally) {
     LauncherWindow form(dir.path());
-    common::TAboutBox about(common::AboutBoxTexts::forProgram("Hethercombe"), &form);
+    common::AboutBox about(common::AboutBoxTexts::forProgram("Hethercombe"), &form);
     form.setAboutBox(&about);
     showActive(form);
     QStringList seen;
     QTimer::singleShot(0, &about, [&] {
         seen << (about.isModal() && about.isVisible() ? "modal" : "not shown")
-             << about.ProductName->text() << about.Version->text();
+             << about.productName->text() << about.version->text();
         about.accept();
     });
     QTest::keyClick(&form, Qt::Key_F1, Qt::ControlModifier);

@@ -28,7 +28,7 @@ struct SceneRow {
 // Creates a collection at path with the program's schema and the rows.
 inline void writeCollection(const QString &path, const QList<SceneRow> &rows) {
     QString error;
-    ASSERT_TRUE(collection::createEmptyCollection(path, &error)) << error.toStdString();
+    ASSERT_TRUE(dalvenne::createEmptyCollection(path, &error)) << error.toStdString();
     platform::SqliteDatabase db;
     ASSERT_TRUE(db.open(path, platform::SqliteDatabase::ReadWrite));
     ASSERT_TRUE(db.exec("BEGIN"));

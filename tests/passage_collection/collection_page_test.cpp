@@ -12,7 +12,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
-using namespace collection;
+using namespace dalvenne;
 
 // Chromium inside the web engine frees some objects through a base type of
 // another size, which the address sanitizer of the test build stops on; that

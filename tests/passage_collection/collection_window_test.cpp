@@ -15,7 +15,7 @@
 #include <QTabWidget>
 #include <QTableView>
 
-using namespace collection;
+using namespace dalvenne;
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 
-using collection::loadListFile;
+using dalvenne::loadListFile;
 using test_support::writeBytes;
 
 namespace {

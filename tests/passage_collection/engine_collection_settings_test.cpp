@@ -7,7 +7,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-using namespace collection;
+using namespace dalvenne;
 using test_support::readBytes;
 using test_support::writeBytes;
 

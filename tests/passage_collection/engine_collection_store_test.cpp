@@ -10,7 +10,7 @@
 
 #include <unistd.h>
 
-using namespace collection;
+using namespace dalvenne;
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-using namespace collection;
+using namespace dalvenne;
 
 TEST(PassageCounts, LinesCountBreaksOfEveryKind) {
     struct Case { const char16_t *text; qint64 lines; };

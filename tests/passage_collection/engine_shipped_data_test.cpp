@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <functional>
 
-using namespace collection;
+using namespace dalvenne;
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <atomic>
 #include <stdexcept>
 
-using namespace collection;
+using namespace dalvenne;
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <QRegularExpression>
 #include <QTest>
 
-using namespace collection;
+using namespace dalvenne;
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <QPlainTextEdit>
 #include <QTableView>
 
-using namespace collection;
+using namespace dalvenne;
 
 namespace {
 

@@ -28,14 +28,14 @@ protected:
         for (const QString &e : entries) bytes += e.toUtf8() + "\r\n";
         test_support::writeBytes(dir.filePath(name), bytes);
     }
-    collection::CollectionState &startState() {
-        state = std::make_unique<collection::CollectionState>(collection::CollectionState::atStartUp(folder()));
+    dalvenne::CollectionState &startState() {
+        state = std::make_unique<dalvenne::CollectionState>(dalvenne::CollectionState::atStartUp(folder()));
         return *state;
     }
 
     QTemporaryDir dir;
     platform::FakeDesktop desktop;
-    std::unique_ptr<collection::CollectionState> state;
+    std::unique_ptr<dalvenne::CollectionState> state;
 };
 
 inline QStringList entries(const QComboBox *combo) {

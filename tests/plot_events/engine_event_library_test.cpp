@@ -11,7 +11,7 @@
 
 #include <unistd.h>
 
-using namespace plot;
+using namespace orbelline;
 using namespace Qt::Literals::StringLiterals;
 using test_support::readBytes;
 using test_support::writeBytes;

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace plot;
+using namespace orbelline;
 using namespace Qt::Literals::StringLiterals;
 using test_support::readBytes;
 using test_support::writeBytes;

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace plot;
+using namespace orbelline;
 using namespace Qt::Literals::StringLiterals;
 
 namespace {

@@ -26,7 +26,7 @@
 #include <deque>
 #include <memory>
 
-using namespace plot;
+using namespace orbelline;
 using namespace Qt::Literals::StringLiterals;
 using test_support::readBytes;
 using test_support::testApp;
