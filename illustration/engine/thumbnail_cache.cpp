@@ -62,7 +62,12 @@ const QImage *ThumbnailCache::thumbnail(const QString &path, int side) {
 void ThumbnailCache::deliver(const Key &key, const QImage &image) {
     if (!pending_.remove(key)) return;   // cleared meanwhile
     const auto old = latest_.constFind(key.path);
-    if (old != latest_.constEnd() && !(old.value() == key)) ready_.remove(old.value());
+    if (old != latest_.constEnd() && !(old.value() == key)) {
+        // A picture made from an older state of the file, finishing after
+        // the newer one, must not push the newer one out.
+        if (old.value().modified > key.modified) return;
+        ready_.remove(old.value());
+    }
     latest_.insert(key.path, key);
     ready_.insert(key, image.isNull() ? QImage() : image);
     if (!signalQueued_) {

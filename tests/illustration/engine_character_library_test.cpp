@@ -8,7 +8,10 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QSemaphore>
 #include <QThread>
+
+#include <atomic>
 
 #include <gtest/gtest.h>
 
@@ -182,6 +185,40 @@ TEST(ThumbnailCache, MakesEachThumbnailOnceAndRemembersUnreadablePictures) {
     ASSERT_NE(changed, nullptr);
     EXPECT_EQ(changed->pixelColor(30, 30), QColor(200, 10, 30));
     EXPECT_EQ(made, 4);
+}
+
+// A thumbnail of the file's older state that finishes after the newer one
+// leaves the newer one in place.
+TEST(ThumbnailCache, ALateThumbnailOfAnOlderStateKeepsTheNewerOne) {
+    test_support::testCoreApp();
+    if (QThread::idealThreadCount() < 2) GTEST_SKIP() << "needs two picture threads";
+    QTemporaryDir dir;
+    const QString good = dir.filePath("good.png");
+    writePicture(good, QColor(10, 200, 30), 120, 80, "PNG");
+    QSemaphore oldMayFinish;
+    std::atomic<int> calls{0};
+    brindleton::ThumbnailCache cache([&](const QString &path, int side) {
+        if (calls.fetch_add(1) == 0) oldMayFinish.acquire();  // the older state, held back
+        return brindleton::ThumbnailCache::makeThumbnail(path, side);
+    });
+    EXPECT_EQ(cache.thumbnail(good, 60), nullptr);
+    while (calls.load() == 0) QThread::msleep(1);  // the older state is being made
+
+    writePicture(good, QColor(200, 10, 30), 120, 80, "PNG");
+    QFile(good).setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime);
+    EXPECT_EQ(cache.thumbnail(good, 60), nullptr);
+    const QImage *newer = nullptr;
+    for (int i = 0; i < 5000 && !newer; ++i) {
+        QCoreApplication::processEvents();
+        QThread::msleep(1);
+        newer = cache.thumbnail(good, 60);
+    }
+    oldMayFinish.release();
+    ASSERT_NE(newer, nullptr);
+    cache.waitForAll();
+    const QImage *kept = cache.thumbnail(good, 60);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->pixelColor(30, 30), QColor(200, 10, 30));
 }
 
 TEST(ThumbnailCache, ThumbnailsAreNearestNeighbourWithoutAspect) {
