@@ -2,13 +2,13 @@
 #include "passage_search/engine/program_setup.h"
 #include "passage_search/ui/form10.h"
 #include "passage_search/ui/form2.h"
-#include "passage_search/ui/form4.h"
+#include "common/documents/ui/document_progress_dialog.h"
 #include "passage_search/ui/form6.h"
 #include "passage_search/ui/form8.h"
 #include "passage_search/ui/forms.h"
 #include "passage_search/ui/main_form.h"
-#include "passage_search/ui/select_files_from_dir.h"
-#include "passage_search/ui/source_viewer.h"
+#include "common/documents/ui/folder_picker.h"
+#include "common/documents/ui/source_viewer.h"
 #include "platform/ui/app_setup.h"
 #include "platform/ui/guarded_application.h"
 
@@ -24,11 +24,11 @@ int main(int argc, char *argv[]) {
     // Every window exists once for the whole run, created in this order.
     Form1 = new TForm1(QCoreApplication::applicationDirPath());
     AboutBox = new common::AboutBox(common::AboutBoxTexts::forProgram(QStringLiteral("Marlowick")), Form1);
-    Form4 = new TForm4(Form1);
+    Form4 = new common::DocumentProgressDialog(Form1);
     Form6 = new TForm6(Form1);
-    SelectFilesFromDir = new TSelectFilesFromDir(Form1);
+    SelectFilesFromDir = new common::FolderPicker(Form1);
     Form8 = new TForm8(Form1);
-    Form9 = new TForm9(Form1);
+    Form9 = new common::SourceViewer(Form1);
     Form10 = new TForm10(Form8);  // a child of the composer: usable while it is modal
     Form2 = new TForm2(Form1);
     bindFragmentView(*Form1);

@@ -17,7 +17,7 @@
 #include "common/search_results.h"
 #include "common/string_filter.h"
 #include "common/word_forms.h"
-#include "passage_search/engine/document_rows.h"
+#include "common/documents/document_rows.h"
 #include "passage_search/engine/passage_scan.h"
 #include "passage_search/engine/program_state.h"
 #include "passage_search/engine/query_file.h"
@@ -115,8 +115,8 @@ int main(int argc, char **argv) {
     converter.SetExeDir(QCoreApplication::applicationDirPath());
     converter.SetTempDir(temp.path());
 
-    marlowick::DocumentRows rows;
-    for (const QString &path : documents) rows.append({path, marlowick::documentType(path), QString()});
+    common::DocumentRows rows;
+    for (const QString &path : documents) rows.append({path, common::documentType(path), QString()});
     if (threads < 0 || (threads == 0 && args.contains(QStringLiteral("--threads"))))
         return usage("--threads needs a positive number");
     std::fprintf(stderr, "dictionary load: %.3f s\n", loadSeconds);

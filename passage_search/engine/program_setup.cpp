@@ -1,31 +1,29 @@
 #include "passage_search/engine/program_setup.h"
 
 #include "common/convert_x.h"
+#include "common/documents/shared_temp_folder.h"
 #include "common/search_results.h"
 #include "common/source_text.h"
 #include "common/string_filter.h"
 #include "common/word_forms.h"
 #include "passage_search/engine/program_state.h"
-#include "passage_search/engine/size_filler.h"
+#include "common/documents/size_filler.h"
 #include "passage_search/engine/word_forms_loader.h"
 #include "platform/instance_lock.h"
 #include "platform/paths.h"
-#include "platform/private_temp.h"
 #include "platform/thread_helpers.h"
 
 namespace marlowick {
 
 bool openTempFolderAndLock(const QString &curPath) {
     CurPath = curPath;
-    const platform::PrivateTempDir temp = platform::openPrivateTempDir(QString::fromLatin1(kTempFolderName));
-    TempDir = temp.path;
+    // The lock of an earlier start goes first, so that this one may be the first.
     delete instanceLock;
-    instanceLock = new platform::InstanceLock(QString::fromLatin1(kInstanceLockName));
-    if (instanceLock->isFirst() && temp.isShared && !TempDir.isEmpty()) {
-        platform::emptyFilesRecursively(TempDir);
-        return true;
-    }
-    return false;
+    instanceLock = nullptr;
+    common::SharedTempFolder temp;
+    TempDir = temp.path();
+    instanceLock = temp.takeLock().release();
+    return temp.emptiedAtStart();
 }
 
 void createEngineObjects() {

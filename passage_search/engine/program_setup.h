@@ -1,4 +1,6 @@
 #pragma once
+#include "common/documents/shared_temp_folder.h"
+
 #include <QString>
 
 // The window-free steps of Marlowick's start-up and end, in the order the
@@ -6,7 +8,7 @@
 namespace marlowick {
 
 // CurPath = curPath; TempDir = the private temporary folder "Marlowick"
-// (shared with Quenmoor, see platform/private_temp.h); the instance lock
+// (shared with Quenmoor, see common/documents/shared_temp_folder.h); the instance lock
 // "KELVARO_MARLOWICK". The first running instance of either program empties
 // every file under TempDir (folders stay, links are never followed).
 // Returns true when this instance emptied the folder.
@@ -26,8 +28,5 @@ void releaseInstanceLock();
 // thread. True when none runs any more; a thread still running then must be
 // left alone until the process ends.
 bool stopBackgroundThreads(int timeoutMs);
-
-inline constexpr const char *kInstanceLockName = "KELVARO_MARLOWICK";
-inline constexpr const char *kTempFolderName = "Marlowick";
 
 }  // namespace marlowick

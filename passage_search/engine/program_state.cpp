@@ -31,7 +31,7 @@ common::ConvertX *ConvX = nullptr;
 
 QThread *worker = nullptr;
 WordFormsLoader *wordFormsLoader = nullptr;
-FindEncoding *findEncoding = nullptr;
+common::SizeFiller *findEncoding = nullptr;
 
 platform::InstanceLock *instanceLock = nullptr;
 

@@ -7,6 +7,7 @@
 class QThread;
 
 namespace common {
+class SizeFiller;
 class WordForms;
 class SourceText;
 class StringFilter;
@@ -24,7 +25,6 @@ class InstanceLock;
 // CurFile are read by another thread while the main thread may write them.
 namespace marlowick {
 
-class FindEncoding;
 class WordFormsLoader;
 
 extern QString CurPath;         // the program's folder; data and settings lie here
@@ -58,7 +58,7 @@ extern common::ConvertX *ConvX;
 // stored here so that the window can wait for it and stop it at exit).
 extern QThread *worker;
 extern WordFormsLoader *wordFormsLoader;
-extern FindEncoding *findEncoding;
+extern common::SizeFiller *findEncoding;
 
 extern platform::InstanceLock *instanceLock;
 

@@ -23,7 +23,7 @@ bool isEmptyResults(const ResultRows &rows) {
     return rows.isEmpty() || (rows.size() == 1 && rows[0].value(0).isEmpty());
 }
 
-ResultRows rowsFromSearch(const common::SearchResults &results, const DocumentRows &documents) {
+ResultRows rowsFromSearch(const common::SearchResults &results, const common::DocumentRows &documents) {
     ResultRows rows;
     for (qint32 i = 0; i < results.count; ++i) {
         const qint32 document = results.table[0][i];
@@ -57,8 +57,8 @@ void deleteResultFile(ResultRows &rows, const QString &path) {
     rows.removeIf([&](const QStringList &row) { return row.value(0) == path; });
 }
 
-void deleteListedDocument(DocumentRows &documents, const QString &path) {
-    documents.removeIf([&](const DocumentRow &row) { return row.path == path; });
+void deleteListedDocument(common::DocumentRows &documents, const QString &path) {
+    documents.removeIf([&](const common::DocumentRow &row) { return row.path == path; });
 }
 
 void sortResults(ResultRows &rows, ResultSort by) {

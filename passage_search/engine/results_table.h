@@ -1,5 +1,5 @@
 #pragma once
-#include "passage_search/engine/document_rows.h"
+#include "common/documents/document_rows.h"
 
 #include <QList>
 #include <QString>
@@ -31,7 +31,7 @@ bool isEmptyResults(const ResultRows &rows);
 // the document's path and type from the list the search read (document i is
 // entry i) and the offset, rating, hits and distinct counts as decimals; the
 // word index is not shown. An empty table gives no rows.
-ResultRows rowsFromSearch(const common::SearchResults &results, const DocumentRows &documents);
+ResultRows rowsFromSearch(const common::SearchResults &results, const common::DocumentRows &documents);
 
 // Navigation over grid rows (1 = first result row, rowCount - 1 = last).
 // -1 means there is no such row (the caller beeps).
@@ -48,7 +48,7 @@ void deleteResultFile(ResultRows &rows, const QString &path);
 
 // The document list's part of "Удалить файл из списка файлов и результатов
 // поиска": drops every listed document of that path, keeping the order.
-void deleteListedDocument(DocumentRows &documents, const QString &path);
+void deleteListedDocument(common::DocumentRows &documents, const QString &path);
 
 enum class ResultSort {
     Name,             // column 1, ascending

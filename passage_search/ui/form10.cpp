@@ -1,9 +1,9 @@
 #include "passage_search/ui/form10.h"
 
 #include "passage_search/engine/program_state.h"
-#include "passage_search/ui/document_list.h"
+#include "common/documents/ui/document_list.h"
 #include "passage_search/ui/forms.h"
-#include "passage_search/ui/image_list.h"
+#include "common/documents/ui/image_list.h"
 #include "platform/atomic_file.h"
 #include "platform/text_lines.h"
 #include "platform/ui/memo_adapter.h"
@@ -77,9 +77,9 @@ TForm10::TForm10(QWidget *parent) : QMainWindow(parent, Qt::Window) {
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
-    BitBtn2 = new QPushButton(mainImage(12), QStringLiteral("Сохранить"));
+    BitBtn2 = new QPushButton(common::mainImage(12), QStringLiteral("Сохранить"));
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    BitBtn1 = new QPushButton(mainImage(7), QStringLiteral("Закрыть"));
+    BitBtn1 = new QPushButton(common::mainImage(7), QStringLiteral("Закрыть"));
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     connect(BitBtn2, &QPushButton::clicked, this, &TForm10::BitBtn2Click);
     connect(BitBtn1, &QPushButton::clicked, this, &TForm10::BitBtn1Click);
@@ -155,7 +155,7 @@ void TForm10::setText(const QString &text) {
 bool TForm10::loadList(const QString &path) {
     QByteArray bytes;
     if (!platform::readWholeFile(path, &bytes)) {
-        platform::showMessage(cannotOpenText(path), isVisible() ? this : parentWidget());
+        platform::showMessage(common::cannotOpenText(path), isVisible() ? this : parentWidget());
         return false;
     }
     setText(platform::decodeUtf8(bytes));
@@ -185,7 +185,7 @@ void TForm10::BitBtn2Click() {
     if (!platform::askYesNo(this, confirmationCaption(), saveChangesText(), platform::MessageIcon::Question)) return;
     if (FilterFilename.isEmpty()) return;
     if (!platform::writeFileAtomically(FilterFilename, encodeThematicList(text())))
-        platform::showMessage(cannotWriteText(FilterFilename), this);
+        platform::showMessage(common::cannotWriteText(FilterFilename), this);
 }
 
 void TForm10::BitBtn1Click() {

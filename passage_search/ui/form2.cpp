@@ -4,10 +4,10 @@
 #include "common/string_filter.h"
 #include "common/word_forms.h"
 #include "passage_search/engine/program_state.h"
-#include "passage_search/ui/document_list.h"
+#include "common/documents/ui/document_list.h"
 #include "passage_search/ui/form6.h"
 #include "passage_search/ui/forms.h"
-#include "passage_search/ui/image_list.h"
+#include "common/documents/ui/image_list.h"
 #include "passage_search/ui/main_form.h"
 #include "passage_search/ui/search_worker.h"
 #include "platform/atomic_file.h"
@@ -115,9 +115,9 @@ TForm2::TForm2(QWidget *parent) : QMainWindow(parent, Qt::Window) {
     RichEdit1->viewport()->installEventFilter(this);
     Memo1->viewport()->installEventFilter(this);
 
-    BitBtn1 = new QPushButton(mainImage(12), QStringLiteral("Сохранить"));
+    BitBtn1 = new QPushButton(common::mainImage(12), QStringLiteral("Сохранить"));
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn2 = new QPushButton(mainImage(4), QStringLiteral("Копировать"));
+    BitBtn2 = new QPushButton(common::mainImage(4), QStringLiteral("Копировать"));
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
     connect(BitBtn1, &QPushButton::clicked, this, &TForm2::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TForm2::BitBtn2Click);
@@ -310,7 +310,7 @@ void TForm2::saveText(const QString &text) {
     if (!result.accepted) return;
     saveName_ = fragmentFileName(result.fileName(), result.filterIndex);
     if (!platform::writeFileAtomically(saveName_, fragmentFileBytes(text, result.encodingIndex)))
-        platform::showMessage(cannotWriteText(saveName_), this);
+        platform::showMessage(common::cannotWriteText(saveName_), this);
 }
 
 void TForm2::copyText(const QString &text) {

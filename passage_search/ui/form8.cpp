@@ -1,10 +1,10 @@
 #include "passage_search/ui/form8.h"
 
 #include "passage_search/engine/program_state.h"
-#include "passage_search/ui/document_list.h"
+#include "common/documents/ui/document_list.h"
 #include "passage_search/ui/form10.h"
 #include "passage_search/ui/forms.h"
-#include "passage_search/ui/image_list.h"
+#include "common/documents/ui/image_list.h"
 #include "passage_search/ui/main_form.h"
 #include "platform/text_lines.h"
 #include "platform/ui/memo_adapter.h"
@@ -24,7 +24,7 @@ namespace marlowick {
 namespace {
 
 QPushButton *imageButton(const char *name, const QString &caption, int image) {
-    auto *button = new QPushButton(mainImage(image), caption);
+    auto *button = new QPushButton(common::mainImage(image), caption);
     button->setObjectName(QString::fromLatin1(name));
     return button;
 }
@@ -158,7 +158,7 @@ bool TForm8::selectedLists(QList<QStringList> *contents) {
         if (!ListBox1->item(row)->isSelected()) continue;
         QStringList lines;
         if (!readThematicList(lists_[row].path, &lines)) {
-            platform::showMessage(cannotOpenText(lists_[row].path), this);
+            platform::showMessage(common::cannotOpenText(lists_[row].path), this);
             return false;
         }
         contents->append(lines);

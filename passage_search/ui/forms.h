@@ -6,6 +6,9 @@
 // composer), Form9 (source text), Form10 (thematic list editor), Form2
 // (fragment). A window that is not built (yet) stays nullptr.
 namespace common {
+class DocumentProgressDialog;
+class SourceViewer;
+class FolderPicker;
 class AboutBox;
 }
 
@@ -13,21 +16,18 @@ namespace marlowick {
 
 class TForm1;
 class TForm2;
-class TForm4;
 class TForm6;
 class TForm8;
-class TForm9;
 class TForm10;
-class TSelectFilesFromDir;
 
 extern TForm1 *Form1;
 extern TForm2 *Form2;
-extern TForm4 *Form4;
+extern common::DocumentProgressDialog *Form4;
 extern TForm6 *Form6;
 extern TForm8 *Form8;
-extern TForm9 *Form9;
+extern common::SourceViewer *Form9;
 extern TForm10 *Form10;
-extern TSelectFilesFromDir *SelectFilesFromDir;
+extern common::FolderPicker *SelectFilesFromDir;
 extern common::AboutBox *AboutBox;
 
 }  // namespace marlowick

@@ -6,20 +6,20 @@
 #include "common/site_host.h"
 #include "common/ui/about_box.h"
 #include "common/word_forms.h"
-#include "passage_search/engine/file_list.h"
+#include "common/documents/file_list.h"
 #include "passage_search/engine/program_setup.h"
 #include "passage_search/engine/program_state.h"
 #include "passage_search/engine/settings_file.h"
 #include "passage_search/engine/word_forms_loader.h"
-#include "passage_search/ui/document_list.h"
-#include "passage_search/ui/form4.h"
+#include "common/documents/ui/document_list.h"
+#include "common/documents/ui/document_progress_dialog.h"
 #include "passage_search/ui/forms.h"
-#include "passage_search/ui/image_list.h"
+#include "common/documents/ui/image_list.h"
 #include "passage_search/ui/results_commands.h"
 #include "passage_search/ui/search_run.h"
 #include "passage_search/ui/search_worker.h"
-#include "passage_search/ui/select_files_from_dir.h"
-#include "passage_search/ui/source_viewer.h"
+#include "common/documents/ui/folder_picker.h"
+#include "common/documents/ui/source_viewer.h"
 #include "platform/paths.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/combo_boxes.h"
@@ -54,7 +54,7 @@ namespace marlowick {
 namespace {
 
 QPushButton *imageButton(const QString &name, const QString &caption, int image, QWidget *parent) {
-    auto *button = new QPushButton(mainImage(image), caption, parent);
+    auto *button = new QPushButton(common::mainImage(image), caption, parent);
     button->setObjectName(name);
     return button;
 }
@@ -136,7 +136,7 @@ TForm1::~TForm1() {
 void TForm1::buildDocumentsTab(QWidget *page) {
     StringGrid1 = new QTableWidget(page);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
-    documents_ = std::make_unique<DocumentList>(StringGrid1, this, &findEncoding);
+    documents_ = std::make_unique<common::DocumentList>(StringGrid1, this, &findEncoding);
     connect(StringGrid1, &QTableWidget::cellDoubleClicked, this, [this] { StringGrid1DblClick(); });
 
     BitBtn14 = imageButton(QStringLiteral("BitBtn14"), QStringLiteral("Открыть"), 11, page);
@@ -293,7 +293,7 @@ void TForm1::buildResultsTab(QWidget *page) {
     window.results = results_.get();
     window.showCurrentResult = [this] { StringGrid2DblClick(); };
     window.documents = [this] { return documentRows(); };
-    window.setDocuments = [this](const DocumentRows &rows) { setDocumentRows(rows); };
+    window.setDocuments = [this](const common::DocumentRows &rows) { setDocumentRows(rows); };
     resultsCommands_ = std::make_unique<ResultsCommands>(window);
     PopupMenu1 = resultsCommands_->createContextMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
@@ -435,7 +435,7 @@ void TForm1::Timer2Timer() {
         boxes[i]->setTitle(QString::fromUtf16(kNames[i]) + QString::number(lines) + u')');
     }
 
-    const DocumentList::Status status = documents_->status();
+    const common::DocumentList::Status status = documents_->status();
     AllFiles = status.files;
     panels_[0]->setText(status.filesText);
     panels_[1]->setText(status.selectedText);
@@ -476,7 +476,7 @@ void TForm1::FormCloseQuery() {
     settings.addRequire = CheckBox1->isChecked();
     settings.deleteUnnecessaryLineBreaks = N23->isChecked();
     const QString path = platform::joinPath(curPath_, settingsFileName());
-    if (!writeSettings(path, settings)) platform::showMessage(cannotWriteText(path), this);
+    if (!writeSettings(path, settings)) platform::showMessage(common::cannotWriteText(path), this);
     releaseInstanceLock();
 }
 
@@ -513,11 +513,11 @@ void TForm1::N8Click() {
 
 // ---------------------------------------------------------------- document list
 
-DocumentRows TForm1::documentRows() const {
+common::DocumentRows TForm1::documentRows() const {
     return documents_->rows();
 }
 
-void TForm1::setDocumentRows(const DocumentRows &rows) {
+void TForm1::setDocumentRows(const common::DocumentRows &rows) {
     documents_->setRows(rows);
 }
 
@@ -531,7 +531,7 @@ void TForm1::BitBtn1Click() {
 }
 
 void TForm1::BitBtn2Click() {
-    if (!SelectFilesFromDir) SelectFilesFromDir = new TSelectFilesFromDir(this);
+    if (!SelectFilesFromDir) SelectFilesFromDir = new common::FolderPicker(this);
     documents_->addFolder(*SelectFilesFromDir);
 }
 
@@ -568,7 +568,7 @@ void TForm1::StringGrid1DblClick() {
     waitForSearchWorker();
     QString text = ConvX ? ConvX->Read(path) : QString();
     if (N23->isChecked()) text = common::delete_unnecessary_line_breaks(text);
-    if (!Form9) Form9 = new TForm9(this);
+    if (!Form9) Form9 = new common::SourceViewer(this);
     Form9->showDocument(path, text);
 }
 
@@ -595,15 +595,15 @@ void TForm1::N37Click() {
 }
 
 void TForm1::N42Click() {
-    documents_->sort(DocumentSort::Name);
+    documents_->sort(common::DocumentSort::Name);
 }
 
 void TForm1::N43Click() {
-    documents_->sort(DocumentSort::Type);
+    documents_->sort(common::DocumentSort::Type);
 }
 
 void TForm1::N44Click() {
-    documents_->sort(DocumentSort::Size);
+    documents_->sort(common::DocumentSort::Size);
 }
 
 void TForm1::N46Click() {
@@ -613,7 +613,7 @@ void TForm1::N46Click() {
 // ---------------------------------------------------------------- search and results
 
 void TForm1::BitBtn8Click() {
-    if (!Form4) Form4 = new TForm4(this);
+    if (!Form4) Form4 = new common::DocumentProgressDialog(this);
     SearchWindow window;
     window.window = this;
     window.documents = [this] { return documentRows(); };

@@ -1,5 +1,5 @@
 #pragma once
-#include "passage_search/engine/document_rows.h"
+#include "common/documents/document_rows.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -28,16 +28,19 @@ class MemoAdapter;
 // Marlowick's main window: three tabs ("Список файлов", "Условия поиска",
 // "Результаты поиска"), the main menu, and a status bar refreshed once a
 // second. The handlers keep the names the program's documentation uses;
-// each is a few lines over DocumentList (document list), the list file
+// each is a few lines over common::DocumentList (document list), the list file
 // classes of passage_engine, and the search and results classes.
 //
+namespace common {
+class DocumentList;
+}  // namespace common
+
 // Start-up (the program's folder, the private temporary folder and the
 // instance lock, Marlowick.ini, the engine objects and the dictionary loader)
 // is done by the constructor; closing by the close box or the system writes
 // Marlowick.ini and lets the lock go, "Выход" only quits.
 namespace marlowick {
 
-class DocumentList;
 class ResultsCommands;
 
 class TForm1 : public QMainWindow {
@@ -122,9 +125,9 @@ public:
     std::function<void(const QString &text)> showComposer;
 
     // ---- Access for the other parts of the program ----
-    DocumentList &documentList() { return *documents_; }
-    DocumentRows documentRows() const;
-    void setDocumentRows(const DocumentRows &rows);   // replaces the list
+    common::DocumentList &documentList() { return *documents_; }
+    common::DocumentRows documentRows() const;
+    void setDocumentRows(const common::DocumentRows &rows);   // replaces the list
     platform::GridAdapter &resultsGrid() { return *results_; }
     ResultsCommands &resultsCommands() { return *resultsCommands_; }
     // Query list 1 required, 2 desired, 3 undesired, 4 excluding, 5 ignored.
@@ -185,7 +188,7 @@ private:
     void openComposer(int field);
     QString currentDocumentPath() const;
 
-    std::unique_ptr<DocumentList> documents_;
+    std::unique_ptr<common::DocumentList> documents_;
     std::unique_ptr<platform::GridAdapter> results_;
     std::unique_ptr<ResultsCommands> resultsCommands_;
     QLabel *panels_[6] = {};

@@ -5,7 +5,7 @@
 #include "common/find_replace.h"
 #include "passage_search/engine/program_state.h"
 #include "passage_search/engine/query_file.h"
-#include "passage_search/ui/document_list.h"
+#include "common/documents/ui/document_list.h"
 #include "platform/atomic_file.h"
 #include "platform/ui/file_dialogs.h"
 #include "platform/ui/find_dialog.h"
@@ -49,7 +49,7 @@ void TForm1::BitBtn10Click() {
     const QByteArray bytes =
         encodeQueryFile(queryListText(1), queryListText(2), queryListText(3), queryListText(4));
     if (!platform::writeFileAtomically(querySaveName_, bytes))
-        platform::showMessage(cannotWriteText(querySaveName_), this);
+        platform::showMessage(common::cannotWriteText(querySaveName_), this);
 }
 
 void TForm1::BitBtn17Click() {
@@ -64,7 +64,7 @@ void TForm1::BitBtn17Click() {
     // they are.
     QByteArray bytes;
     if (!platform::readWholeFile(queryOpenName_, &bytes)) {
-        platform::showMessage(cannotOpenText(queryOpenName_), this);
+        platform::showMessage(common::cannotOpenText(queryOpenName_), this);
         return;
     }
     const QueryLists lists = parseQueryFile(bytes);

@@ -157,7 +157,7 @@ void ResultsCommands::deleteFileFromResults() {
 void ResultsCommands::deleteFileEverywhere() {
     const QString path = currentPath();
     if (w_.documents && w_.setDocuments) {
-        DocumentRows documents = w_.documents();
+        common::DocumentRows documents = w_.documents();
         deleteListedDocument(documents, path);
         w_.setDocuments(documents);
     }

@@ -1,5 +1,5 @@
 #pragma once
-#include "passage_search/engine/document_rows.h"
+#include "common/documents/document_rows.h"
 #include "passage_search/engine/results_table.h"
 
 #include <QString>
@@ -26,8 +26,8 @@ public:
         QWidget *window = nullptr;                       // parent of dialogs and messages
         platform::GridAdapter *results = nullptr;        // the results grid
         std::function<void()> showCurrentResult;         // the grid's double-click action
-        std::function<DocumentRows()> documents;         // the document list ...
-        std::function<void(const DocumentRows &)> setDocuments;  // ... and replacing it
+        std::function<common::DocumentRows()> documents;         // the document list ...
+        std::function<void(const common::DocumentRows &)> setDocuments;  // ... and replacing it
     };
 
     explicit ResultsCommands(Window window);

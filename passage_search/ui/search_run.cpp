@@ -7,7 +7,7 @@
 #include "passage_search/engine/results_table.h"
 #include "passage_search/engine/search_query.h"
 #include "passage_search/engine/word_forms_loader.h"
-#include "passage_search/ui/form4.h"
+#include "common/documents/ui/document_progress_dialog.h"
 #include "passage_search/ui/search_worker.h"
 #include "platform/ui/grid_adapter.h"
 #include "platform/ui/message_boxes.h"
@@ -44,7 +44,7 @@ bool dictionaryFailed() {
 
 // The rows of the finished search go into the results grid, the first one is
 // shown, and the results tab comes up.
-void deliverResults(const SearchWindow &w, TForm4 *dialog, const DocumentRows &documents) {
+void deliverResults(const SearchWindow &w, common::DocumentProgressDialog *dialog, const common::DocumentRows &documents) {
     if (dialog && dialog->isVisible()) dialog->done(QDialog::Accepted);
     if (w.results) {
         const ResultRows rows = rowsFromSearch(*searchResults, documents);
@@ -62,9 +62,9 @@ void deliverResults(const SearchWindow &w, TForm4 *dialog, const DocumentRows &d
 
 }  // namespace
 
-void startPassageSearch(const SearchWindow &w, TForm4 &dialog) {
+void startPassageSearch(const SearchWindow &w, common::DocumentProgressDialog &dialog) {
     // The list is counted afresh; the worker gets its own copy of it.
-    const DocumentRows documents = w.documents ? w.documents() : DocumentRows();
+    const common::DocumentRows documents = w.documents ? w.documents() : common::DocumentRows();
     AllFiles = int(documents.size());
     if (documents.isEmpty()) {
         platform::showMessage(noDocumentsText(), w.window);
@@ -94,7 +94,7 @@ void startPassageSearch(const SearchWindow &w, TForm4 &dialog) {
 
     dialog.resetForSearch(int(documents.size()));
 
-    QPointer<TForm4> dialogGuard(&dialog);
+    QPointer<common::DocumentProgressDialog> dialogGuard(&dialog);
     SearchWorker::Calls calls;
     calls.init = [w](int) {
         DeleteUnnecessaryLineBreaks = w.repairOption ? w.repairOption->isChecked() : true;
@@ -106,7 +106,7 @@ void startPassageSearch(const SearchWindow &w, TForm4 &dialog) {
         if (dialogGuard) dialogGuard->showFileName(path);
     };
     calls.show = [dialogGuard](int done, int all) {
-        if (dialogGuard) dialogGuard->Show(done, all);
+        if (dialogGuard) dialogGuard->showProgress(done, all);
     };
     calls.showResults = [w, dialogGuard, documents] { deliverResults(w, dialogGuard, documents); };
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "passage_search/engine/document_rows.h"
+#include "common/documents/document_rows.h"
 
 #include <QString>
 
@@ -14,17 +14,19 @@ namespace platform {
 class GridAdapter;
 }
 
+namespace common {
+class DocumentProgressDialog;
+}  // namespace common
+
 // The search button "Поиск" of the main window: the checks, the criteria
 // filters, the worker and its progress dialog, and the delivery of the best
 // passages into the results grid.
 namespace marlowick {
 
-class TForm4;
-
 // What a search reads from and writes to the main window.
 struct SearchWindow {
     QWidget *window = nullptr;                     // parent of the messages
-    std::function<DocumentRows()> documents;       // the document list as it is now
+    std::function<common::DocumentRows()> documents;       // the document list as it is now
     // Text of a query list: 0 required, 1 desired, 2 undesired, 3 excluding, 4 ignored.
     std::function<QString(int list)> listText;
     QCheckBox *ratingBox = nullptr;                // "Добавлять найденные "Обязательные слова" в рейтинг"
@@ -45,7 +47,7 @@ struct SearchWindow {
 // filters rebuilt, and the worker started behind the modal progress dialog.
 // Returns when the dialog has closed; after an abort the window stays
 // disabled, with a busy cursor, until the worker has delivered its rows.
-void startPassageSearch(const SearchWindow &window, TForm4 &dialog);
+void startPassageSearch(const SearchWindow &window, common::DocumentProgressDialog &dialog);
 
 // The messages of the checks.
 QString noDocumentsText();

@@ -10,7 +10,7 @@
 
 namespace marlowick {
 
-SearchWorker::SearchWorker(DocumentRows documents, Calls calls, QObject *parent)
+SearchWorker::SearchWorker(common::DocumentRows documents, Calls calls, QObject *parent)
     : DocumentWorker(std::move(calls), parent), documents_(std::move(documents)) {}
 
 void SearchWorker::run() {
@@ -19,7 +19,7 @@ void SearchWorker::run() {
     CurFile = 0;
     try {
         QStringList paths;
-        for (const DocumentRow &row : documents_) paths.append(row.path);
+        for (const common::DocumentRow &row : documents_) paths.append(row.path);
         // Documents are read and prepared a few ahead on helper threads; the
         // windows are rated here, in list order.
         PassageSearch search(*wordForms, {WORDS_REQUIRE, WORDS_DESIRE, WORDS_UNDESIRE, WORDS_EXCLUDE},

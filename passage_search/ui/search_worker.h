@@ -1,5 +1,5 @@
 #pragma once
-#include "passage_search/engine/document_rows.h"
+#include "common/documents/document_rows.h"
 
 #include "platform/document_worker.h"
 
@@ -16,15 +16,15 @@ namespace marlowick {
 class SearchWorker : public platform::DocumentWorker {
     Q_OBJECT
 public:
-    SearchWorker(DocumentRows documents, Calls calls, QObject *parent = nullptr);
+    SearchWorker(common::DocumentRows documents, Calls calls, QObject *parent = nullptr);
 
-    const DocumentRows &documents() const { return documents_; }
+    const common::DocumentRows &documents() const { return documents_; }
 
 protected:
     void run() override;
 
 private:
-    DocumentRows documents_;
+    common::DocumentRows documents_;
 };
 
 // Waits until the search worker of the program (the global `worker`) has

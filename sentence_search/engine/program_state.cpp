@@ -3,7 +3,7 @@
 #include "common/convert_x.h"
 #include "passage_search/engine/program_setup.h"
 #include "passage_search/engine/program_state.h"
-#include "passage_search/engine/size_filler.h"
+#include "common/documents/size_filler.h"
 #include "platform/ini_file.h"
 #include "platform/paths.h"
 #include "platform/thread_helpers.h"
@@ -16,7 +16,7 @@ namespace quenmoor {
 QString CurPath;
 QString TempDir;
 common::ConvertX *ConvX = nullptr;
-marlowick::FindEncoding *findEncoding = nullptr;
+common::SizeFiller *findEncoding = nullptr;
 Worker *worker = nullptr;
 std::atomic<bool> Quitting{false};
 

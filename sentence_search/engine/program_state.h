@@ -4,10 +4,10 @@
 #include <atomic>
 
 namespace common {
+class SizeFiller;
 class ConvertX;
 }
 namespace marlowick {
-class FindEncoding;
 }
 
 // Quenmoor's program-wide state, created by the main window's constructor and
@@ -19,7 +19,7 @@ class Worker;
 extern QString CurPath;   // the program's folder
 extern QString TempDir;   // private temporary folder shared with Marlowick
 extern common::ConvertX *ConvX;   // used by the list worker and the viewer
-extern marlowick::FindEncoding *findEncoding;  // the document list's size filler
+extern common::SizeFiller *findEncoding;  // the document list's size filler
 extern Worker *worker;    // the current list-building worker; nullptr before the first build
 // Set when the program quits: a converter run still going is then cut short
 // (a stop request alone lets the worker finish its document).

@@ -1,9 +1,9 @@
 #include "sentence_search/ui/forms.h"
 
 #include "common/ui/about_box.h"
-#include "passage_search/ui/form4.h"
-#include "passage_search/ui/select_files_from_dir.h"
-#include "passage_search/ui/source_viewer.h"
+#include "common/documents/ui/document_progress_dialog.h"
+#include "common/documents/ui/folder_picker.h"
+#include "common/documents/ui/source_viewer.h"
 #include "platform/thread_helpers.h"
 #include "sentence_search/engine/list_builder.h"
 #include "sentence_search/engine/program_state.h"
@@ -16,10 +16,10 @@ namespace quenmoor {
 
 TForm1 *Form1 = nullptr;
 TForm2 *Form2 = nullptr;
-marlowick::TSelectFilesFromDir *SelectFilesFromDir = nullptr;
+common::FolderPicker *SelectFilesFromDir = nullptr;
 common::AboutBox *AboutBox = nullptr;
-marlowick::TForm9 *Form9 = nullptr;
-marlowick::TForm4 *Form4 = nullptr;
+common::SourceViewer *Form9 = nullptr;
+common::DocumentProgressDialog *Form4 = nullptr;
 
 QString buildCaption() {
     return QStringLiteral("Создание списка предложений");
@@ -28,11 +28,11 @@ QString buildCaption() {
 void createForms(const QString &curPath) {
     Form1 = new TForm1(curPath);
     Form2 = new TForm2(Form1);
-    SelectFilesFromDir = new marlowick::TSelectFilesFromDir(Form2);
+    SelectFilesFromDir = new common::FolderPicker(Form2);
     AboutBox = new common::AboutBox(common::AboutBoxTexts::forProgram(QStringLiteral("Quenmoor")), Form1);
     // Parentless, so the modal document list does not block it.
-    Form9 = new marlowick::TForm9(nullptr, true);
-    Form4 = new marlowick::TForm4(Form1, buildCaption());
+    Form9 = new common::SourceViewer(nullptr, true);
+    Form4 = new common::DocumentProgressDialog(Form1, buildCaption());
 }
 
 void destroyForms() {

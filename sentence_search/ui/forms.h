@@ -2,12 +2,12 @@
 #include <QString>
 
 namespace common {
+class DocumentProgressDialog;
+class SourceViewer;
+class FolderPicker;
 class AboutBox;
 }
 namespace marlowick {
-class TForm4;
-class TForm9;
-class TSelectFilesFromDir;
 }  // namespace marlowick
 
 // Quenmoor's windows, each created once by createForms() in this order and
@@ -22,10 +22,10 @@ class TForm2;
 
 extern TForm1 *Form1;
 extern TForm2 *Form2;
-extern marlowick::TSelectFilesFromDir *SelectFilesFromDir;
+extern common::FolderPicker *SelectFilesFromDir;
 extern common::AboutBox *AboutBox;
-extern marlowick::TForm9 *Form9;
-extern marlowick::TForm4 *Form4;
+extern common::SourceViewer *Form9;
+extern common::DocumentProgressDialog *Form4;
 
 // curPath: the program's folder (settings and help file lie there).
 void createForms(const QString &curPath);

@@ -2,10 +2,10 @@
 
 #include "common/convert_x.h"
 #include "common/find_replace.h"
-#include "passage_search/ui/document_list.h"
-#include "passage_search/ui/form4.h"
-#include "passage_search/ui/image_list.h"
-#include "passage_search/ui/source_viewer.h"
+#include "common/documents/ui/document_list.h"
+#include "common/documents/ui/document_progress_dialog.h"
+#include "common/documents/ui/image_list.h"
+#include "common/documents/ui/source_viewer.h"
 #include "platform/ui/file_dialogs.h"
 #include "platform/ui/grid_adapter.h"
 #include "platform/ui/message_boxes.h"
@@ -29,7 +29,7 @@ namespace quenmoor {
 namespace {
 
 QPushButton *imageButton(const QString &name, const QString &caption, int image, QWidget *parent) {
-    auto *b = new QPushButton(marlowick::mainImage(image), caption, parent);
+    auto *b = new QPushButton(common::mainImage(image), caption, parent);
     b->setObjectName(name);
     return b;
 }
@@ -46,7 +46,7 @@ TForm2::TForm2(QWidget *parent) : QDialog(parent) {
     StringGrid1 = new QTableWidget(this);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
     StringGrid1->setContextMenuPolicy(Qt::NoContextMenu);
-    documents_ = std::make_unique<marlowick::DocumentList>(StringGrid1, this, &findEncoding);
+    documents_ = std::make_unique<common::DocumentList>(StringGrid1, this, &findEncoding);
     documents_->setupColumns();
     StringGrid1->horizontalHeader()->setSectionsMovable(true);
     StringGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -154,12 +154,12 @@ void TForm2::StringGrid1DblClick() {
     waitForWorker();
     QString text = ConvX ? ConvX->Read(path) : QString();
     text = common::delete_unnecessary_line_breaks(text);
-    if (!Form9) Form9 = new marlowick::TForm9(nullptr, true);
+    if (!Form9) Form9 = new common::SourceViewer(nullptr, true);
     Form9->showDocument(path, text);
 }
 
 void TForm2::Timer1Timer() {
-    const marlowick::DocumentList::Status status = documents_->status();
+    const common::DocumentList::Status status = documents_->status();
     panels[0]->setText(status.filesText);
     panels[1]->setText(status.selectedText);
     panels[2]->setText(status.sizeText);
@@ -189,8 +189,8 @@ void TForm2::buildSentenceList(const QString &fileName) {
     delete worker;
     worker = nullptr;
 
-    if (!Form4) Form4 = new marlowick::TForm4(parentWidget(), buildCaption());
-    QPointer<marlowick::TForm4> dialog(Form4);
+    if (!Form4) Form4 = new common::DocumentProgressDialog(parentWidget(), buildCaption());
+    QPointer<common::DocumentProgressDialog> dialog(Form4);
     QPointer<TForm2> self(this);
     auto delivered = std::make_shared<bool>(false);
 
@@ -202,7 +202,7 @@ void TForm2::buildSentenceList(const QString &fileName) {
         if (dialog) dialog->showFileName(path);
     };
     calls.show = [dialog](int done, int all) {
-        if (dialog) dialog->Show(done, all);
+        if (dialog) dialog->showProgress(done, all);
     };
     calls.showResults = [dialog, self, delivered] {
         *delivered = true;

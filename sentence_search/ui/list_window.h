@@ -13,8 +13,11 @@ class QStatusBar;
 class QTableWidget;
 class QTimer;
 
-namespace marlowick {
+namespace common {
 class DocumentList;
+}  // namespace common
+
+namespace marlowick {
 }
 
 // "Подготовка списка предложений": the documents a sentence list is built
@@ -51,7 +54,7 @@ public:
     // The path cells of rows 1..RowCount-1 (the empty list gives one "").
     QStringList documentPaths() const;
 
-    marlowick::DocumentList &documentList() { return *documents_; }
+    common::DocumentList &documentList() { return *documents_; }
 
     QMenuBar *MainMenu1;
     QTableWidget *StringGrid1;
@@ -65,7 +68,7 @@ public:
     QTimer *Timer1;
 
 private:
-    std::unique_ptr<marlowick::DocumentList> documents_;
+    std::unique_ptr<common::DocumentList> documents_;
 };
 
 }  // namespace quenmoor

@@ -1,6 +1,6 @@
 // The list files of the programs: document lists, query files, result files
 // with their word lists, thematic lists and Tovarle's texts.
-#include "passage_search/engine/file_list.h"
+#include "common/documents/file_list.h"
 #include "passage_search/engine/query_file.h"
 #include "passage_search/engine/result_file.h"
 #include "platform/atomic_file.h"
@@ -14,8 +14,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const QByteArray bytes(fuzz::view(data, size).toByteArray());
-    const marlowick::DocumentRows rows = marlowick::parseFileList(bytes);
-    marlowick::parseFileList(marlowick::encodeFileList(rows));
+    const common::DocumentRows rows = common::parseFileList(bytes);
+    common::parseFileList(common::encodeFileList(rows));
     marlowick::parseQueryFile(bytes);
     const marlowick::ResultRows results = marlowick::parseResultFile(bytes);
     marlowick::parseResultFile(marlowick::encodeResultFile(results));

@@ -1,6 +1,6 @@
 #include "main_window_fixture.h"
 
-#include "passage_search/ui/select_files_from_dir.h"
+#include "common/documents/ui/folder_picker.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -66,42 +66,42 @@ TEST_F(MainWindowTest, AddFolderWalksTheTreeWithTheMask) {
     makeFile("tree/skip.doc", 3);
     makeFile("tree/sub/c.txt", 4);
     const QString root = files.filePath("tree");
-    TSelectFilesFromDir dialog(form.get());
+    common::FolderPicker dialog(form.get());
     SelectFilesFromDir = &dialog;
-    TSelectFilesFromDir::setResponder([&](TSelectFilesFromDir &d) {
+    common::FolderPicker::setResponder([&](common::FolderPicker &d) {
         d.setDirectory(root);
-        d.Edit1->setText(QStringLiteral("*.txt"));
-        d.BitBtn1Click();
+        d.maskEdit_->setText(QStringLiteral("*.txt"));
+        d.confirm();
     });
     window().BitBtn2Click();
     EXPECT_EQ(column(1), (QStringList{root + "/a.TXT", root + "/b.txt", root + "/sub/c.txt"}));
     EXPECT_EQ(column(2), (QStringList{".TXT", ".TXT", ".TXT"}));
 
     // Cancelled, or closed by its frame: nothing is added.
-    TSelectFilesFromDir::setResponder([](TSelectFilesFromDir &d) { d.BitBtn2Click(); });
+    common::FolderPicker::setResponder([](common::FolderPicker &d) { d.cancel(); });
     window().BitBtn2Click();
-    TSelectFilesFromDir::setResponder([](TSelectFilesFromDir &d) {
-        d.CheckBox1->setChecked(true);
+    common::FolderPicker::setResponder([](common::FolderPicker &d) {
+        d.confirmedBox_->setChecked(true);
         d.reject();
     });
     window().BitBtn2Click();
     EXPECT_EQ(docs().rowCount(), 4);
 
     // A mask that matches nothing leaves the list as it was.
-    TSelectFilesFromDir::setResponder([&](TSelectFilesFromDir &d) {
+    common::FolderPicker::setResponder([&](common::FolderPicker &d) {
         d.setDirectory(root);
-        d.Edit1->setText(QStringLiteral("*.pdf"));
-        d.BitBtn1Click();
+        d.maskEdit_->setText(QStringLiteral("*.pdf"));
+        d.confirm();
     });
     window().BitBtn2Click();
     EXPECT_EQ(docs().rowCount(), 4);
-    TSelectFilesFromDir::setResponder({});
+    common::FolderPicker::setResponder({});
     SelectFilesFromDir = nullptr;
 }
 
 TEST_F(MainWindowTest, RemovingSelectedRowsKeepsTheNumbering) {
     window();
-    window().setDocumentRows(rowsForPaths({"/1", "/2", "/3", "/4", "/5"}));
+    window().setDocumentRows(common::rowsForPaths({"/1", "/2", "/3", "/4", "/5"}));
     docs().selectRows(2, 3);
     window().BitBtn3Click();
     EXPECT_EQ(column(1), (QStringList{"/1", "/4", "/5"}));
@@ -114,9 +114,9 @@ TEST_F(MainWindowTest, RemovingSelectedRowsKeepsTheNumbering) {
 
 TEST_F(MainWindowTest, RemovingEveryRowIsClearingTheList) {
     window();
-    Form9 = new TForm9(form.get());
+    Form9 = new common::SourceViewer(form.get());
     Form9->showDocument("/1", "text\r\n");
-    window().setDocumentRows(rowsForPaths({"/1", "/2", "/3"}));
+    window().setDocumentRows(common::rowsForPaths({"/1", "/2", "/3"}));
     window().Timer2Timer();
     EXPECT_EQ(window().statusPanel(0)->text(), QStringLiteral("Файлов: 3"));
     docs().selectRows(1, 3);
@@ -151,9 +151,9 @@ TEST_F(MainWindowTest, SortsAndReverse) {
 
 TEST_F(MainWindowTest, ClearEmptiesListViewerAndFirstPanel) {
     window();
-    Form9 = new TForm9(form.get());
+    Form9 = new common::SourceViewer(form.get());
     Form9->showDocument("/x", "text\r\n");
-    window().setDocumentRows(rowsForPaths({"/1", "/2"}));
+    window().setDocumentRows(common::rowsForPaths({"/1", "/2"}));
     window().Timer2Timer();
     EXPECT_FALSE(window().statusPanel(0)->text().isEmpty());
     window().BitBtn4Click();
@@ -194,7 +194,7 @@ TEST_F(MainWindowTest, SaveWritesTheListFileExactly) {
 
 TEST_F(MainWindowTest, SaveFailureIsReportedAndNothingIsReportedAsWritten) {
     window();
-    window().setDocumentRows(rowsForPaths({"/a"}));
+    window().setDocumentRows(common::rowsForPaths({"/a"}));
     const QString target = files.filePath("missing-folder/list.filelist");
     desktop.fileAnswers.append(FakeDesktop::accept(target));
     window().BitBtn13Click();
@@ -210,7 +210,7 @@ TEST_F(MainWindowTest, OpenReadsExistingFilesAndReportsMissingOnes) {
     writeBytes(list, (a + "\t.TXT\t5\n" + missing1 + "\t.TXT\t1\n" + b + "\t.XYZ\n" + missing2 + "\n" + c +
                       "\t\t\textra")
                          .toUtf8());
-    window().setDocumentRows(rowsForPaths({"/old"}));
+    window().setDocumentRows(common::rowsForPaths({"/old"}));
     desktop.fileAnswers.append(FakeDesktop::accept(list));
     window().BitBtn14Click();
     EXPECT_EQ(desktop.messageTexts(),
@@ -246,7 +246,7 @@ TEST_F(MainWindowTest, OpenWithEveryFileMissingLeavesTheEmptyState) {
     window();
     const QString list = files.filePath("gone.filelist");
     writeBytes(list, kBom + "/nowhere/1\t\t\r\n\r\n");
-    window().setDocumentRows(rowsForPaths({"/old"}));
+    window().setDocumentRows(common::rowsForPaths({"/old"}));
     desktop.fileAnswers.append(FakeDesktop::accept(list));
     window().BitBtn14Click();
     EXPECT_EQ(desktop.messageTexts(), (QStringList{"Не найден файл: /nowhere/1", "Не найден файл: "}));
@@ -255,7 +255,7 @@ TEST_F(MainWindowTest, OpenWithEveryFileMissingLeavesTheEmptyState) {
 
 TEST_F(MainWindowTest, OpenOfAnEmptyOrUnreadableFileKeepsTheList) {
     window();
-    window().setDocumentRows(rowsForPaths({"/old"}));
+    window().setDocumentRows(common::rowsForPaths({"/old"}));
     const QString empty = files.filePath("empty.filelist");
     writeBytes(empty, kBom);
     desktop.fileAnswers.append(FakeDesktop::accept(empty));
@@ -274,7 +274,7 @@ TEST_F(MainWindowTest, SavedListOpensAgainWithTheSameRows) {
     desktop.fileAnswers.append(FakeDesktop::acceptMany({a, b}));
     window().BitBtn1Click();
     waitForThreads();
-    const DocumentRows before = window().documentRows();
+    const common::DocumentRows before = window().documentRows();
     desktop.fileAnswers.append(FakeDesktop::accept(files.filePath("round")));
     window().BitBtn13Click();
     window().BitBtn4Click();
@@ -289,7 +289,7 @@ TEST_F(MainWindowTest, StatusPanelsCountFilesSelectionAndSizes) {
     for (int i = 0; i < 4; ++i) EXPECT_EQ(window().statusPanel(i)->text(), QString()) << i;
     EXPECT_EQ(AllFiles.load(), 0);
 
-    DocumentRows rows;
+    common::DocumentRows rows;
     for (int i = 1; i <= 1200; ++i) rows.append({QStringLiteral("/f%1").arg(i), "", QString::number(i)});
     rows[0].size = QStringLiteral("3000000000");
     window().setDocumentRows(rows);
@@ -355,7 +355,7 @@ TEST_F(MainWindowTest, DoubleClickShowsTheTextWithOrWithoutLineBreakRepair) {
     window();
     const QString path = files.filePath("story.txt");
     writeBytes(path, "Он шёл\r\nпо улице.\r\nДождь\r\n");
-    window().setDocumentRows(rowsForPaths({path}));
+    window().setDocumentRows(common::rowsForPaths({path}));
     docs().setCurrentRow(1);
     window().StringGrid1DblClick();
     ASSERT_NE(Form9, nullptr);
@@ -375,7 +375,7 @@ TEST_F(MainWindowTest, DoubleClickShowsTheTextWithOrWithoutLineBreakRepair) {
     EXPECT_EQ(Form9->text(), QStringLiteral("Он шёл\r\nпо улице.\r\nДождь\r\n"));
 
     // A missing file opens the viewer empty, without a message.
-    window().setDocumentRows(rowsForPaths({files.filePath("gone.txt")}));
+    window().setDocumentRows(common::rowsForPaths({files.filePath("gone.txt")}));
     docs().setCurrentRow(1);
     window().StringGrid1DblClick();
     EXPECT_EQ(Form9->text(), QString());
@@ -403,9 +403,9 @@ TEST_F(MainWindowTest, SizesStayWithTheirFilesWhileRowsMove) {
         }
     }
     waitForThreads();
-    const DocumentRows rows = window().documentRows();
+    const common::DocumentRows rows = window().documentRows();
     EXPECT_EQ(rows.size(), 300 - 5 * 3);
-    for (const DocumentRow &row : rows)
+    for (const common::DocumentRow &row : rows)
         EXPECT_EQ(row.size, QString::number(QFileInfo(row.path).size())) << row.path.toStdString();
     EXPECT_EQ(column(0).last(), QString::number(rows.size()));
 }

@@ -39,7 +39,7 @@ TEST(ResultsTable, RowsFromSearchShowTheTableWithoutTheWordIndex) {
     results.table[7][1] = 1;
     results.table[8][1] = 2;
     results.table[9][1] = 3;
-    const DocumentRows documents = {{"/d/a.txt", ".TXT", "5"}, {"/d/b.doc", ".DOC", ""}};
+    const common::DocumentRows documents = {{"/d/a.txt", ".TXT", "5"}, {"/d/b.doc", ".DOC", ""}};
     const ResultRows rows = rowsFromSearch(results, documents);
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0], QStringList({"/d/a.txt", ".TXT", "10", "9", "0", "9", "0", "0", "0", "0"}));
@@ -95,7 +95,7 @@ TEST(ResultsTable, DeleteFileKeepsTheOtherRowsInOrder) {
 }
 
 TEST(ResultsTable, DeleteListedDocumentKeepsTheOrder) {
-    DocumentRows documents = {{"/a", ".A", ""}, {"/x", "", "1"}, {"/b", ".B", ""}, {"/x", "", "1"}};
+    common::DocumentRows documents = {{"/a", ".A", ""}, {"/x", "", "1"}, {"/b", ".B", ""}, {"/x", "", "1"}};
     deleteListedDocument(documents, QStringLiteral("/x"));
     ASSERT_EQ(documents.size(), 2);
     EXPECT_EQ(documents[0].path, "/a");

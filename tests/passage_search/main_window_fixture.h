@@ -4,10 +4,10 @@
 // whose dictionary loader has already given up (no words.zip here).
 #include "passage_search/engine/program_state.h"
 #include "passage_search/engine/word_forms_loader.h"
-#include "passage_search/ui/document_list.h"
+#include "common/documents/ui/document_list.h"
 #include "passage_search/ui/forms.h"
 #include "passage_search/ui/main_form.h"
-#include "passage_search/ui/source_viewer.h"
+#include "common/documents/ui/source_viewer.h"
 #include "platform/thread_helpers.h"
 #include "platform/ui/fake_desktop.h"
 #include "platform/ui/grid_adapter.h"

@@ -96,7 +96,7 @@ TEST_F(MainWindowTest, MenuItemsRunTheirCommands) {
     const QList<QAction *> menus = w.menuBar()->actions();
     const auto item = [&](int menu, int index) { return menus[menu]->menu()->actions().at(index); };
 
-    w.setDocumentRows(rowsForPaths({"/a", "/b"}));
+    w.setDocumentRows(common::rowsForPaths({"/a", "/b"}));
     item(0, 0)->trigger();  // "Новый список файлов", Ctrl+N
     EXPECT_TRUE(docs().isEmpty());
     item(0, 2)->trigger();  // "Сохранить список файлов", Ctrl+S: the empty list
@@ -201,7 +201,7 @@ TEST_F(MainWindowTest, FirstInstanceEmptiesTheTemporaryFolder) {
 TEST_F(MainWindowTest, TemporaryFolderIsLeftAloneWhileAnotherInstanceRuns) {
     const QString tempDir = QDir(temp.path()).filePath("Marlowick");
     writeBytes(tempDir + "/temp.txt", "x");
-    platform::InstanceLock other(QString::fromLatin1(kInstanceLockName));  // Quenmoor, say
+    platform::InstanceLock other(QString::fromLatin1(common::kInstanceLockName));  // Quenmoor, say
     ASSERT_TRUE(other.isValid());
     window();
     EXPECT_TRUE(QFile::exists(tempDir + "/temp.txt"));
@@ -210,7 +210,7 @@ TEST_F(MainWindowTest, TemporaryFolderIsLeftAloneWhileAnotherInstanceRuns) {
 
 TEST_F(MainWindowTest, CloseReleasesTheInstanceLock) {
     window().close();
-    platform::InstanceLock next(QString::fromLatin1(kInstanceLockName));
+    platform::InstanceLock next(QString::fromLatin1(common::kInstanceLockName));
     EXPECT_TRUE(next.isFirst());
 }
 

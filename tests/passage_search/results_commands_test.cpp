@@ -54,7 +54,7 @@ protected:
         w.results = grid.get();
         w.showCurrentResult = [this] { ++shown; };
         w.documents = [this] { return documents; };
-        w.setDocuments = [this](const DocumentRows &rows) { documents = rows; };
+        w.setDocuments = [this](const common::DocumentRows &rows) { documents = rows; };
         commands = std::make_unique<ResultsCommands>(w);
         WORDS.clear();
     }
@@ -74,7 +74,7 @@ protected:
     QTableWidget *table;
     std::unique_ptr<platform::GridAdapter> grid;
     std::unique_ptr<ResultsCommands> commands;
-    DocumentRows documents;
+    common::DocumentRows documents;
     int shown = 0;
 };
 

@@ -11,7 +11,7 @@
 #include "passage_search/engine/results_table.h"
 #include "passage_search/engine/search_query.h"
 #include "passage_search/engine/word_forms_loader.h"
-#include "passage_search/ui/form4.h"
+#include "common/documents/ui/document_progress_dialog.h"
 #include "passage_search/ui/search_run.h"
 #include "passage_search/ui/search_worker.h"
 #include "platform/cp1251.h"
@@ -85,7 +85,7 @@ protected:
         repair = new QAction(&window);
         repair->setCheckable(true);
         repair->setChecked(true);
-        dialog = new TForm4(&window);
+        dialog = new common::DocumentProgressDialog(&window);
 
         search.window = &window;
         search.documents = [this] { return documents; };
@@ -122,7 +122,7 @@ protected:
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(text.toUtf8());
-        documents.append({path, documentType(path), QString()});
+        documents.append({path, common::documentType(path), QString()});
         return path;
     }
 
@@ -151,9 +151,9 @@ protected:
     QCheckBox *ratingBox;
     QComboBox *blockBox;
     QAction *repair;
-    TForm4 *dialog;
+    common::DocumentProgressDialog *dialog;
     SearchWindow search;
-    DocumentRows documents;
+    common::DocumentRows documents;
     QString lists[5];
     int fragmentShown = 0;
     int tabShown = 0;
@@ -217,9 +217,9 @@ TEST_F(SearchRunTest, SearchFillsTheResultsGridAndShowsTheFirstPassage) {
     EXPECT_EQ(tabShown, 1);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Поиск информации (100%)"));
-    EXPECT_EQ(dialog->GroupBox1->title(), QStringLiteral("Обработано файлов: 4 из 4"));
-    EXPECT_EQ(dialog->ProgressBar1->maximum(), 4);
-    EXPECT_EQ(dialog->ProgressBar1->value(), 4);
+    EXPECT_EQ(dialog->countBox_->title(), QStringLiteral("Обработано файлов: 4 из 4"));
+    EXPECT_EQ(dialog->progressBar_->maximum(), 4);
+    EXPECT_EQ(dialog->progressBar_->value(), 4);
     EXPECT_EQ(CurFile.load(), 4);
     EXPECT_EQ(FileName, documents.last().path);
     EXPECT_TRUE(DeleteUnnecessaryLineBreaks);
@@ -229,14 +229,14 @@ TEST_F(SearchRunTest, SearchFillsTheResultsGridAndShowsTheFirstPassage) {
     lists[1] = QStringLiteral("коты");
     startPassageSearch(search, *dialog);
     EXPECT_EQ(grid->rows(), expectedRows(100, false));
-    EXPECT_EQ(dialog->GroupBox1->title(), QStringLiteral("Обработано файлов: 3 из 3"));
+    EXPECT_EQ(dialog->countBox_->title(), QStringLiteral("Обработано файлов: 3 из 3"));
 }
 
 TEST_F(SearchRunTest, AbortAfterTheThirdDocumentShowsWhatWasFound) {
     for (int d = 0; d < 10; ++d) addDocument(QStringLiteral("d%1.txt").arg(d), catText(120, d));
     lists[0] = QStringLiteral("кот");
-    QObject::connect(dialog, &TForm4::progressShown, dialog, [this](int done, int) {
-        if (done == 3) dialog->BitBtn1Click();
+    QObject::connect(dialog, &common::DocumentProgressDialog::progressShown, dialog, [this](int done, int) {
+        if (done == 3) dialog->interrupt();
     });
     startPassageSearch(search, *dialog);
 
@@ -248,7 +248,7 @@ TEST_F(SearchRunTest, AbortAfterTheThirdDocumentShowsWhatWasFound) {
     ASSERT_FALSE(expected.isEmpty());
     EXPECT_EQ(grid->rows(), expected);
     EXPECT_EQ(tabShown, 1);
-    EXPECT_EQ(dialog->GroupBox1->title(), QStringLiteral("Обработано файлов: 3 из 10"));
+    EXPECT_EQ(dialog->countBox_->title(), QStringLiteral("Обработано файлов: 3 из 10"));
 }
 
 TEST_F(SearchRunTest, NothingFoundLeavesTheEmptyRowAndShowsTheTab) {
@@ -400,20 +400,20 @@ namespace {
 // Notes the dialog's captions each time it comes up.
 class ShownCaptions : public QObject {
 public:
-    explicit ShownCaptions(TForm4 *dialog) : dialog_(dialog) { dialog->installEventFilter(this); }
+    explicit ShownCaptions(common::DocumentProgressDialog *dialog) : dialog_(dialog) { dialog->installEventFilter(this); }
     QStringList seen;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
         if (watched == dialog_ && event->type() == QEvent::Show)
-            seen.append(dialog_->windowTitle() + u'|' + dialog_->GroupBox1->title() + u'|' +
-                        QString::number(dialog_->ProgressBar1->value()) + u'/' +
-                        QString::number(dialog_->ProgressBar1->maximum()));
+            seen.append(dialog_->windowTitle() + u'|' + dialog_->countBox_->title() + u'|' +
+                        QString::number(dialog_->progressBar_->value()) + u'/' +
+                        QString::number(dialog_->progressBar_->maximum()));
         return false;
     }
 
 private:
-    TForm4 *dialog_;
+    common::DocumentProgressDialog *dialog_;
 };
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include "passage_search/engine/passage_scan.h"
 #include "passage_search/engine/result_file.h"
 #include "passage_search/engine/search_query.h"
-#include "passage_search/ui/form4.h"
+#include "common/documents/ui/document_progress_dialog.h"
 #include "passage_search/ui/results_commands.h"
 #include "platform/cp1251.h"
 
@@ -57,7 +57,7 @@ protected:
         writeZip(docx, {{"word/document.xml",
                          ("<w:document><w:body><w:p><w:r><w:t>" + story(400, 3) + "</w:t></w:r></w:p></w:body></w:document>")
                              .toUtf8()}});
-        window().setDocumentRows(rowsForPaths({txt, html, docx}));
+        window().setDocumentRows(common::rowsForPaths({txt, html, docx}));
     }
 
     ResultRows expectedRows(int blockSize) {
@@ -70,7 +70,7 @@ protected:
         common::ConvertX converter;
         converter.SetTempDir(temp.path());
         PassageScanner scanner(*wordForms, {&filters[0], &filters[1], &filters[2], &filters[3]}, results, blockSize);
-        const DocumentRows documents = window().documentRows();
+        const common::DocumentRows documents = window().documentRows();
         for (int d = 0; d < documents.size(); ++d) scanner.searchFile(converter, documents[d].path, d, true);
         return rowsFromSearch(results, documents);
     }
@@ -100,7 +100,7 @@ TEST_F(SearchWindowTest, SearchButtonFillsTheResultsTab) {
     EXPECT_EQ(window().PageControl1->currentIndex(), 2);
     EXPECT_EQ(fragments, 1);
     ASSERT_NE(Form4, nullptr);
-    EXPECT_EQ(Form4->GroupBox1->title(), QStringLiteral("Обработано файлов: 3 из 3"));
+    EXPECT_EQ(Form4->countBox_->title(), QStringLiteral("Обработано файлов: 3 из 3"));
     // Passages of every format were found.
     QSet<QString> types;
     for (const QStringList &row : expected) types.insert(row[1]);
@@ -134,9 +134,9 @@ TEST_F(SearchWindowTest, AbortedSearchStillDeliversItsRows) {
     addDocuments();
     window().setQueryListText(1, QStringLiteral("кот"));
     window().blockSizeBox->setEditText(QStringLiteral("100"));
-    Form4 = new TForm4(&window());
-    QObject::connect(Form4, &TForm4::progressShown, Form4, [](int done, int) {
-        if (done == 1) Form4->BitBtn1Click();
+    Form4 = new common::DocumentProgressDialog(&window());
+    QObject::connect(Form4, &common::DocumentProgressDialog::progressShown, Form4, [](int done, int) {
+        if (done == 1) Form4->interrupt();
     });
     window().BitBtn8Click();
     EXPECT_TRUE(window().CheckBox1->isChecked());

@@ -1,8 +1,8 @@
-#include "passage_search/engine/document_rows.h"
-#include "passage_search/ui/document_list.h"
-#include "passage_search/ui/form4.h"
-#include "passage_search/ui/select_files_from_dir.h"
-#include "passage_search/ui/source_viewer.h"
+#include "common/documents/document_rows.h"
+#include "common/documents/ui/document_list.h"
+#include "common/documents/ui/document_progress_dialog.h"
+#include "common/documents/ui/folder_picker.h"
+#include "common/documents/ui/source_viewer.h"
 #include "common/ui/about_box.h"
 #include "platform/text_lines.h"
 #include "platform/thread_helpers.h"
@@ -102,7 +102,7 @@ protected:
 
     // Builds a list from the given documents through the list window's button.
     void buildFrom(const QStringList &documents, const QString &saveAs) {
-        Form2->documentList().setRows(marlowick::rowsForPaths(documents));
+        Form2->documentList().setRows(common::rowsForPaths(documents));
         Form2->show();
         desktop.fileAnswers.append(platform::FakeDesktop::accept(saveAs));
         Form2->BitBtn1Click();
@@ -321,8 +321,8 @@ TEST_F(QuenmoorWindows, BuildReportsProgressAndClosesBothWindows) {
     for (const char *name : {"1.txt", "2.txt", "3.txt"}) writeBytes(path(name), u("Да. Нет.").toUtf8());
     QStringList titles, groups;
     QObject::connect(Form4, &QWidget::windowTitleChanged, [&](const QString &t) { titles.append(t); });
-    QObject::connect(Form4, &marlowick::TForm4::progressShown,
-                     [&] { groups.append(Form4->GroupBox1->title()); });
+    QObject::connect(Form4, &common::DocumentProgressDialog::progressShown,
+                     [&] { groups.append(Form4->countBox_->title()); });
     buildFrom({path("1.txt"), path("2.txt"), path("3.txt")}, path("out.SENTENCES"));
     EXPECT_EQ(titles, QStringList({u("Создание списка предложений (33%)"), u("Создание списка предложений (66%)"),
                                    u("Создание списка предложений (100%)")}));
@@ -331,7 +331,7 @@ TEST_F(QuenmoorWindows, BuildReportsProgressAndClosesBothWindows) {
     EXPECT_EQ(messages(), QStringList{u("Создание списка предложений завершено!")});
     EXPECT_FALSE(Form4->isVisible());
     EXPECT_FALSE(Form2->isVisible());
-    EXPECT_EQ(Form4->ProgressBar1->maximum(), 3);
+    EXPECT_EQ(Form4->progressBar_->maximum(), 3);
     EXPECT_EQ(readBytes(path("out.SENTENCES")),
               listBytes({u("Да."), u("Нет."), "", u("Да."), u("Нет."), "", u("Да."), u("Нет."), ""}));
     EXPECT_FALSE(QFile::exists(path("out.SENTENCES.sentences")));
@@ -352,7 +352,7 @@ TEST_F(QuenmoorWindows, EmptyListAndUnwritableOutput) {
     Form2->BitBtn1Click();
     waitForWorker();
     EXPECT_EQ(readBytes(path("empty.sentences")), QByteArray("\xFF\xFE"));
-    EXPECT_EQ(Form4->GroupBox1->title(), u("Обработано файлов: 1 из 1"));
+    EXPECT_EQ(Form4->countBox_->title(), u("Обработано файлов: 1 из 1"));
 
     Form2->show();
     desktop.fileAnswers.append(platform::FakeDesktop::accept(path("no/folder/x")));
@@ -376,7 +376,7 @@ TEST_F(QuenmoorWindows, EscapeStopsTheBuildAfterTheDocumentInWork) {
     writeBytes(path("1.txt"), u("Первый.").toUtf8());
     writeBytes(path("2.pdf"), "%PDF-1.4\n");
     writeBytes(path("3.txt"), u("Третий.").toUtf8());
-    QObject::connect(Form4, &marlowick::TForm4::progressShown, [](int done, int) {
+    QObject::connect(Form4, &common::DocumentProgressDialog::progressShown, [](int done, int) {
         if (done == 1) QTimer::singleShot(200, Form4, [] {
             QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
             QApplication::sendEvent(Form4, &esc);
@@ -394,9 +394,9 @@ TEST_F(QuenmoorWindows, QuittingDuringABuild) {
     QFile::setPermissions(path("xpdf/pdftotext"),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     writeBytes(path("1.pdf"), "%PDF-1.4\n");
-    QObject::connect(Form4, &marlowick::TForm4::progressShown, [] {});
-    QTimer::singleShot(300, Form4, [] { Form4->BitBtn1Click(); });
-    Form2->documentList().setRows(marlowick::rowsForPaths({path("1.pdf")}));
+    QObject::connect(Form4, &common::DocumentProgressDialog::progressShown, [] {});
+    QTimer::singleShot(300, Form4, [] { Form4->interrupt(); });
+    Form2->documentList().setRows(common::rowsForPaths({path("1.pdf")}));
     Form2->show();
     desktop.fileAnswers.append(platform::FakeDesktop::accept(path("out")));
     Form2->BitBtn1Click();
@@ -419,7 +419,7 @@ TEST_F(QuenmoorWindows, DocumentListWindow) {
     EXPECT_EQ(grid.columnWidth(1), 500);
 
     // Five rows, rows 2-3 removed: old rows 1, 4, 5 remain, numbered 1-3.
-    marlowick::DocumentRows rows;
+    common::DocumentRows rows;
     for (int i = 1; i <= 5; ++i) rows.append({QString("/d/%1.txt").arg(i), ".TXT", QString::number(i)});
     w.documentList().setRows(rows);
     grid.selectRows(2, 3);
@@ -455,7 +455,7 @@ TEST_F(QuenmoorWindows, DocumentListWindow) {
 TEST_F(QuenmoorWindows, ViewerKeepsItsTextWhenTheListIsCleared) {
     writeBytes(path("a.txt"), u("Он шёл\nпо улице.\n").toUtf8());
     TForm2 &w = *Form2;
-    w.documentList().setRows(marlowick::rowsForPaths({path("a.txt"), path("missing.txt")}));
+    w.documentList().setRows(common::rowsForPaths({path("a.txt"), path("missing.txt")}));
     platform::GridAdapter &grid = w.documentList().grid();
     grid.setCurrentRow(2);
     w.StringGrid1DblClick();  // no such file: nothing happens
@@ -483,7 +483,7 @@ TEST_F(QuenmoorWindows, FileListsAsMarlowickWritesThem) {
     writeBytes(path("b.doc"), "x");
     TForm2 &w = *Form2;
     w.documentList().stopFiller(-1);
-    w.documentList().setRows(marlowick::rowsForPaths({path("a.txt"), path("b.doc")}));
+    w.documentList().setRows(common::rowsForPaths({path("a.txt"), path("b.doc")}));
     desktop.fileAnswers.append(platform::FakeDesktop::accept(path("docs")));
     w.N14Click();
     const QByteArray unsized = readBytes(path("docs.filelist"));
@@ -513,13 +513,13 @@ TEST_F(QuenmoorWindows, AddFilesTakesAnyNameAndAFolder) {
     ASSERT_TRUE(QDir(dir.path()).mkpath("tree/sub"));
     writeBytes(path("tree/sub/b.txt"), "b");
     writeBytes(path("tree/a.txt"), "a");
-    marlowick::TSelectFilesFromDir::setResponder([&](marlowick::TSelectFilesFromDir &d) {
+    common::FolderPicker::setResponder([&](common::FolderPicker &d) {
         d.setDirectory(path("tree"));
-        d.Edit1->setText("*.txt");
-        d.BitBtn1Click();
+        d.maskEdit_->setText("*.txt");
+        d.confirm();
     });
     w.BitBtn4Click();
-    marlowick::TSelectFilesFromDir::setResponder({});
+    common::FolderPicker::setResponder({});
     EXPECT_EQ(w.documentPaths(),
               QStringList({path("a.xyz"), path("gone.txt"), path("tree/a.txt"), path("tree/sub/b.txt")}));
     // The size filler runs on this window's grid; a missing file gets "0".

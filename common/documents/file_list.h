@@ -1,5 +1,5 @@
 #pragma once
-#include "passage_search/engine/document_rows.h"
+#include "common/documents/document_rows.h"
 
 #include <QByteArray>
 
@@ -8,7 +8,7 @@
 // size, each line followed by CR LF. The row number is not stored, and an
 // empty size stays empty:
 //   EF BB BF "/d/a.txt" 09 ".TXT" 09 "12" 0D 0A "/d/b" 09 09 0D 0A
-namespace marlowick {
+namespace common {
 
 QByteArray encodeFileList(const DocumentRows &rows);
 
@@ -24,4 +24,4 @@ QString withFileListExtension(const QString &name);
 // Dialog filter of the list file's open and save dialogs.
 QString fileListFilter();
 
-}  // namespace marlowick
+}  // namespace common

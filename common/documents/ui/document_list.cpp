@@ -1,9 +1,9 @@
-#include "passage_search/ui/document_list.h"
+#include "common/documents/ui/document_list.h"
 
 #include "common/folders.h"
 #include "common/strings.h"
-#include "passage_search/engine/file_list.h"
-#include "passage_search/ui/select_files_from_dir.h"
+#include "common/documents/file_list.h"
+#include "common/documents/ui/folder_picker.h"
 #include "platform/atomic_file.h"
 #include "platform/thread_helpers.h"
 #include "platform/ui/file_dialogs.h"
@@ -15,7 +15,7 @@
 #include <QLineEdit>
 #include <QTableWidget>
 
-namespace marlowick {
+namespace common {
 
 QString noFilesText() {
     return QStringLiteral("Нет файлов!");
@@ -52,7 +52,7 @@ QList<QStringList> toGridRows(const DocumentRows &rows) {
 
 }  // namespace
 
-DocumentList::DocumentList(QTableWidget *table, QWidget *dialogParent, FindEncoding **fillerSlot)
+DocumentList::DocumentList(QTableWidget *table, QWidget *dialogParent, SizeFiller **fillerSlot)
     : grid_(std::make_unique<platform::GridAdapter>(table, platform::GridAdapter::SelectRows)),
       parent_(dialogParent),
       fillerSlot_(fillerSlot) {}
@@ -111,11 +111,11 @@ void DocumentList::addFiles(const QString &filter, bool mustExist) {
     addPaths(files);
 }
 
-void DocumentList::addFolder(TSelectFilesFromDir &dialog) {
-    dialog.ShowModal();
-    if (!dialog.CheckBox1->isChecked()) return;
+void DocumentList::addFolder(FolderPicker &dialog) {
+    dialog.runModal();
+    if (!dialog.confirmedBox_->isChecked()) return;
     QStringList files;
-    common::filesInFolder(dialog.directory(), dialog.Edit1->text(), true, false, files);
+    common::filesInFolder(dialog.directory(), dialog.maskEdit_->text(), true, false, files);
     if (files.isEmpty()) return;
     addPaths(files);
 }
@@ -224,7 +224,7 @@ DocumentList::Status DocumentList::status() const {
     return s;
 }
 
-void DocumentList::setFiller(FindEncoding *filler) {
+void DocumentList::setFiller(SizeFiller *filler) {
     delete filler_;
     filler_ = filler;
     if (fillerSlot_) *fillerSlot_ = filler;
@@ -232,7 +232,7 @@ void DocumentList::setFiller(FindEncoding *filler) {
 
 void DocumentList::restartFiller() {
     if (filler_ && !stopFiller(-1)) return;
-    setFiller(new FindEncoding(this));
+    setFiller(new SizeFiller(this));
     filler_->start();
 }
 
@@ -261,4 +261,4 @@ void DocumentList::setDocumentSize(int index, const QString &size) {
     grid_->setCell(3, index + 1, size);
 }
 
-}  // namespace marlowick
+}  // namespace common

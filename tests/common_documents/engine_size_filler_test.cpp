@@ -1,6 +1,6 @@
-#include "passage_search/engine/size_filler.h"
+#include "common/documents/size_filler.h"
 
-#include "passage_search/engine/document_rows.h"
+#include "common/documents/document_rows.h"
 #include "platform/thread_helpers.h"
 
 #include "tests/support/qt_core_app.h"
@@ -16,7 +16,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace marlowick;
+using namespace common;
 
 namespace {
 
@@ -45,7 +45,7 @@ struct Gate {
     QSemaphore entered;
     QSemaphore proceed;
     QString lastPath;
-    FindEncoding::SizeReader reader() {
+    SizeFiller::SizeReader reader() {
         return [this](const QString &path) {
             lastPath = path;
             entered.release();
@@ -83,7 +83,7 @@ TEST(SizeFiller, FillsEveryEmptySizeAndKeepsFilledOnes) {
     list.rows = rowsOf(6);
     list.rows[2].size = QStringLiteral("42");
     QStringList read;
-    FindEncoding filler(&list, [&read](const QString &p) { read.append(p); return sizeOfPath(p); });
+    SizeFiller filler(&list, [&read](const QString &p) { read.append(p); return sizeOfPath(p); });
     filler.start();
     ASSERT_TRUE(platform::waitServingCalls(&filler, 10000));
     EXPECT_EQ(list.rows[2].size, QStringLiteral("42"));
@@ -96,7 +96,7 @@ TEST(SizeFiller, EmptyListHasNoRowsToMeasure) {
     testCoreApp();
     FakeList list;
     int reads = 0;
-    FindEncoding filler(&list, [&reads](const QString &) { ++reads; return qint64(1); });
+    SizeFiller filler(&list, [&reads](const QString &) { ++reads; return qint64(1); });
     filler.start();
     ASSERT_TRUE(platform::waitServingCalls(&filler, 10000));
     EXPECT_EQ(reads, 0);
@@ -111,7 +111,7 @@ TEST(SizeFiller, RealFilesAndUnreadableOnes) {
     f.close();
     FakeList list;
     list.rows = rowsForPaths({dir.filePath("a.txt"), dir.filePath("missing.txt")});
-    FindEncoding filler(&list);
+    SizeFiller filler(&list);
     filler.start();
     ASSERT_TRUE(platform::waitServingCalls(&filler, 10000));
     EXPECT_EQ(list.rows[0].size, QStringLiteral("5"));
@@ -148,7 +148,7 @@ TEST(SizeFiller, SizesStayWithTheirFilesWhenRowsMoveDuringARead) {
         FakeList list;
         list.rows = rowsOf(8);
         Gate gate;
-        FindEncoding filler(&list, gate.reader());
+        SizeFiller filler(&list, gate.reader());
         filler.start();
         for (int i = 1; i < c.pauseAtRead; ++i) {
             ASSERT_TRUE(gate.waitInside());
@@ -171,7 +171,7 @@ TEST(SizeFiller, UnannouncedMoveIsCaughtByThePath) {
     FakeList list;
     list.rows = rowsOf(5);
     Gate gate;
-    FindEncoding filler(&list, gate.reader());
+    SizeFiller filler(&list, gate.reader());
     filler.start();
     ASSERT_TRUE(gate.waitInside());
     gate.proceed.release();
@@ -187,7 +187,7 @@ TEST(SizeFiller, StopsWhenAsked) {
     FakeList list;
     list.rows = rowsOf(4);
     Gate gate;
-    FindEncoding filler(&list, gate.reader());
+    SizeFiller filler(&list, gate.reader());
     filler.start();
     ASSERT_TRUE(gate.waitInside());
     filler.requestInterruption();

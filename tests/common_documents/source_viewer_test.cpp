@@ -1,5 +1,5 @@
-#include "passage_search/ui/select_files_from_dir.h"
-#include "passage_search/ui/source_viewer.h"
+#include "common/documents/ui/folder_picker.h"
+#include "common/documents/ui/source_viewer.h"
 #include "platform/ui/fake_desktop.h"
 #include "platform/ui/find_dialog.h"
 #include "platform/ui/memo_adapter.h"
@@ -17,7 +17,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace marlowick;
+using namespace common;
 
 namespace {
 
@@ -38,136 +38,136 @@ TEST(SourceViewer, ZoomByWheelStaysWithin6And48) {
         {6, 120, 6}, {48, -120, 48}, {7, 600, 6}, {47, -600, 48},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(TForm9::zoomedFontSize(c.size, c.delta), c.expected) << c.size << " " << c.delta;
+        EXPECT_EQ(SourceViewer::zoomedFontSize(c.size, c.delta), c.expected) << c.size << " " << c.delta;
     testApp();
-    TForm9 viewer;
-    QFont font = viewer.Memo1->font();
+    SourceViewer viewer;
+    QFont font = viewer.textView_->font();
     font.setPointSize(6);
-    viewer.Memo1->setFont(font);
+    viewer.textView_->setFont(font);
     EXPECT_EQ(viewer.zoomByWheel(120), 6);
     EXPECT_EQ(viewer.zoomByWheel(-240), 8);
-    EXPECT_EQ(viewer.Memo1->font().pointSize(), 8);
+    EXPECT_EQ(viewer.textView_->font().pointSize(), 8);
 }
 
 TEST(SourceViewer, ShowsTheDocumentWithItsPathAsCaption) {
     testApp();
-    TForm9 viewer;
+    SourceViewer viewer;
     EXPECT_EQ(viewer.windowTitle(), QStringLiteral("Исходный текст"));
     EXPECT_EQ(menuTitles(viewer), (QStringList{"Поиск", "Вид"}));
     viewer.showDocument(QStringLiteral("/книги/a.txt"), QStringLiteral("один\u00A0два\r\nтри\r\n"));
     EXPECT_TRUE(viewer.isVisible());
     EXPECT_EQ(viewer.windowTitle(), QStringLiteral("/книги/a.txt"));
     EXPECT_EQ(viewer.text(), QStringLiteral("один\u00A0два\r\nтри\r\n"));
-    EXPECT_EQ(viewer.Memo1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
-    EXPECT_FALSE(viewer.Memo1->isReadOnly());
+    EXPECT_EQ(viewer.textView_->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    EXPECT_FALSE(viewer.textView_->isReadOnly());
     viewer.close();
 }
 
 TEST(SourceViewer, QuenmoorCopyHasAFileMenuThatCloses) {
     testApp();
-    TForm9 viewer(nullptr, true);
+    SourceViewer viewer(nullptr, true);
     EXPECT_EQ(menuTitles(viewer), (QStringList{"Файл", "Поиск", "Вид"}));
     viewer.showDocument("/a", "x");
-    viewer.N6Click();
+    viewer.closeViewer();
     EXPECT_FALSE(viewer.isVisible());
 }
 
 TEST(SourceViewer, FindSelectsOrBeeps) {
     testApp();
     platform::FakeDesktop desktop;
-    TForm9 viewer;
+    SourceViewer viewer;
     viewer.showDocument("/a", "мама\r\nмыла раму\r\n");
     platform::FindOptions options;
     options.text = QStringLiteral("раму");
-    viewer.FindDialog1->setOptions(options);
-    viewer.FindDialog1Find();
-    platform::MemoAdapter memo(viewer.Memo1);
+    viewer.findDialog_->setOptions(options);
+    viewer.findNext();
+    platform::MemoAdapter memo(viewer.textView_);
     EXPECT_EQ(memo.selectionStart(), 11);
     EXPECT_EQ(memo.selectedText(), QStringLiteral("раму"));
     options.text = QStringLiteral("РАМУ");
     options.matchCase = true;
-    viewer.FindDialog1->setOptions(options);
-    viewer.FindDialog1Find();
+    viewer.findDialog_->setOptions(options);
+    viewer.findNext();
     EXPECT_EQ(desktop.beeps, QList<platform::BeepKind>{platform::BeepKind::Exclamation});
     EXPECT_EQ(desktop.messageTexts(), QStringList{"Искомая строка не найдена"});
     EXPECT_EQ(memo.selectionStart(), 11);
     viewer.close();
 }
 
-TEST(SelectFilesFromDir, ResultAndCloseByFrame) {
+TEST(FolderPicker, ResultAndCloseByFrame) {
     testApp();
-    TSelectFilesFromDir dialog;
+    FolderPicker dialog;
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Выбор файлов из каталога"));
-    EXPECT_EQ(dialog.Edit1->text(), QStringLiteral("*.*"));
-    EXPECT_FALSE(dialog.CheckBox1->isVisible());
+    EXPECT_EQ(dialog.maskEdit_->text(), QStringLiteral("*.*"));
+    EXPECT_FALSE(dialog.confirmedBox_->isVisible());
     dialog.setDirectory(QDir::tempPath());
     EXPECT_EQ(dialog.directory(), QDir::cleanPath(QDir::tempPath()));
 
     dialog.show();
-    dialog.BitBtn1Click();
-    EXPECT_TRUE(dialog.CheckBox1->isChecked());
+    dialog.confirm();
+    EXPECT_TRUE(dialog.confirmedBox_->isChecked());
     EXPECT_FALSE(dialog.isVisible());
     dialog.show();
     dialog.close();  // the frame's close box
-    EXPECT_FALSE(dialog.CheckBox1->isChecked());
+    EXPECT_FALSE(dialog.confirmedBox_->isChecked());
     dialog.show();
-    dialog.BitBtn1Click();
+    dialog.confirm();
     dialog.show();
-    dialog.BitBtn2Click();
-    EXPECT_FALSE(dialog.CheckBox1->isChecked());
+    dialog.cancel();
+    EXPECT_FALSE(dialog.confirmedBox_->isChecked());
     EXPECT_FALSE(dialog.isVisible());
 }
 
 TEST(SourceViewer, CtrlWheelZoomsAndIsConsumed) {
     testApp();
-    TForm9 viewer;
+    SourceViewer viewer;
     viewer.showDocument("/a", "текст\r\n");
-    QFont font = viewer.Memo1->font();
+    QFont font = viewer.textView_->font();
     font.setPointSize(10);
-    viewer.Memo1->setFont(font);
+    viewer.textView_->setFont(font);
     const auto wheel = [&](int delta, Qt::KeyboardModifiers modifiers) {
         const QPointF at(10, 10);
-        QWheelEvent event(at, viewer.Memo1->viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+        QWheelEvent event(at, viewer.textView_->viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
                           modifiers, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(viewer.Memo1->viewport(), &event);
+        QApplication::sendEvent(viewer.textView_->viewport(), &event);
         return event.isAccepted();
     };
     struct Case { int start; int delta; int expected; };
     const Case cases[] = {{10, 120, 9}, {10, -120, 11}, {6, 120, 6}, {48, -120, 48}};
     for (const Case &c : cases) {
         font.setPointSize(c.start);
-        viewer.Memo1->setFont(font);
+        viewer.textView_->setFont(font);
         EXPECT_TRUE(wheel(c.delta, Qt::ControlModifier));
-        EXPECT_EQ(viewer.Memo1->font().pointSize(), c.expected) << c.start << " " << c.delta;
+        EXPECT_EQ(viewer.textView_->font().pointSize(), c.expected) << c.start << " " << c.delta;
     }
     // Without Ctrl the wheel scrolls and the font stays.
     font.setPointSize(10);
-    viewer.Memo1->setFont(font);
+    viewer.textView_->setFont(font);
     wheel(120, Qt::NoModifier);
-    EXPECT_EQ(viewer.Memo1->font().pointSize(), 10);
+    EXPECT_EQ(viewer.textView_->font().pointSize(), 10);
     viewer.close();
 }
 
 TEST(SourceViewer, FontCommandStartsFromTheMemoFontAndAppliesTheChoice) {
     testApp();
-    TForm9 viewer;
+    SourceViewer viewer;
     QFont seeded;
     bool confirm = false;
-    TForm9::setFontChooser([&](QFont &font) {
+    SourceViewer::setFontChooser([&](QFont &font) {
         seeded = font;
         font.setPointSize(21);
         return confirm;
     });
-    QFont start = viewer.Memo1->font();
+    QFont start = viewer.textView_->font();
     start.setPointSize(13);
-    viewer.Memo1->setFont(start);
-    viewer.N4Click();  // cancelled
+    viewer.textView_->setFont(start);
+    viewer.chooseFont();  // cancelled
     EXPECT_EQ(seeded.pointSize(), 13);
-    EXPECT_EQ(viewer.Memo1->font().pointSize(), 13);
+    EXPECT_EQ(viewer.textView_->font().pointSize(), 13);
     confirm = true;
-    viewer.N4Click();
-    EXPECT_EQ(viewer.Memo1->font().pointSize(), 21);
-    TForm9::setFontChooser({});
+    viewer.chooseFont();
+    EXPECT_EQ(viewer.textView_->font().pointSize(), 21);
+    SourceViewer::setFontChooser({});
 }
 
 // Repeated finds step through the occurrences and wrap round; the first find
@@ -175,20 +175,20 @@ TEST(SourceViewer, FontCommandStartsFromTheMemoFontAndAppliesTheChoice) {
 TEST(SourceViewer, RepeatedFindsStepAndWrap) {
     testApp();
     platform::FakeDesktop desktop;
-    TForm9 viewer;
+    SourceViewer viewer;
     viewer.showDocument("/a", "мама мыла раму");
     platform::FindOptions options;
     options.text = QStringLiteral("ма");
-    viewer.FindDialog1->setOptions(options);
-    platform::MemoAdapter memo(viewer.Memo1);
+    viewer.findDialog_->setOptions(options);
+    platform::MemoAdapter memo(viewer.textView_);
     for (const int expected : {0, 2, 0}) {
-        viewer.FindDialog1Find();
+        viewer.findNext();
         EXPECT_EQ(memo.selectionStart(), expected);
         EXPECT_EQ(memo.selectionLength(), 2);
     }
     options.text = QStringLiteral("кот");
-    viewer.FindDialog1->setOptions(options);
-    viewer.FindDialog1Find();
+    viewer.findDialog_->setOptions(options);
+    viewer.findNext();
     EXPECT_EQ(desktop.beeps, QList<platform::BeepKind>{platform::BeepKind::Exclamation});
     EXPECT_EQ(desktop.messageTexts(), QStringList{"Искомая строка не найдена"});
     EXPECT_EQ(memo.selectionStart(), 0);

@@ -1,6 +1,6 @@
 #pragma once
-#include "passage_search/engine/document_rows.h"
-#include "passage_search/engine/size_filler.h"
+#include "common/documents/document_rows.h"
+#include "common/documents/size_filler.h"
 
 #include <QString>
 #include <QStringList>
@@ -21,15 +21,15 @@ class GridAdapter;
 // of the size column. The windows' handlers stay one line each; what differs
 // between the two programs (the add-files dialog's filter, what clearing also
 // empties, how the viewer opens) stays in the windows.
-namespace marlowick {
+namespace common {
 
-class TSelectFilesFromDir;
+class FolderPicker;
 
 class DocumentList : public SizeColumn {
 public:
     // fillerSlot, when given, always holds the current filler (the program's
-    // global findEncoding). Messages and dialogs get dialogParent.
-    DocumentList(QTableWidget *table, QWidget *dialogParent, FindEncoding **fillerSlot = nullptr);
+    // own pointer to it). Messages and dialogs get dialogParent.
+    DocumentList(QTableWidget *table, QWidget *dialogParent, SizeFiller **fillerSlot = nullptr);
     ~DocumentList() override;
 
     platform::GridAdapter &grid() { return *grid_; }
@@ -54,7 +54,7 @@ public:
     // The add-files dialog (several files; filter in the old form).
     void addFiles(const QString &filter, bool mustExist);
     // The folder-and-mask dialog, then every matching file of the tree.
-    void addFolder(TSelectFilesFromDir &dialog);
+    void addFolder(FolderPicker &dialog);
     // Removes the selected rows. With every row selected the list is cleared
     // instead, and the result is true (the window's "clear" may do more).
     bool removeSelected();
@@ -90,7 +90,7 @@ public:
     // Asks the filler to stop and waits for it at most timeoutMs, serving its
     // calls. True when no filler runs any more.
     bool stopFiller(int timeoutMs);
-    FindEncoding *filler() const { return filler_; }
+    SizeFiller *filler() const { return filler_; }
 
     // SizeColumn, for the filler (GUI thread).
     int documentCount() const override;
@@ -104,12 +104,12 @@ public:
     QString openFileName() const { return openName_; }
 
 private:
-    void setFiller(FindEncoding *filler);
+    void setFiller(SizeFiller *filler);
 
     std::unique_ptr<platform::GridAdapter> grid_;
     QWidget *parent_;
-    FindEncoding **fillerSlot_;
-    FindEncoding *filler_ = nullptr;
+    SizeFiller **fillerSlot_;
+    SizeFiller *filler_ = nullptr;
     quint64 generation_ = 0;
     QString saveName_;
     QString openName_;
@@ -122,4 +122,4 @@ QString cannotOpenText(const QString &path);       // "Не удалось от�
 QString cannotWriteText(const QString &path);      // "Не удалось записать файл: " + path
 QString skippedPathsText(int count);
 
-}  // namespace marlowick
+}  // namespace common

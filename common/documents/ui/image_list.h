@@ -5,8 +5,8 @@
 // (0 "Поиск", 3 clear a list, 6 clear a query list, 11 open, 12 save,
 // 14 add, 15 remove, 17 add a folder, 18 next, 19 previous; 0..22 in all).
 // The progress dialog and the word-list windows take theirs from here too.
-namespace marlowick {
+namespace common {
 
 QIcon mainImage(int index);
 
-}  // namespace marlowick
+}  // namespace common

@@ -1,9 +1,9 @@
-#include "passage_search/ui/image_list.h"
+#include "common/documents/ui/image_list.h"
 
 #include <QApplication>
 #include <QStyle>
 
-namespace marlowick {
+namespace common {
 
 QIcon mainImage(int index) {
     static const QStyle::StandardPixmap kImages[] = {
@@ -35,4 +35,4 @@ QIcon mainImage(int index) {
     return QApplication::style()->standardIcon(kImages[index]);
 }
 
-}  // namespace marlowick
+}  // namespace common

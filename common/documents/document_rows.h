@@ -8,7 +8,7 @@
 // the row number in column 0; an empty list is the grid's empty state (two
 // rows, the path cell of row 1 empty). Every command that changes the order
 // of the documents lives here, so it is tested without a window.
-namespace marlowick {
+namespace common {
 
 struct DocumentRow {
     QString path;
@@ -51,4 +51,4 @@ qint64 totalSize(const DocumentRows &rows, int first, int last);
 // The size cell text of a file size.
 QString sizeText(qint64 size);
 
-}  // namespace marlowick
+}  // namespace common

@@ -1,8 +1,8 @@
-#include "passage_search/engine/document_rows.h"
+#include "common/documents/document_rows.h"
 
 #include <gtest/gtest.h>
 
-using namespace marlowick;
+using namespace common;
 
 namespace {
 

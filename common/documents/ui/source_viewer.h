@@ -18,12 +18,12 @@ class FindDialog;
 // "Найти" (Ctrl+F) searches it, "Вид" > "Шрифт" (Ctrl+T) picks its font,
 // and Ctrl + mouse wheel zooms between 6 and 48 points. Quenmoor's copy has
 // a menu "Файл" > "Закрыть" in front.
-namespace marlowick {
+namespace common {
 
-class TForm9 : public QMainWindow {
+class SourceViewer : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TForm9(QWidget *parent = nullptr, bool withFileMenu = false);
+    explicit SourceViewer(QWidget *parent = nullptr, bool withFileMenu = false);
 
     // Shows text (CR LF breaks) with the path as caption, and raises the window.
     void showDocument(const QString &path, const QString &text);
@@ -31,10 +31,10 @@ public:
     QString text() const;
     void clearText();
 
-    void N3Click();          // "Найти"
-    void N4Click();          // "Шрифт"
-    void N6Click();          // "Закрыть" (Quenmoor)
-    void FindDialog1Find();  // the find dialog's "Найти далее"
+    void showFindDialog();  // "Найти"
+    void chooseFont();      // "Шрифт"
+    void closeViewer();     // "Закрыть" (Quenmoor)
+    void findNext();        // the find dialog's "Найти далее"
 
     // Ctrl + wheel: the font gets delta / 120 points smaller (truncating
     // toward zero), kept within 6..48. Returns the new size.
@@ -47,12 +47,12 @@ public:
     using FontChooser = std::function<bool(QFont &font)>;
     static void setFontChooser(FontChooser chooser);
 
-    QPlainTextEdit *Memo1;
-    QStatusBar *StatusBar1;
-    platform::FindDialog *FindDialog1;
+    QPlainTextEdit *textView_;
+    QStatusBar *statusBar_;
+    platform::FindDialog *findDialog_;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 };
 
-}  // namespace marlowick
+}  // namespace common

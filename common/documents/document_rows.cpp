@@ -1,4 +1,4 @@
-#include "passage_search/engine/document_rows.h"
+#include "common/documents/document_rows.h"
 
 #include "common/strings.h"
 #include "platform/text_case.h"
@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <limits>
 
-namespace marlowick {
+namespace common {
 
 QString documentType(const QString &path) {
     const qsizetype slash = path.lastIndexOf(u'/');
@@ -95,4 +95,4 @@ QString sizeText(qint64 size) {
     return QString::number(size);
 }
 
-}  // namespace marlowick
+}  // namespace common

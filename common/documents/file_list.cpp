@@ -1,10 +1,10 @@
-#include "passage_search/engine/file_list.h"
+#include "common/documents/file_list.h"
 
 #include "common/strings.h"
 #include "platform/text_case.h"
 #include "platform/text_lines.h"
 
-namespace marlowick {
+namespace common {
 
 QByteArray encodeFileList(const DocumentRows &rows) {
     QStringList lines;
@@ -33,4 +33,4 @@ QString fileListFilter() {
     return QStringLiteral("Список файлов (*.filelist)|*.filelist|Все файлы (*.*)|*.*");
 }
 
-}  // namespace marlowick
+}  // namespace common
