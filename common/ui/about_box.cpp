@@ -210,13 +210,13 @@ TAboutBox::TAboutBox(const AboutBoxTexts &texts, QWidget *parent)
     }
 
     ProductName = panelLabel(texts.product, Panel1, QPoint(110, 21), true);
-    if (!texts.label2.isEmpty()) Label2 = panelLabel(texts.label2, Panel1, texts.label2Pos, true);
+    if (!texts.label2.isEmpty()) upperNoteLabel = panelLabel(texts.label2, Panel1, texts.label2Pos, true);
     Version = panelLabel(texts.version, Panel1, QPoint(111, 91), true);
     if (!texts.label3.isEmpty()) {
-        Label3 = panelLabel(texts.label3, Panel1, texts.label3Pos, true);
+        lowerNoteLabel = panelLabel(texts.label3, Panel1, texts.label3Pos, true);
         // The version line gives way to a third label drawn over it.
-        if (Label3->geometry().intersects(Version->geometry()))
-            Version->move(Version->x(), Label3->geometry().bottom() + 4);
+        if (lowerNoteLabel->geometry().intersects(Version->geometry()))
+            Version->move(Version->x(), lowerNoteLabel->geometry().bottom() + 4);
     }
 
     MakerLabel = panelLabel(QStringLiteral("Мастерская Hethercombe, Россия"), Panel1, QPoint(5, 130),

@@ -15,8 +15,8 @@ class QTimer;
 namespace common {
 
 // What one program's About box says: the texts of the form and the page of
-// the maker's web site its link opens. Label2 and Label3 are left out when
-// their text is empty.
+// the maker's web site its link opens. The two note lines (label2, label3)
+// are left out when their text is empty.
 struct AboutBoxTexts {
     QString product;
     QString version = QStringLiteral("Версия 1.0");
@@ -75,8 +75,8 @@ public:
     QLabel *MakerLabel;
     QLabel *Comments;
     QLabel *Image1, *Image2, *Image3, *Image4, *Image5, *Image6, *Image7, *Image8, *Image9;
-    QLabel *Label2 = nullptr;
-    QLabel *Label3 = nullptr;
+    QLabel *upperNoteLabel = nullptr;
+    QLabel *lowerNoteLabel = nullptr;
     QPushButton *OKButton;
     QTimer *Timer1;
 
