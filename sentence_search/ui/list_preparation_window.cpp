@@ -1,18 +1,20 @@
-#include "sentence_search/ui/list_window.h"
+#include "sentence_search/ui/list_preparation_window.h"
 
 #include "common/convert_x.h"
 #include "common/find_replace.h"
 #include "common/documents/ui/document_list.h"
 #include "common/documents/ui/document_progress_dialog.h"
+#include "common/documents/ui/folder_picker.h"
 #include "common/documents/ui/image_list.h"
 #include "common/documents/ui/source_viewer.h"
 #include "platform/ui/file_dialogs.h"
 #include "platform/ui/grid_adapter.h"
 #include "platform/ui/message_boxes.h"
+#include "platform/thread_helpers.h"
 #include "sentence_search/engine/list_builder.h"
 #include "sentence_search/engine/program_state.h"
-#include "sentence_search/ui/forms.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -36,143 +38,146 @@ QPushButton *imageButton(const QString &name, const QString &caption, int image,
 
 }  // namespace
 
-TForm2::TForm2(QWidget *parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("Form2"));
+ListPreparationWindow::ListPreparationWindow(ProgramState &state, common::SourceViewer *viewer,
+                                             common::DocumentProgressDialog *progress, QWidget *parent)
+    : QDialog(parent), state_(state), viewer_(viewer), progress_(progress) {
+    setObjectName(QStringLiteral("listPreparationWindow"));
     setWindowTitle(QStringLiteral("Подготовка списка предложений"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint);
     resize(900, 560);
 
-    MainMenu1 = new QMenuBar(this);
-    StringGrid1 = new QTableWidget(this);
-    StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
-    StringGrid1->setContextMenuPolicy(Qt::NoContextMenu);
-    documents_ = std::make_unique<common::DocumentList>(StringGrid1, this, &findEncoding);
+    menuBar_ = new QMenuBar(this);
+    grid_ = new QTableWidget(this);
+    grid_->setObjectName(QStringLiteral("documentGrid"));
+    grid_->setContextMenuPolicy(Qt::NoContextMenu);
+    documents_ = std::make_unique<common::DocumentList>(grid_, this, &state_.sizeFiller);
     documents_->setupColumns();
-    StringGrid1->horizontalHeader()->setSectionsMovable(true);
-    StringGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    connect(StringGrid1, &QTableWidget::cellDoubleClicked, this, [this] { StringGrid1DblClick(); });
+    grid_->horizontalHeader()->setSectionsMovable(true);
+    grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { showCurrentDocument(); });
 
-    BitBtn4 = imageButton(QStringLiteral("BitBtn4"), QStringLiteral("Добавить каталог"), 17, this);
-    BitBtn5 = imageButton(QStringLiteral("BitBtn5"), QStringLiteral("Добавить файлы"), 14, this);
-    BitBtn6 = imageButton(QStringLiteral("BitBtn6"), QStringLiteral("Удалить из списка"), 15, this);
-    BitBtn3 = imageButton(QStringLiteral("BitBtn3"), QStringLiteral("Очистить список"), 3, this);
-    BitBtn1 = imageButton(QStringLiteral("BitBtn1"), QStringLiteral("Создать список предложений"), 7, this);
+    addFolderButton_ = imageButton(QStringLiteral("addFolderButton"), QStringLiteral("Добавить каталог"), 17, this);
+    addFilesButton_ = imageButton(QStringLiteral("addFilesButton"), QStringLiteral("Добавить файлы"), 14, this);
+    removeButton_ = imageButton(QStringLiteral("removeButton"), QStringLiteral("Удалить из списка"), 15, this);
+    clearButton_ = imageButton(QStringLiteral("clearButton"), QStringLiteral("Очистить список"), 3, this);
+    createButton_ = imageButton(QStringLiteral("createButton"), QStringLiteral("Создать список предложений"), 7, this);
     // Enter in the grid starts nothing.
-    for (QPushButton *b : {BitBtn4, BitBtn5, BitBtn6, BitBtn3, BitBtn1}) b->setAutoDefault(false);
-    connect(BitBtn4, &QPushButton::clicked, this, &TForm2::BitBtn4Click);
-    connect(BitBtn5, &QPushButton::clicked, this, &TForm2::BitBtn5Click);
-    connect(BitBtn6, &QPushButton::clicked, this, &TForm2::BitBtn6Click);
-    connect(BitBtn3, &QPushButton::clicked, this, &TForm2::BitBtn3Click);
-    connect(BitBtn1, &QPushButton::clicked, this, &TForm2::BitBtn1Click);
+    for (QPushButton *b : {addFolderButton_, addFilesButton_, removeButton_, clearButton_, createButton_}) b->setAutoDefault(false);
+    connect(addFolderButton_, &QPushButton::clicked, this, &ListPreparationWindow::addFolder);
+    connect(addFilesButton_, &QPushButton::clicked, this, &ListPreparationWindow::addFiles);
+    connect(removeButton_, &QPushButton::clicked, this, &ListPreparationWindow::removeSelected);
+    connect(clearButton_, &QPushButton::clicked, this, &ListPreparationWindow::clearList);
+    connect(createButton_, &QPushButton::clicked, this, &ListPreparationWindow::createSentenceList);
 
     // Menu, without shortcuts.
-    QMenu *file = MainMenu1->addMenu(QStringLiteral("Файл"));
-    file->addAction(QStringLiteral("Добавить каталог"), this, &TForm2::BitBtn4Click);
-    file->addAction(QStringLiteral("Добавить файлы"), this, &TForm2::BitBtn5Click);
+    QMenu *file = menuBar_->addMenu(QStringLiteral("Файл"));
+    file->addAction(QStringLiteral("Добавить каталог"), this, &ListPreparationWindow::addFolder);
+    file->addAction(QStringLiteral("Добавить файлы"), this, &ListPreparationWindow::addFiles);
     file->addSeparator();
-    file->addAction(QStringLiteral("Удалить файлы из списка"), this, &TForm2::BitBtn6Click);
+    file->addAction(QStringLiteral("Удалить файлы из списка"), this, &ListPreparationWindow::removeSelected);
     file->addSeparator();
-    file->addAction(QStringLiteral("Открыть список"), this, &TForm2::N12Click);
+    file->addAction(QStringLiteral("Открыть список"), this, &ListPreparationWindow::openList);
     file->addSeparator();
-    file->addAction(QStringLiteral("Сохранить список"), this, &TForm2::N14Click);
+    file->addAction(QStringLiteral("Сохранить список"), this, &ListPreparationWindow::saveList);
     file->addSeparator();
-    file->addAction(QStringLiteral("Очистить список"), this, &TForm2::BitBtn3Click);
+    file->addAction(QStringLiteral("Очистить список"), this, &ListPreparationWindow::clearList);
     file->addSeparator();
-    file->addAction(QStringLiteral("Закрыть"), this, &TForm2::N3Click);
-    QMenu *list = MainMenu1->addMenu(QStringLiteral("Список предложений"));
-    list->addAction(QStringLiteral("Создать"), this, &TForm2::BitBtn1Click);
+    file->addAction(QStringLiteral("Закрыть"), this, &ListPreparationWindow::closeWindow);
+    QMenu *list = menuBar_->addMenu(QStringLiteral("Список предложений"));
+    list->addAction(QStringLiteral("Создать"), this, &ListPreparationWindow::createSentenceList);
 
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setSizeGripEnabled(false);
+    statusBar_ = new QStatusBar(this);
+    statusBar_->setSizeGripEnabled(false);
     const int widths[4] = {150, 150, 250, 50};
     for (int i = 0; i < 4; ++i) {
-        panels[i] = new QLabel(StatusBar1);
-        panels[i]->setFixedWidth(widths[i]);
-        panels[i]->setTextFormat(Qt::PlainText);
-        if (i < 3) panels[i]->setAlignment(Qt::AlignCenter);
-        StatusBar1->addWidget(panels[i]);
+        statusPanels_[i] = new QLabel(statusBar_);
+        statusPanels_[i]->setFixedWidth(widths[i]);
+        statusPanels_[i]->setTextFormat(Qt::PlainText);
+        if (i < 3) statusPanels_[i]->setAlignment(Qt::AlignCenter);
+        statusBar_->addWidget(statusPanels_[i]);
     }
 
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(BitBtn4);
-    buttons->addWidget(BitBtn5);
-    buttons->addWidget(BitBtn6);
-    buttons->addWidget(BitBtn3);
+    buttons->addWidget(addFolderButton_);
+    buttons->addWidget(addFilesButton_);
+    buttons->addWidget(removeButton_);
+    buttons->addWidget(clearButton_);
     buttons->addStretch();
-    buttons->addWidget(BitBtn1);
+    buttons->addWidget(createButton_);
 
     auto *layout = new QVBoxLayout(this);
-    layout->setMenuBar(MainMenu1);
-    layout->addWidget(StringGrid1, 1);
+    layout->setMenuBar(menuBar_);
+    layout->addWidget(grid_, 1);
     layout->addLayout(buttons);
-    layout->addWidget(StatusBar1);
+    layout->addWidget(statusBar_);
     layout->setContentsMargins(6, 6, 6, 0);
 
-    Timer1 = new QTimer(this);
-    Timer1->setInterval(1000);
-    connect(Timer1, &QTimer::timeout, this, &TForm2::Timer1Timer);
-    Timer1->start();
+    statusTimer_ = new QTimer(this);
+    statusTimer_->setInterval(1000);
+    connect(statusTimer_, &QTimer::timeout, this, &ListPreparationWindow::updateStatus);
+    statusTimer_->start();
+
+    folderPicker_ = new common::FolderPicker(this);
 }
 
-TForm2::~TForm2() = default;
+ListPreparationWindow::~ListPreparationWindow() = default;
 
-void TForm2::BitBtn4Click() {
-    if (SelectFilesFromDir) documents_->addFolder(*SelectFilesFromDir);
+void ListPreparationWindow::addFolder() {
+    documents_->addFolder(*folderPicker_);
 }
 
-void TForm2::BitBtn5Click() {
+void ListPreparationWindow::addFiles() {
     documents_->addFiles(QString(), false);
 }
 
-void TForm2::BitBtn6Click() {
+void ListPreparationWindow::removeSelected() {
     documents_->removeSelected();
 }
 
-void TForm2::BitBtn3Click() {
+void ListPreparationWindow::clearList() {
     // The viewer keeps its text.
     documents_->clear();
-    panels[0]->clear();
+    statusPanels_[0]->clear();
 }
 
-void TForm2::N12Click() {
+void ListPreparationWindow::openList() {
     documents_->open();
 }
 
-void TForm2::N14Click() {
+void ListPreparationWindow::saveList() {
     documents_->save();
 }
 
-void TForm2::N3Click() {
+void ListPreparationWindow::closeWindow() {
     close();
 }
 
-void TForm2::StringGrid1DblClick() {
+void ListPreparationWindow::showCurrentDocument() {
     const platform::GridAdapter &grid = documents_->grid();
     const QString path = grid.cell(1, grid.currentRow());
     if (!isDocumentFile(path)) return;
     // The converter belongs to a build that is still finishing.
-    waitForWorker();
-    QString text = ConvX ? ConvX->Read(path) : QString();
+    waitForBuilder(state_);
+    QString text = state_.converter().Read(path);
     text = common::delete_unnecessary_line_breaks(text);
-    if (!Form9) Form9 = new common::SourceViewer(nullptr, true);
-    Form9->showDocument(path, text);
+    viewer_->showDocument(path, text);
 }
 
-void TForm2::Timer1Timer() {
+void ListPreparationWindow::updateStatus() {
     const common::DocumentList::Status status = documents_->status();
-    panels[0]->setText(status.filesText);
-    panels[1]->setText(status.selectedText);
-    panels[2]->setText(status.sizeText);
+    statusPanels_[0]->setText(status.filesText);
+    statusPanels_[1]->setText(status.selectedText);
+    statusPanels_[2]->setText(status.sizeText);
 }
 
-QStringList TForm2::documentPaths() const {
+QStringList ListPreparationWindow::documentPaths() const {
     const platform::GridAdapter &grid = documents_->grid();
     QStringList paths;
     for (int r = 1; r < grid.rowCount(); ++r) paths.append(grid.cell(1, r));
     return paths;
 }
 
-void TForm2::BitBtn1Click() {
+void ListPreparationWindow::createSentenceList() {
     platform::FileDialogRequest request;
     request.kind = platform::FileDialogKind::Save;
     request.filter = sentencesFilter();
@@ -181,20 +186,18 @@ void TForm2::BitBtn1Click() {
     buildSentenceList(withSentencesExtension(result.fileName()));
 }
 
-void TForm2::buildSentenceList(const QString &fileName) {
-    if (worker && worker->isRunning()) {
-        worker->requestInterruption();
-        waitForWorker();
+void ListPreparationWindow::buildSentenceList(const QString &fileName) {
+    if (state_.builder() && state_.builder()->isRunning()) {
+        state_.builder()->requestInterruption();
+        waitForBuilder(state_);
     }
-    delete worker;
-    worker = nullptr;
+    state_.setBuilder(nullptr);
 
-    if (!Form4) Form4 = new common::DocumentProgressDialog(parentWidget(), buildCaption());
-    QPointer<common::DocumentProgressDialog> dialog(Form4);
-    QPointer<TForm2> self(this);
+    QPointer<common::DocumentProgressDialog> dialog(progress_);
+    QPointer<ListPreparationWindow> self(this);
     auto delivered = std::make_shared<bool>(false);
 
-    Worker::Calls calls;
+    SentenceListBuilder::Calls calls;
     calls.init = [dialog](int all) {
         if (dialog) dialog->resetForSearch(all);
     };
@@ -204,24 +207,36 @@ void TForm2::buildSentenceList(const QString &fileName) {
     calls.show = [dialog](int done, int all) {
         if (dialog) dialog->showProgress(done, all);
     };
-    calls.showResults = [dialog, self, delivered] {
+    calls.showResults = [dialog, self, delivered, state = &state_] {
         *delivered = true;
-        if (!Quitting) {
+        if (!state->quitting()) {
             QWidget *parent = dialog && dialog->isVisible() ? static_cast<QWidget *>(dialog.data()) : self.data();
-            platform::showMessage(buildOutcomeText(worker->outcome()), parent);
+            platform::showMessage(buildOutcomeText(state->builder()->outcome()), parent);
         }
         if (dialog && dialog->isVisible()) dialog->done(QDialog::Accepted);
     };
 
     const QStringList documents = documentPaths();
-    // Fresh captions before the dialog first paints; the worker's init does
+    // Fresh captions before the dialog first paints; the builder's init does
     // the same once it runs.
-    Form4->resetForSearch(int(documents.size()));
-    worker = new Worker(fileName, documents, ConvX, std::move(calls));
-    Form4->setWorker(worker);
-    worker->start();
-    if (!*delivered) Form4->exec();
+    progress_->resetForSearch(int(documents.size()));
+    state_.setBuilder(std::make_unique<SentenceListBuilder>(fileName, documents, &state_.converter(), std::move(calls)));
+    progress_->setWorker(state_.builder());
+    state_.builder()->start();
+    if (!*delivered) progress_->exec();
     close();
+}
+
+QString buildCaption() {
+    return QStringLiteral("Создание списка предложений");
+}
+
+void waitForBuilder(ProgramState &state) {
+    SentenceListBuilder *builder = state.builder();
+    if (!builder || !builder->isRunning() || builder->isDelivering()) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    platform::waitServingCalls(builder);
+    QApplication::restoreOverrideCursor();
 }
 
 }  // namespace quenmoor
