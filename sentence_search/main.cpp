@@ -1,20 +1,24 @@
 // Quenmoor: builds sentence lists from documents and searches them.
 #include "platform/ui/app_setup.h"
 #include "platform/ui/message_boxes.h"
-#include "sentence_search/ui/forms.h"
+#include "sentence_search/engine/program_state.h"
 #include "sentence_search/ui/search_window.h"
 
 #include <QApplication>
 
 #include <exception>
+#include <memory>
 
 int main(int argc, char **argv) {
     QApplication app(argc, argv);
     platform::prepareApplication(app, QStringLiteral("Quenmoor"), QStringLiteral("Slate Classico"));
     int rc = 0;
+    std::unique_ptr<quenmoor::ProgramState> state;
+    std::unique_ptr<quenmoor::SearchWindow> window;
     try {
-        quenmoor::createForms(QCoreApplication::applicationDirPath());
-        quenmoor::Form1->show();
+        state = std::make_unique<quenmoor::ProgramState>(QCoreApplication::applicationDirPath());
+        window = std::make_unique<quenmoor::SearchWindow>(*state);
+        window->show();
         rc = app.exec();
     } catch (const std::exception &e) {
         platform::showError(QString::fromLocal8Bit(e.what()));
@@ -23,6 +27,11 @@ int main(int argc, char **argv) {
         platform::showError(QStringLiteral("Неизвестная ошибка"));
         rc = 1;
     }
-    quenmoor::destroyForms();
+    if (state && !quenmoor::closeProgram(*state, window)) {
+        // A thread still runs and may call into the windows: everything is
+        // left to the end of the process.
+        (void)window.release();
+        (void)state.release();
+    }
     return rc;
 }

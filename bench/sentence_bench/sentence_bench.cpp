@@ -95,7 +95,7 @@ int main(int argc, char **argv) {
 
     QElapsedTimer timer;
     timer.start();
-    quenmoor::Worker worker(output, documents, &converter, {});
+    quenmoor::SentenceListBuilder worker(output, documents, &converter, {});
     worker.start();
     platform::waitServingCalls(&worker);
     const double buildSeconds = double(timer.nsecsElapsed()) / 1e9;

@@ -5,8 +5,6 @@
 #include "platform/thread_helpers.h"
 #include "sentence_search/engine/sentence_splitter.h"
 
-#include "sentence_search/engine/program_state.h"
-
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -71,7 +69,7 @@ public:
             converters_.emplace_back(converter);
             // The caller's own check still counts, next to the build's stop.
             converters_.back().SetAbortCheck([this, own = converter.abortCheck()] {
-                return cancelled_.load() || Quitting.load() || (own && own());
+                return cancelled_.load() || (own && own());
             });
         }
         for (common::ConvertX &c : converters_) pool_.emplace_back([this, &c] { work(c); });
@@ -168,28 +166,28 @@ QString buildOutcomeText(BuildOutcome outcome) {
     return QStringLiteral("Ошибка записи файла!");
 }
 
-Worker::Worker(QString outputPath, QStringList documents, common::ConvertX *converter, Calls calls,
+SentenceListBuilder::SentenceListBuilder(QString outputPath, QStringList documents, common::ConvertX *converter, Calls calls,
                QObject *parent, qint64 maxFileBytes)
     : DocumentWorker(std::move(calls), parent),
-      FileName(std::move(outputPath)),
+      outputPath_(std::move(outputPath)),
       documents_(std::move(documents)),
-      SourceFiles(int(documents_.size())),
+      sourceFiles_(int(documents_.size())),
       maxFileBytes_(maxFileBytes),
       converter_(converter) {}
 
-void Worker::run() {
-    callInit(SourceFiles);
+void SentenceListBuilder::run() {
+    callInit(sourceFiles_);
 
-    CurFile = 0;
-    QSaveFile file(FileName);
+    processed_ = 0;
+    QSaveFile file(outputPath_);
     bool ok = file.open(QIODevice::WriteOnly) && file.write("\xFF\xFE", 2) == 2;
     qint64 written = 2;
     bool full = false;
     if (ok) {
         const common::ConvertX fallback;
         ReadAhead ahead(documents_, converter_ ? *converter_ : fallback);
-        while (ok && !isInterruptionRequested() && CurFile < SourceFiles) {
-            const int index = CurFile;
+        while (ok && !isInterruptionRequested() && processed_ < sourceFiles_) {
+            const int index = processed_;
             const QString path = documents_.at(index);
             callPrepare(index, path);
             const QByteArray bytes = ahead.take(index);
@@ -200,8 +198,8 @@ void Worker::run() {
             ok = file.write(bytes) == bytes.size();
             if (!ok) break;
             written += bytes.size();
-            CurFile = index + 1;
-            callShow(index + 1, SourceFiles);
+            processed_ = index + 1;
+            callShow(index + 1, sourceFiles_);
         }
     }
     if (ok) ok = file.commit();
@@ -209,7 +207,7 @@ void Worker::run() {
 
     outcome_ = !ok ? BuildOutcome::WriteFailed
                : full ? BuildOutcome::ListFull
-               : CurFile < SourceFiles ? BuildOutcome::Aborted
+               : processed_ < sourceFiles_ ? BuildOutcome::Aborted
                                        : BuildOutcome::Finished;
     callShowResults();
 }

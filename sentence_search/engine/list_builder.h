@@ -58,7 +58,7 @@ QString buildOutcomeText(BuildOutcome outcome);
 // threads, each with its own copy of the converter, a few documents ahead of
 // the one being written; the bytes go to the file strictly in list order.
 // On a stop the documents converted ahead are dropped (a converter still
-// running for one of them is cut short), as they are when Quitting is set.
+// running for one of them is cut short).
 // A document whose conversion, repair or split fails in any way on a helper
 // thread, want of memory included, adds nothing, like one that cannot be
 // converted, and the build goes on. The helpers' converters stop when the
@@ -68,30 +68,30 @@ QString buildOutcomeText(BuildOutcome outcome);
 // outcome() holds the result once showResults() is called.
 // The converter is copied when the worker starts; the worker never uses the
 // object itself.
-class Worker : public platform::DocumentWorker {
+class SentenceListBuilder : public platform::DocumentWorker {
     Q_OBJECT
 public:
     // documents: the path cells of the grid's rows 1..RowCount-1, so the
     // empty list is one empty path.
-    Worker(QString outputPath, QStringList documents, common::ConvertX *converter, Calls calls,
+    SentenceListBuilder(QString outputPath, QStringList documents, common::ConvertX *converter, Calls calls,
            QObject *parent = nullptr, qint64 maxFileBytes = SentenceList::kMaxFileBytes);
 
-    const QString &outputPath() const { return FileName; }
-    int sourceFiles() const { return SourceFiles; }
+    const QString &outputPath() const { return outputPath_; }
+    int sourceFiles() const { return sourceFiles_; }
     // Documents done so far.
-    int processed() const { return CurFile.load(); }
+    int processed() const { return processed_.load(); }
     BuildOutcome outcome() const { return outcome_; }
 
 protected:
     void run() override;
 
 private:
-    const QString FileName;
+    const QString outputPath_;
     const QStringList documents_;
-    const int SourceFiles;
+    const int sourceFiles_;
     const qint64 maxFileBytes_;
     common::ConvertX *converter_;
-    std::atomic<int> CurFile{0};
+    std::atomic<int> processed_{0};
     BuildOutcome outcome_ = BuildOutcome::Finished;
 };
 

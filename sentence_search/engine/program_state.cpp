@@ -1,8 +1,5 @@
 #include "sentence_search/engine/program_state.h"
 
-#include "common/convert_x.h"
-#include "passage_search/engine/program_setup.h"
-#include "passage_search/engine/program_state.h"
 #include "common/documents/size_filler.h"
 #include "platform/ini_file.h"
 #include "platform/paths.h"
@@ -13,36 +10,31 @@
 
 namespace quenmoor {
 
-QString CurPath;
-QString TempDir;
-common::ConvertX *ConvX = nullptr;
-common::SizeFiller *findEncoding = nullptr;
-Worker *worker = nullptr;
-std::atomic<bool> Quitting{false};
-
-void startProgram(const QString &curPath) {
-    Quitting = false;
-    CurPath = curPath;
-    marlowick::openTempFolderAndLock(CurPath);
-    TempDir = marlowick::TempDir;
-
-    const QString settings = platform::joinPath(CurPath, QString::fromLatin1(kSettingsFileName));
+ProgramState::ProgramState(const QString &programFolder) : programFolder_(programFolder) {
+    const QString settings = platform::joinPath(programFolder_, QString::fromLatin1(kSettingsFileName));
     if (QFileInfo::exists(settings)) {
         platform::IniFile ini;
         ini.load(settings);
     }
 
-    if (!ConvX) ConvX = new common::ConvertX;
-    ConvX->SetExeDir(CurPath);
-    ConvX->SetTempDir(TempDir);
+    converter_.SetExeDir(programFolder_);
+    converter_.SetTempDir(tempFolder_.path());
     // A stopped build still finishes its document; only quitting cuts a
     // converter short.
-    ConvX->SetAbortCheck([] { return Quitting.load(); });
+    converter_.SetAbortCheck([this] { return quitting_.load(); });
 }
 
-bool stopBackgroundThreads(int timeoutMs) {
-    Quitting = true;
-    return platform::stopThreads({worker, findEncoding}, timeoutMs);
+ProgramState::~ProgramState() {
+    if (builder_ && builder_->isRunning()) (void)builder_.release();
+}
+
+void ProgramState::setBuilder(std::unique_ptr<SentenceListBuilder> builder) {
+    builder_ = std::move(builder);
+}
+
+bool ProgramState::stopBackgroundThreads(int timeoutMs) {
+    quitting_ = true;
+    return platform::stopThreads({builder_.get(), sizeFiller}, timeoutMs);
 }
 
 }  // namespace quenmoor

@@ -1,5 +1,7 @@
 #include "sentence_search/ui/search_window.h"
 
+#include "common/documents/ui/document_progress_dialog.h"
+#include "common/documents/ui/source_viewer.h"
 #include "common/ui/about_box.h"
 #include "platform/paths.h"
 #include "platform/text_lines.h"
@@ -11,8 +13,7 @@
 #include "sentence_search/engine/list_builder.h"
 #include "sentence_search/engine/program_state.h"
 #include "sentence_search/engine/sentence_matcher.h"
-#include "sentence_search/ui/forms.h"
-#include "sentence_search/ui/list_window.h"
+#include "sentence_search/ui/list_preparation_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -73,52 +74,68 @@ QPushButton *button(const QString &name, const QString &caption, QWidget *parent
 
 }  // namespace
 
-TForm1::TForm1(const QString &curPath, QWidget *parent) : QMainWindow(parent) {
-    setObjectName(QStringLiteral("Form1"));
+SearchWindow::SearchWindow(ProgramState &state, QWidget *parent) : QMainWindow(parent), state_(state) {
+    setObjectName(QStringLiteral("searchWindow"));
     setWindowTitle(QStringLiteral("Quenmoor"));
 
-    startProgram(curPath);
-
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    TabSheet1 = new QWidget(PageControl1);
-    TabSheet2 = new QWidget(PageControl1);
-    PageControl1->addTab(TabSheet1, QStringLiteral("Условия поиска"));
-    PageControl1->addTab(TabSheet2, QStringLiteral("Результаты"));
-    setCentralWidget(PageControl1);
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName(QStringLiteral("tabs"));
+    conditionsTab_ = new QWidget(tabs_);
+    resultsTab_ = new QWidget(tabs_);
+    tabs_->addTab(conditionsTab_, QStringLiteral("Условия поиска"));
+    tabs_->addTab(resultsTab_, QStringLiteral("Результаты"));
+    setCentralWidget(tabs_);
     buildConditionsTab();
     buildResultsTab();
     buildMenu();
 
-    StatusBar1 = new QStatusBar(this);
-    setStatusBar(StatusBar1);
+    statusBar_ = new QStatusBar(this);
+    setStatusBar(statusBar_);
 
     resize(820, 600);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
+
+    // Parentless, so the modal document list does not block it.
+    viewer_ = std::make_unique<common::SourceViewer>(nullptr, true);
+    progressDialog_ = new common::DocumentProgressDialog(this, buildCaption());
+    listWindow_ = new ListPreparationWindow(state_, viewer_.get(), progressDialog_, this);
+    aboutBox_ = new common::AboutBox(common::AboutBoxTexts::forProgram(QStringLiteral("Quenmoor")), this);
 }
 
-TForm1::~TForm1() {
-    stopBackgroundThreads(10000);
-    if (Form1 == this) Form1 = nullptr;
+SearchWindow::~SearchWindow() {
+    state_.stopBackgroundThreads(10000);
 }
 
-void TForm1::buildMenu() {
+void SearchWindow::closeViewer() {
+    viewer_.reset();
+}
+
+bool closeProgram(ProgramState &state, std::unique_ptr<SearchWindow> &window) {
+    const bool stopped = state.stopBackgroundThreads(10000);
+    if (window) window->closeViewer();
+    if (!stopped) return false;
+    state.setBuilder(nullptr);
+    window.reset();
+    return true;
+}
+
+void SearchWindow::buildMenu() {
     QMenu *file = menuBar()->addMenu(QStringLiteral("Файл"));
-    N3 = menuAction(file, QStringLiteral("N3"), QStringLiteral("Открыть список предложений"),
+    openListAction_ = menuAction(file, QStringLiteral("openListAction"), QStringLiteral("Открыть список предложений"),
                     QKeySequence(Qt::CTRL | Qt::Key_O));
-    connect(N3, &QAction::triggered, this, &TForm1::N3Click);
+    connect(openListAction_, &QAction::triggered, this, &SearchWindow::openSentenceList);
     // Ctrl+Z: an edit field with the focus takes it for its own undo.
     QAction *closeList = menuAction(file, QStringLiteral("closeListAction"),
                                     QStringLiteral("Закрыть список предложений"), QKeySequence(Qt::CTRL | Qt::Key_Z));
-    connect(closeList, &QAction::triggered, this, &TForm1::closeSentenceList);
+    connect(closeList, &QAction::triggered, this, &SearchWindow::closeSentenceList);
     file->addSeparator();
-    N4 = menuAction(file, QStringLiteral("N4"), QStringLiteral("Подготовить список предложений"),
+    prepareListAction_ = menuAction(file, QStringLiteral("prepareListAction"), QStringLiteral("Подготовить список предложений"),
                     QKeySequence(Qt::CTRL | Qt::Key_M));
-    connect(N4, &QAction::triggered, this, &TForm1::N4Click);
+    connect(prepareListAction_, &QAction::triggered, this, &SearchWindow::prepareSentenceList);
     file->addSeparator();
-    N7 = menuAction(file, QStringLiteral("N7"), QStringLiteral("Выход"));
-    connect(N7, &QAction::triggered, this, &TForm1::N7Click);
+    exitAction_ = menuAction(file, QStringLiteral("exitAction"), QStringLiteral("Выход"));
+    connect(exitAction_, &QAction::triggered, this, &SearchWindow::quit);
 
     // No query or result file format exists: their open and save items stay hidden.
     QMenu *conditions = menuBar()->addMenu(QStringLiteral("Условия поиска"));
@@ -128,10 +145,10 @@ void TForm1::buildMenu() {
         ->setVisible(false);
     QAction *clear = menuAction(conditions, QStringLiteral("clearAction"), QStringLiteral("Очистить"),
                                 QKeySequence(Qt::Key_F4));
-    connect(clear, &QAction::triggered, this, &TForm1::clearConditions);
+    connect(clear, &QAction::triggered, this, &SearchWindow::clearConditions);
     QAction *search = menuAction(conditions, QStringLiteral("searchAction"), QStringLiteral("Поиск"),
                                  QKeySequence(Qt::Key_F5));
-    connect(search, &QAction::triggered, this, &TForm1::BitBtn10Click);
+    connect(search, &QAction::triggered, this, &SearchWindow::runSearch);
 
     QMenu *results = menuBar()->addMenu(QStringLiteral("Результаты"));
     menuAction(results, QStringLiteral("openResultsAction"), QStringLiteral("Открыть"), QKeySequence(Qt::Key_F6))
@@ -140,106 +157,106 @@ void TForm1::buildMenu() {
         ->setVisible(false);
     QAction *copy = menuAction(results, QStringLiteral("copyAction"), QStringLiteral("Копировать в буфер"),
                                QKeySequence(Qt::Key_F8));
-    connect(copy, &QAction::triggered, this, &TForm1::copyCurrentSentence);
+    connect(copy, &QAction::triggered, this, &SearchWindow::copyCurrentSentence);
 
     QMenu *help = menuBar()->addMenu(QStringLiteral("Помощь"));
     QAction *helpFile = menuAction(help, QStringLiteral("helpAction"), QStringLiteral("Справка"),
                                    QKeySequence(Qt::Key_F1));
-    connect(helpFile, &QAction::triggered, this, &TForm1::openHelp);
+    connect(helpFile, &QAction::triggered, this, &SearchWindow::openHelp);
     QAction *online = menuAction(help, QStringLiteral("onlineHelpAction"),
                                  QStringLiteral("Сетевая справка (обновляется)"),
                                  QKeySequence(Qt::SHIFT | Qt::Key_F1));
-    connect(online, &QAction::triggered, this, &TForm1::openOnlineHelp);
+    connect(online, &QAction::triggered, this, &SearchWindow::openOnlineHelp);
     QAction *about = menuAction(help, QStringLiteral("aboutAction"), QStringLiteral("О программе"),
                                 QKeySequence(Qt::CTRL | Qt::Key_F1));
-    connect(about, &QAction::triggered, this, &TForm1::showAbout);
+    connect(about, &QAction::triggered, this, &SearchWindow::showAbout);
 }
 
-void TForm1::buildConditionsTab() {
-    auto *beginBox = new QGroupBox(QStringLiteral("Начало предложения"), TabSheet1);
-    Edit1 = new QLineEdit(beginBox);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setPlaceholderText(
+void SearchWindow::buildConditionsTab() {
+    auto *beginBox = new QGroupBox(QStringLiteral("Начало предложения"), conditionsTab_);
+    beginningEdit_ = new QLineEdit(beginBox);
+    beginningEdit_->setObjectName(QStringLiteral("beginningEdit"));
+    beginningEdit_->setPlaceholderText(
         QStringLiteral("Введите здесь одно или несколько слов, расположенных в начале предложения"));
-    (new QVBoxLayout(beginBox))->addWidget(Edit1);
+    (new QVBoxLayout(beginBox))->addWidget(beginningEdit_);
 
-    auto *wordsBox = new QGroupBox(QStringLiteral("Слова внутри предложения"), TabSheet1);
-    Memo1 = new QPlainTextEdit(wordsBox);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setToolTip(QStringLiteral("Введите слова для поиска по одному слову в каждой строке"));
-    CheckBox1 = new QCheckBox(QStringLiteral("Учитывать порядок слов"), wordsBox);
-    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    auto *wordsBox = new QGroupBox(QStringLiteral("Слова внутри предложения"), conditionsTab_);
+    wordsEdit_ = new QPlainTextEdit(wordsBox);
+    wordsEdit_->setObjectName(QStringLiteral("wordsEdit"));
+    wordsEdit_->setToolTip(QStringLiteral("Введите слова для поиска по одному слову в каждой строке"));
+    wordOrderBox_ = new QCheckBox(QStringLiteral("Учитывать порядок слов"), wordsBox);
+    wordOrderBox_->setObjectName(QStringLiteral("wordOrderBox"));
     auto *wordsLayout = new QVBoxLayout(wordsBox);
-    wordsLayout->addWidget(Memo1, 1);
-    wordsLayout->addWidget(CheckBox1);
+    wordsLayout->addWidget(wordsEdit_, 1);
+    wordsLayout->addWidget(wordOrderBox_);
 
-    auto *endBox = new QGroupBox(QStringLiteral("Конец предложения"), TabSheet1);
-    Edit2 = new QLineEdit(endBox);
-    Edit2->setObjectName(QStringLiteral("Edit2"));
-    Edit2->setPlaceholderText(
+    auto *endBox = new QGroupBox(QStringLiteral("Конец предложения"), conditionsTab_);
+    endEdit_ = new QLineEdit(endBox);
+    endEdit_->setObjectName(QStringLiteral("endEdit"));
+    endEdit_->setPlaceholderText(
         QStringLiteral("Введите здесь одно или несколько слов, расположенных в конце предложения"));
-    (new QVBoxLayout(endBox))->addWidget(Edit2);
+    (new QVBoxLayout(endBox))->addWidget(endEdit_);
 
-    saveQueryButton = button(QStringLiteral("saveQueryButton"), QStringLiteral("Сохранить запрос"), TabSheet1);
-    openQueryButton = button(QStringLiteral("openQueryButton"), QStringLiteral("Открыть запрос"), TabSheet1);
-    saveQueryButton->setVisible(false);
-    openQueryButton->setVisible(false);
-    clearButton = button(QStringLiteral("clearButton"), QStringLiteral("Очистить"), TabSheet1);
-    BitBtn10 = button(QStringLiteral("BitBtn10"), QStringLiteral("Поиск"), TabSheet1);
-    connect(clearButton, &QPushButton::clicked, this, &TForm1::clearConditions);
-    connect(BitBtn10, &QPushButton::clicked, this, &TForm1::BitBtn10Click);
+    saveQueryButton_ = button(QStringLiteral("saveQueryButton"), QStringLiteral("Сохранить запрос"), conditionsTab_);
+    openQueryButton_ = button(QStringLiteral("openQueryButton"), QStringLiteral("Открыть запрос"), conditionsTab_);
+    saveQueryButton_->setVisible(false);
+    openQueryButton_->setVisible(false);
+    clearButton_ = button(QStringLiteral("clearButton"), QStringLiteral("Очистить"), conditionsTab_);
+    searchButton_ = button(QStringLiteral("searchButton"), QStringLiteral("Поиск"), conditionsTab_);
+    connect(clearButton_, &QPushButton::clicked, this, &SearchWindow::clearConditions);
+    connect(searchButton_, &QPushButton::clicked, this, &SearchWindow::runSearch);
 
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(saveQueryButton);
-    buttons->addWidget(openQueryButton);
-    buttons->addWidget(clearButton);
+    buttons->addWidget(saveQueryButton_);
+    buttons->addWidget(openQueryButton_);
+    buttons->addWidget(clearButton_);
     buttons->addStretch();
-    buttons->addWidget(BitBtn10);
+    buttons->addWidget(searchButton_);
 
-    auto *layout = new QVBoxLayout(TabSheet1);
+    auto *layout = new QVBoxLayout(conditionsTab_);
     layout->addWidget(beginBox);
     layout->addWidget(wordsBox, 1);
     layout->addWidget(endBox);
     layout->addLayout(buttons);
 }
 
-void TForm1::buildResultsTab() {
-    Splitter1 = new QSplitter(Qt::Vertical, TabSheet2);
-    Splitter1->setObjectName(QStringLiteral("Splitter1"));
-    Splitter1->setChildrenCollapsible(false);
+void SearchWindow::buildResultsTab() {
+    splitter_ = new QSplitter(Qt::Vertical, resultsTab_);
+    splitter_->setObjectName(QStringLiteral("splitter"));
+    splitter_->setChildrenCollapsible(false);
 
-    auto *resultsBox = new QGroupBox(QStringLiteral("Результаты поиска"), Splitter1);
-    Memo2 = new QPlainTextEdit(resultsBox);
-    Memo2->setObjectName(QStringLiteral("Memo2"));
-    Memo2->setReadOnly(true);
-    Memo2->setLineWrapMode(QPlainTextEdit::NoWrap);
-    Memo2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo2->viewport()->installEventFilter(this);
-    (new QVBoxLayout(resultsBox))->addWidget(Memo2);
+    auto *resultsBox = new QGroupBox(QStringLiteral("Результаты поиска"), splitter_);
+    resultsView_ = new QPlainTextEdit(resultsBox);
+    resultsView_->setObjectName(QStringLiteral("resultsView"));
+    resultsView_->setReadOnly(true);
+    resultsView_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    resultsView_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    resultsView_->viewport()->installEventFilter(this);
+    (new QVBoxLayout(resultsBox))->addWidget(resultsView_);
 
-    auto *currentBox = new QGroupBox(QStringLiteral("Текущее предложение"), Splitter1);
-    Memo3 = new QPlainTextEdit(currentBox);
-    Memo3->setObjectName(QStringLiteral("Memo3"));
-    Memo3->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    (new QVBoxLayout(currentBox))->addWidget(Memo3);
+    auto *currentBox = new QGroupBox(QStringLiteral("Текущее предложение"), splitter_);
+    sentenceView_ = new QPlainTextEdit(currentBox);
+    sentenceView_->setObjectName(QStringLiteral("sentenceView"));
+    sentenceView_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    (new QVBoxLayout(currentBox))->addWidget(sentenceView_);
 
-    Splitter1->addWidget(resultsBox);
-    Splitter1->addWidget(currentBox);
-    Splitter1->setStretchFactor(0, 3);
-    Splitter1->setStretchFactor(1, 1);
+    splitter_->addWidget(resultsBox);
+    splitter_->addWidget(currentBox);
+    splitter_->setStretchFactor(0, 3);
+    splitter_->setStretchFactor(1, 1);
 
-    copyButton = button(QStringLiteral("copyButton"), QStringLiteral("Копировать в буфер обмена"), TabSheet2);
-    connect(copyButton, &QPushButton::clicked, this, &TForm1::copyCurrentSentence);
+    copyButton_ = button(QStringLiteral("copyButton"), QStringLiteral("Копировать в буфер обмена"), resultsTab_);
+    connect(copyButton_, &QPushButton::clicked, this, &SearchWindow::copyCurrentSentence);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(copyButton);
+    buttons->addWidget(copyButton_);
 
-    auto *layout = new QVBoxLayout(TabSheet2);
-    layout->addWidget(Splitter1, 1);
+    auto *layout = new QVBoxLayout(resultsTab_);
+    layout->addWidget(splitter_, 1);
     layout->addLayout(buttons);
 }
 
-void TForm1::N3Click() {
+void SearchWindow::openSentenceList() {
     platform::FileDialogRequest request;
     request.kind = platform::FileDialogKind::Open;
     request.filter = sentencesFilter();
@@ -248,47 +265,46 @@ void TForm1::N3Click() {
     loadSentenceList(result.fileName());
 }
 
-void TForm1::loadSentenceList(const QString &path) {
+void SearchWindow::loadSentenceList(const QString &path) {
     // A stopped build may still be writing this very file.
-    waitForWorker();
+    waitForBuilder(state_);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     sentences_.load(path);
     QApplication::restoreOverrideCursor();
     if (!sentences_.message().isEmpty()) platform::showMessage(sentences_.message(), this);
 }
 
-void TForm1::N4Click() {
-    if (!Form2) return;
-    Form2->setWindowModality(Qt::WindowModal);
-    Form2->exec();
+void SearchWindow::prepareSentenceList() {
+    listWindow_->setWindowModality(Qt::WindowModal);
+    listWindow_->exec();
 }
 
-void TForm1::N7Click() {
+void SearchWindow::quit() {
     QCoreApplication::quit();
 }
 
-void TForm1::closeEvent(QCloseEvent *event) {
+void SearchWindow::closeEvent(QCloseEvent *event) {
     event->accept();
     // The viewer is a window of its own; the program ends with this one.
     QCoreApplication::quit();
 }
 
-void TForm1::BitBtn10Click() {
+void SearchWindow::runSearch() {
     if (!sentences_.loaded()) {
         platform::showMessage(noListText(), this);
         return;
     }
-    const QString words = platform::MemoAdapter(Memo1).text();
-    if (Edit1->text().isEmpty() && Edit2->text().isEmpty() && words.isEmpty()) {
+    const QString words = platform::MemoAdapter(wordsEdit_).text();
+    if (beginningEdit_->text().isEmpty() && endEdit_->text().isEmpty() && words.isEmpty()) {
         platform::showMessage(noConditionsText(), this);
         return;
     }
-    Memo2->clear();
-    Memo3->clear();
+    resultsView_->clear();
+    sentenceView_->clear();
     found_.clear();
 
     const SentenceQuery query =
-        SentenceQuery::fromInput(Edit1->text(), Edit2->text(), platform::splitLines(words), CheckBox1->isChecked());
+        SentenceQuery::fromInput(beginningEdit_->text(), endEdit_->text(), platform::splitLines(words), wordOrderBox_->isChecked());
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const std::vector<int> hits = findSentences(sentences_, query);
     found_.reserve(qsizetype(hits.size()));
@@ -300,51 +316,51 @@ void TForm1::BitBtn10Click() {
         return;
     }
     platform::showMessage(foundText(int(found_.size())), this);
-    platform::MemoAdapter(Memo2).setText(platform::listText(found_));
-    PageControl1->setCurrentWidget(TabSheet2);
+    platform::MemoAdapter(resultsView_).setText(platform::listText(found_));
+    tabs_->setCurrentWidget(resultsTab_);
 }
 
-bool TForm1::eventFilter(QObject *watched, QEvent *event) {
+bool SearchWindow::eventFilter(QObject *watched, QEvent *event) {
     // Every click: the press has already put the caret on the clicked line.
-    if (watched == Memo2->viewport() && event->type() == QEvent::MouseButtonRelease) Memo2Click();
+    if (watched == resultsView_->viewport() && event->type() == QEvent::MouseButtonRelease) showClickedSentence();
     return QMainWindow::eventFilter(watched, event);
 }
 
-void TForm1::Memo2Click() {
-    const QString line = Memo2->textCursor().block().text();
-    platform::MemoAdapter(Memo3).setText(line);
-    Memo3->selectAll();
+void SearchWindow::showClickedSentence() {
+    const QString line = resultsView_->textCursor().block().text();
+    platform::MemoAdapter(sentenceView_).setText(line);
+    sentenceView_->selectAll();
     if (!line.isEmpty()) platform::clipboard().setText(line);
 }
 
-void TForm1::closeSentenceList() {
+void SearchWindow::closeSentenceList() {
     sentences_ = SentenceList();
 }
 
-void TForm1::clearConditions() {
-    Edit1->clear();
-    Memo1->clear();
-    Edit2->clear();
+void SearchWindow::clearConditions() {
+    beginningEdit_->clear();
+    wordsEdit_->clear();
+    endEdit_->clear();
 }
 
-void TForm1::copyCurrentSentence() {
-    const QString text = platform::MemoAdapter(Memo3).text();
+void SearchWindow::copyCurrentSentence() {
+    const QString text = platform::MemoAdapter(sentenceView_).text();
     if (!text.isEmpty()) platform::clipboard().setText(text);
 }
 
-void TForm1::openHelp() {
-    const QString path = platform::joinPath(CurPath, QStringLiteral("Quenmoor.chm"));
+void SearchWindow::openHelp() {
+    const QString path = platform::joinPath(state_.programFolder(), QStringLiteral("Quenmoor.chm"));
     if (QFileInfo(path).isFile()) platform::openLocalPath(path);
 }
 
-void TForm1::openOnlineHelp() {
+void SearchWindow::openOnlineHelp() {
     const QString host = siteHost();
     if (host.isEmpty()) return;
     platform::openWebAddress(host + QStringLiteral("/products/hethercombe/help/quenmoor/"));
 }
 
-void TForm1::showAbout() {
-    if (AboutBox) AboutBox->exec();
+void SearchWindow::showAbout() {
+    aboutBox_->exec();
 }
 
 }  // namespace quenmoor

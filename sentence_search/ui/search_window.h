@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class QAction;
 class QCheckBox;
 class QGroupBox;
@@ -21,21 +23,33 @@ class QTabWidget;
 // copies it. "Файл" opens a sentence list and the document list window from
 // which lists are built.
 //
-// The constructor runs the program's start-up (program folder, the temporary
-// folder and instance lock shared with Marlowick, the converter).
+// The window owns the program's other windows: the document list window,
+// the build progress dialog and the About box are its children; the source
+// viewer is a window of its own (so that the modal document list does not
+// block it) that goes with this one.
+namespace common {
+class DocumentProgressDialog;
+class SourceViewer;
+class AboutBox;
+}  // namespace common
+
 namespace quenmoor {
 
-class TForm1 : public QMainWindow {
+class ListPreparationWindow;
+class ProgramState;
+
+class SearchWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TForm1(const QString &curPath, QWidget *parent = nullptr);
-    ~TForm1() override;
+    // state was made by the caller (the program's start-up) and outlives the window.
+    explicit SearchWindow(ProgramState &state, QWidget *parent = nullptr);
+    ~SearchWindow() override;
 
-    void N3Click();        // "Открыть список предложений"
-    void N4Click();        // "Подготовить список предложений"
-    void N7Click();        // "Выход"
-    void BitBtn10Click();  // "Поиск"
-    void Memo2Click();     // a click into the results
+    void openSentenceList();     // "Открыть список предложений"
+    void prepareSentenceList();  // "Подготовить список предложений"
+    void quit();                 // "Выход"
+    void runSearch();            // "Поиск"
+    void showClickedSentence();  // a click into the results
     void closeSentenceList();    // "Закрыть список предложений"
     void clearConditions();      // "Очистить": the three condition fields
     void copyCurrentSentence();  // "Копировать в буфер обмена"
@@ -43,33 +57,40 @@ public:
     void openOnlineHelp();       // "Сетевая справка (обновляется)"
     void showAbout();            // "О программе"
 
-    // Loads a sentence list (the open dialog's part of N3Click), showing what
-    // the load reports.
+    // Loads a sentence list (the open dialog's part of openSentenceList),
+    // showing what the load reports.
     void loadSentenceList(const QString &path);
     const SentenceList &sentenceList() const { return sentences_; }
-    // The sentences of the last search, as listed in Memo2.
+    // The sentences of the last search, as listed in resultsView_.
     const QStringList &foundSentences() const { return found_; }
 
-    QTabWidget *PageControl1;
-    QWidget *TabSheet1;  // "Условия поиска"
-    QWidget *TabSheet2;  // "Результаты"
-    QLineEdit *Edit1;    // beginning
-    QPlainTextEdit *Memo1;  // words, one per line
-    QCheckBox *CheckBox1;   // "Учитывать порядок слов"
-    QLineEdit *Edit2;    // end
-    QPushButton *BitBtn10;  // "Поиск"
-    QPushButton *saveQueryButton;   // "Сохранить запрос" (hidden: no query file exists)
-    QPushButton *openQueryButton;   // "Открыть запрос" (hidden)
-    QPushButton *clearButton;       // "Очистить"
-    QPlainTextEdit *Memo2;  // results, one per line
-    QPlainTextEdit *Memo3;  // the current sentence
-    QSplitter *Splitter1;
-    QPushButton *copyButton;        // "Копировать в буфер обмена"
-    QStatusBar *StatusBar1;
+    ListPreparationWindow *listWindow() const { return listWindow_; }
+    common::DocumentProgressDialog *progressDialog() const { return progressDialog_; }
+    common::SourceViewer *viewer() const { return viewer_.get(); }
+    common::AboutBox *aboutBox() const { return aboutBox_; }
+    // Deletes the source viewer ahead of the window.
+    void closeViewer();
 
-    QAction *N3;
-    QAction *N4;
-    QAction *N7;
+    QTabWidget *tabs_;
+    QWidget *conditionsTab_;  // "Условия поиска"
+    QWidget *resultsTab_;     // "Результаты"
+    QLineEdit *beginningEdit_;
+    QPlainTextEdit *wordsEdit_;  // one word per line
+    QCheckBox *wordOrderBox_;    // "Учитывать порядок слов"
+    QLineEdit *endEdit_;
+    QPushButton *searchButton_;     // "Поиск"
+    QPushButton *saveQueryButton_;  // "Сохранить запрос" (hidden: no query file exists)
+    QPushButton *openQueryButton_;  // "Открыть запрос" (hidden)
+    QPushButton *clearButton_;      // "Очистить"
+    QPlainTextEdit *resultsView_;   // one found sentence per line
+    QPlainTextEdit *sentenceView_;  // the current sentence
+    QSplitter *splitter_;
+    QPushButton *copyButton_;       // "Копировать в буфер обмена"
+    QStatusBar *statusBar_;
+
+    QAction *openListAction_;
+    QAction *prepareListAction_;
+    QAction *exitAction_;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -80,9 +101,22 @@ private:
     void buildConditionsTab();
     void buildResultsTab();
 
+    ProgramState &state_;
     SentenceList sentences_;
     QStringList found_;
+    std::unique_ptr<common::SourceViewer> viewer_;
+    common::DocumentProgressDialog *progressDialog_;
+    common::AboutBox *aboutBox_;
+    ListPreparationWindow *listWindow_;
 };
+
+// The end of the program: stops the background threads (bounded wait,
+// serving their calls), deletes the source viewer, and then, when every
+// thread has stopped, the builder and the window with its children. When a
+// thread still runs it may call into the windows: the window is then left
+// as it is (the caller leaves it and the state to the end of the process)
+// and the result is false.
+bool closeProgram(ProgramState &state, std::unique_ptr<SearchWindow> &window);
 
 // Texts of the search.
 QString noListText();        // "Сначала выберите список предложений"

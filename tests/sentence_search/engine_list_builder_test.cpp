@@ -76,11 +76,11 @@ struct Record {
 
 // Runs a build to its end on a worker thread, serving its calls.
 BuildOutcome build(const QString &output, const QStringList &documents, common::ConvertX &converter,
-                   Record &record, std::function<void(Worker &, int index)> onPrepare = {},
+                   Record &record, std::function<void(SentenceListBuilder &, int index)> onPrepare = {},
                    qint64 maxFileBytes = SentenceList::kMaxFileBytes) {
     testCoreApp();
-    Worker::Calls calls;
-    Worker *self = nullptr;
+    SentenceListBuilder::Calls calls;
+    SentenceListBuilder *self = nullptr;
     calls.init = [&](int all) { record.initAll = all; };
     calls.prepare = [&](int index, const QString &path) {
         record.prepared.append(path);
@@ -88,7 +88,7 @@ BuildOutcome build(const QString &output, const QStringList &documents, common::
     };
     calls.show = [&](int done, int all) { record.shown.append({done, all}); };
     calls.showResults = [&] { record.outcomes.append(self->outcome()); };
-    Worker worker(output, documents, &converter, calls, nullptr, maxFileBytes);
+    SentenceListBuilder worker(output, documents, &converter, calls, nullptr, maxFileBytes);
     self = &worker;
     worker.start();
     EXPECT_TRUE(platform::waitServingCalls(&worker, 60000));
@@ -256,7 +256,7 @@ TEST_F(ListBuilder, AbortFinishesTheDocumentInWork) {
     Record record;
     const BuildOutcome outcome =
         build(path("out.sentences"), {path("1.txt"), path("2.pdf"), path("3.txt")}, converter, record,
-              [](Worker &w, int index) {
+              [](SentenceListBuilder &w, int index) {
                   if (index == 1) w.requestInterruption();
               });
     EXPECT_EQ(outcome, BuildOutcome::Aborted);
@@ -281,7 +281,7 @@ TEST_F(ListBuilder, AbortDropsTheDocumentsConvertedAhead) {
     Record record;
     const BuildOutcome outcome =
         build(path("out.sentences"), {path("1.txt"), path("2.txt"), path("3.pdf")}, converter, record,
-              [](Worker &w, int index) {
+              [](SentenceListBuilder &w, int index) {
                   if (index == 0) w.requestInterruption();
               });
     EXPECT_EQ(outcome, BuildOutcome::Aborted);
@@ -302,16 +302,16 @@ TEST(QuenmoorStartUp, SharedTemporaryFolderIsEmptiedByTheFirstInstanceOnly) {
         // Another instance of either program holds the lock: the files stay.
         platform::InstanceLock other("KELVARO_MARLOWICK");
         ASSERT_TRUE(other.isValid());
-        startProgram(base.path());
-        EXPECT_EQ(TempDir, temp);
+        ProgramState state(base.path());
+        EXPECT_EQ(state.tempFolder(), temp);
         EXPECT_TRUE(QFile::exists(temp + "/sub/x.txt"));
     }
-    startProgram(base.path());
-    EXPECT_EQ(CurPath, base.path());
+    ProgramState state(base.path());
+    EXPECT_EQ(state.programFolder(), base.path());
     EXPECT_FALSE(QFile::exists(temp + "/sub/x.txt"));
     EXPECT_TRUE(QFileInfo(temp + "/sub").isDir());
-    ASSERT_NE(ConvX, nullptr);
-    EXPECT_FALSE(Quitting.load());
+    ASSERT_TRUE(bool(state.converter().abortCheck()));  // the converter, set up for quitting
+    EXPECT_FALSE(state.quitting());
     qunsetenv("TEMP");
     qunsetenv("XDG_RUNTIME_DIR");
 }

@@ -11,8 +11,7 @@
 #include "platform/ui/memo_adapter.h"
 #include "sentence_search/engine/list_builder.h"
 #include "sentence_search/engine/program_state.h"
-#include "sentence_search/ui/forms.h"
-#include "sentence_search/ui/list_window.h"
+#include "sentence_search/ui/list_preparation_window.h"
 #include "sentence_search/ui/search_window.h"
 
 #include "tests/support/qt_app.h"
@@ -76,64 +75,79 @@ protected:
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
         QFile::setPermissions(runtime.path(),
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        createForms(dir.path());
+        openProgram();
     }
     void TearDown() override {
-        destroyForms();
+        if (!closeProgram(*state, window)) {
+            (void)window.release();
+            (void)state.release();
+        }
         qunsetenv("TEMP");
         qunsetenv("XDG_RUNTIME_DIR");
     }
+
+    // The program as main() starts it: its state, then its main window.
+    void openProgram() {
+        state.reset();
+        state = std::make_unique<ProgramState>(dir.path());
+        window = std::make_unique<SearchWindow>(*state);
+    }
+    ListPreparationWindow &lists() const { return *window->listWindow(); }
+    common::DocumentProgressDialog *progress() const { return window->progressDialog(); }
+    common::SourceViewer *viewer() const { return window->viewer(); }
 
     QString path(const QString &name) const { return dir.filePath(name); }
     QStringList messages() const { return desktop.messageTexts(); }
 
     void load(const QByteArray &bytes) {
         writeBytes(path("list.sentences"), bytes);
-        Form1->loadSentenceList(path("list.sentences"));
+        window->loadSentenceList(path("list.sentences"));
     }
     void search(const QString &begin, const QString &words, const QString &end, bool inOrder = false) {
-        Form1->Edit1->setText(begin);
-        platform::MemoAdapter(Form1->Memo1).setText(words);
-        Form1->Edit2->setText(end);
-        Form1->CheckBox1->setChecked(inOrder);
-        Form1->BitBtn10Click();
+        window->beginningEdit_->setText(begin);
+        platform::MemoAdapter(window->wordsEdit_).setText(words);
+        window->endEdit_->setText(end);
+        window->wordOrderBox_->setChecked(inOrder);
+        window->runSearch();
     }
-    QStringList resultLines() const { return platform::MemoAdapter(Form1->Memo2).lines(); }
+    QStringList resultLines() const { return platform::MemoAdapter(window->resultsView_).lines(); }
 
     // Builds a list from the given documents through the list window's button.
     void buildFrom(const QStringList &documents, const QString &saveAs) {
-        Form2->documentList().setRows(common::rowsForPaths(documents));
-        Form2->show();
+        lists().documentList().setRows(common::rowsForPaths(documents));
+        lists().show();
         desktop.fileAnswers.append(platform::FakeDesktop::accept(saveAs));
-        Form2->BitBtn1Click();
-        waitForWorker();
+        lists().createSentenceList();
+        waitForBuilder(*state);
     }
 
     QTemporaryDir temp, runtime, dir;
     platform::FakeDesktop desktop;
+    std::unique_ptr<ProgramState> state;
+    std::unique_ptr<SearchWindow> window;
 };
 
 }  // namespace
 
 TEST_F(QuenmoorWindows, StartsAsSpecified) {
-    EXPECT_EQ(Form1->windowTitle(), "Quenmoor");
-    EXPECT_EQ(Form1->PageControl1->tabText(0), u("Условия поиска"));
-    EXPECT_EQ(Form1->PageControl1->tabText(1), u("Результаты"));
-    EXPECT_EQ(Form1->Memo2->lineWrapMode(), QPlainTextEdit::NoWrap);
-    EXPECT_EQ(Form2->windowTitle(), u("Подготовка списка предложений"));
-    EXPECT_EQ(Form4->windowTitle(), u("Создание списка предложений"));
-    EXPECT_EQ(Form9->parent(), nullptr);  // usable beside the modal list window
-    EXPECT_EQ(Form9->menuBar()->actions().size(), 3);
-    EXPECT_EQ(CurPath, dir.path());
-    EXPECT_EQ(TempDir, temp.filePath("Marlowick"));
-    EXPECT_FALSE(Form1->sentenceList().loaded());
-    ASSERT_NE(AboutBox, nullptr);
+    EXPECT_EQ(window->windowTitle(), "Quenmoor");
+    EXPECT_EQ(window->tabs_->tabText(0), u("Условия поиска"));
+    EXPECT_EQ(window->tabs_->tabText(1), u("Результаты"));
+    EXPECT_EQ(window->resultsView_->lineWrapMode(), QPlainTextEdit::NoWrap);
+    EXPECT_EQ(lists().windowTitle(), u("Подготовка списка предложений"));
+    EXPECT_EQ(progress()->windowTitle(), u("Создание списка предложений"));
+    EXPECT_EQ(viewer()->parent(), nullptr);  // usable beside the modal list window
+    EXPECT_EQ(viewer()->menuBar()->actions().size(), 3);
+    EXPECT_EQ(state->programFolder(), dir.path());
+    EXPECT_EQ(state->tempFolder(), temp.filePath("Marlowick"));
+    EXPECT_FALSE(window->sentenceList().loaded());
+    ASSERT_NE(window->aboutBox(), nullptr);
     bool aboutShown = false;
-    QTimer::singleShot(0, AboutBox, [&] {
-        aboutShown = AboutBox->isVisible();
-        AboutBox->accept();
+    QTimer::singleShot(0, window->aboutBox(), [&] {
+        aboutShown = window->aboutBox()->isVisible();
+        window->aboutBox()->accept();
     });
-    Form1->showAbout();
+    window->showAbout();
     EXPECT_TRUE(aboutShown);
 }
 
@@ -153,20 +167,20 @@ QStringList menuText(QMenuBar *bar) {
 }
 
 TEST_F(QuenmoorWindows, Menus) {
-    EXPECT_EQ(menuText(Form1->menuBar()),
+    EXPECT_EQ(menuText(window->menuBar()),
               QStringList({u("Файл: Открыть список предложений Ctrl+O, Закрыть список предложений Ctrl+Z, |, "
                              "Подготовить список предложений Ctrl+M, |, Выход"),
                            u("Условия поиска: Очистить F4, Поиск F5"), u("Результаты: Копировать в буфер F8"),
                            u("Помощь: Справка F1, Сетевая справка (обновляется) Shift+F1, О программе Ctrl+F1")}));
-    EXPECT_EQ(menuText(Form2->MainMenu1),
+    EXPECT_EQ(menuText(lists().menuBar_),
               QStringList({u("Файл: Добавить каталог, Добавить файлы, |, Удалить файлы из списка, |, Открыть список, |, "
                              "Сохранить список, |, Очистить список, |, Закрыть"),
                            u("Список предложений: Создать")}));
 
     // The online help opens only with a web host set.
-    Form1->openOnlineHelp();
+    window->openOnlineHelp();
     qputenv("SITE_HOST", "http://127.0.0.1:9");
-    Form1->openOnlineHelp();
+    window->openOnlineHelp();
     qunsetenv("SITE_HOST");
     EXPECT_EQ(desktop.openedUrls, QList<QUrl>{QUrl("http://127.0.0.1:9/products/hethercombe/help/quenmoor/")});
 }
@@ -185,7 +199,7 @@ TEST_F(QuenmoorWindows, BlankBeginningMatchesEverySentence) {
     search(" ", "", "");
     EXPECT_EQ(messages(), QStringList{u("Найдено записей: 3")});
     EXPECT_EQ(resultLines(), QStringList({u("Он пришёл."), u("Да."), ""}));
-    EXPECT_EQ(Form1->PageControl1->currentWidget(), Form1->TabSheet2);
+    EXPECT_EQ(window->tabs_->currentWidget(), window->resultsTab_);
 }
 
 TEST_F(QuenmoorWindows, ManyMatchesOneLineEach) {
@@ -195,7 +209,7 @@ TEST_F(QuenmoorWindows, ManyMatchesOneLineEach) {
     search(u("строка"), "", "");
     EXPECT_EQ(messages(), QStringList{u("Найдено записей: 1234")});
     EXPECT_EQ(resultLines(), sentences);
-    EXPECT_EQ(platform::MemoAdapter(Form1->Memo2).lineCount(), 1234);
+    EXPECT_EQ(platform::MemoAdapter(window->resultsView_).lineCount(), 1234);
 }
 
 TEST_F(QuenmoorWindows, BuildSearchAndClick) {
@@ -204,32 +218,32 @@ TEST_F(QuenmoorWindows, BuildSearchAndClick) {
     ASSERT_TRUE(QFile::exists(path("список.sentences")));
     desktop.messages.clear();
 
-    Form1->loadSentenceList(path("список.sentences"));
+    window->loadSentenceList(path("список.sentences"));
     search(u("т"), "", "");
     EXPECT_EQ(messages(), QStringList{u("Найдено записей: 1")});
     ASSERT_EQ(resultLines(), QStringList{u("Три.")});
 
     // A real click on the first line.
-    Form1->show();
-    const QRect line = Form1->Memo2->cursorRect(QTextCursor(Form1->Memo2->document()->findBlockByNumber(0)));
+    window->show();
+    const QRect line = window->resultsView_->cursorRect(QTextCursor(window->resultsView_->document()->findBlockByNumber(0)));
     const QPoint at = line.center() + QPoint(10, 0);
-    QMouseEvent press(QEvent::MouseButtonPress, at, Form1->Memo2->viewport()->mapToGlobal(at), Qt::LeftButton,
+    QMouseEvent press(QEvent::MouseButtonPress, at, window->resultsView_->viewport()->mapToGlobal(at), Qt::LeftButton,
                       Qt::LeftButton, Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, Form1->Memo2->viewport()->mapToGlobal(at), Qt::LeftButton,
+    QMouseEvent release(QEvent::MouseButtonRelease, at, window->resultsView_->viewport()->mapToGlobal(at), Qt::LeftButton,
                         Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(Form1->Memo2->viewport(), &press);
-    QApplication::sendEvent(Form1->Memo2->viewport(), &release);
-    EXPECT_EQ(Form1->Memo3->toPlainText(), u("Три."));
-    EXPECT_EQ(Form1->Memo3->textCursor().selectedText(), u("Три."));
+    QApplication::sendEvent(window->resultsView_->viewport(), &press);
+    QApplication::sendEvent(window->resultsView_->viewport(), &release);
+    EXPECT_EQ(window->sentenceView_->toPlainText(), u("Три."));
+    EXPECT_EQ(window->sentenceView_->textCursor().selectedText(), u("Три."));
     EXPECT_EQ(desktop.clipboardText, u("Три."));
 
     desktop.messages.clear();
-    Form1->PageControl1->setCurrentWidget(Form1->TabSheet1);
+    window->tabs_->setCurrentWidget(window->conditionsTab_);
     search(u("я"), "", "");
     EXPECT_EQ(messages(), QStringList{u("По вашему запросу ничего не найдено")});
-    EXPECT_EQ(Form1->PageControl1->currentWidget(), Form1->TabSheet1);
-    EXPECT_TRUE(Form1->Memo2->toPlainText().isEmpty());
-    EXPECT_TRUE(Form1->Memo3->toPlainText().isEmpty());
+    EXPECT_EQ(window->tabs_->currentWidget(), window->conditionsTab_);
+    EXPECT_TRUE(window->resultsView_->toPlainText().isEmpty());
+    EXPECT_TRUE(window->sentenceView_->toPlainText().isEmpty());
 }
 
 TEST_F(QuenmoorWindows, ClickingLinesOfSeveralResults) {
@@ -239,15 +253,15 @@ TEST_F(QuenmoorWindows, ClickingLinesOfSeveralResults) {
     struct Case { int block; QString text; };
     const Case cases[] = {{2, u("Третье.")}, {1, u("Второе\u00A0слово.")}, {0, u("Первое.")}};
     for (const Case &c : cases) {
-        Form1->Memo2->setTextCursor(QTextCursor(Form1->Memo2->document()->findBlockByNumber(c.block)));
-        Form1->Memo2Click();
-        EXPECT_EQ(platform::MemoAdapter(Form1->Memo3).text(), c.text);
+        window->resultsView_->setTextCursor(QTextCursor(window->resultsView_->document()->findBlockByNumber(c.block)));
+        window->showClickedSentence();
+        EXPECT_EQ(platform::MemoAdapter(window->sentenceView_).text(), c.text);
         EXPECT_EQ(desktop.clipboardText, c.text);
     }
     // The empty line after the last result copies nothing.
-    Form1->Memo2->setTextCursor(QTextCursor(Form1->Memo2->document()->lastBlock()));
-    Form1->Memo2Click();
-    EXPECT_TRUE(Form1->Memo3->toPlainText().isEmpty());
+    window->resultsView_->setTextCursor(QTextCursor(window->resultsView_->document()->lastBlock()));
+    window->showClickedSentence();
+    EXPECT_TRUE(window->sentenceView_->toPlainText().isEmpty());
     EXPECT_EQ(desktop.clipboardText, u("Первое."));
 }
 
@@ -272,7 +286,7 @@ TEST_F(QuenmoorWindows, WordsInOrder) {
 TEST_F(QuenmoorWindows, ShortFileKeepsThePreviousList) {
     load(listBytes({u("Он пришёл."), u("Да."), ""}));
     writeBytes(path("short.sentences"), QByteArray(21, 'a'));
-    Form1->loadSentenceList(path("short.sentences"));
+    window->loadSentenceList(path("short.sentences"));
     search(u("да"), "", "");
     EXPECT_EQ(messages(), QStringList({u("Пустой список файлов!"), u("Найдено записей: 1")}));
 
@@ -285,7 +299,7 @@ TEST_F(QuenmoorWindows, ShortFileKeepsThePreviousList) {
     EXPECT_EQ(messages(), QStringList{u("По вашему запросу ничего не найдено")});
 
     desktop.messages.clear();
-    Form1->closeSentenceList();
+    window->closeSentenceList();
     search(" ", "", "");
     EXPECT_EQ(messages(), QStringList{u("Сначала выберите список предложений")});
 }
@@ -293,52 +307,52 @@ TEST_F(QuenmoorWindows, ShortFileKeepsThePreviousList) {
 TEST_F(QuenmoorWindows, OpenDialogLoadsTheList) {
     writeBytes(path("a.sentences"), listBytes({u("Кот спит."), ""}));
     desktop.fileAnswers.append(platform::FakeDesktop::accept(path("a.sentences")));
-    Form1->N3Click();
+    window->openSentenceList();
     ASSERT_EQ(desktop.fileRequests.size(), 1);
     EXPECT_EQ(desktop.fileRequests[0].filter, sentencesFilter());
-    EXPECT_EQ(Form1->sentenceList().count(), 2);
-    Form1->N3Click();  // cancelled: nothing changes
-    EXPECT_EQ(Form1->sentenceList().count(), 2);
+    EXPECT_EQ(window->sentenceList().count(), 2);
+    window->openSentenceList();  // cancelled: nothing changes
+    EXPECT_EQ(window->sentenceList().count(), 2);
     EXPECT_TRUE(messages().isEmpty());
 }
 
 TEST_F(QuenmoorWindows, ClearAndCopyCommands) {
     load(listBytes({u("Кот спит."), ""}));
     search(u("кот"), u("спит"), u("спит"));
-    Form1->Memo2->setTextCursor(QTextCursor(Form1->Memo2->document()->firstBlock()));
-    Form1->Memo2Click();
+    window->resultsView_->setTextCursor(QTextCursor(window->resultsView_->document()->firstBlock()));
+    window->showClickedSentence();
     desktop.clipboardText.clear();
-    Form1->copyCurrentSentence();
+    window->copyCurrentSentence();
     EXPECT_EQ(desktop.clipboardText, u("Кот спит."));
-    Form1->clearConditions();
-    EXPECT_TRUE(Form1->Edit1->text().isEmpty());
-    EXPECT_TRUE(Form1->Edit2->text().isEmpty());
-    EXPECT_TRUE(Form1->Memo1->toPlainText().isEmpty());
-    EXPECT_FALSE(Form1->saveQueryButton->isVisibleTo(Form1));
+    window->clearConditions();
+    EXPECT_TRUE(window->beginningEdit_->text().isEmpty());
+    EXPECT_TRUE(window->endEdit_->text().isEmpty());
+    EXPECT_TRUE(window->wordsEdit_->toPlainText().isEmpty());
+    EXPECT_FALSE(window->saveQueryButton_->isVisibleTo(window.get()));
 }
 
 TEST_F(QuenmoorWindows, BuildReportsProgressAndClosesBothWindows) {
     for (const char *name : {"1.txt", "2.txt", "3.txt"}) writeBytes(path(name), u("Да. Нет.").toUtf8());
     QStringList titles, groups;
-    QObject::connect(Form4, &QWidget::windowTitleChanged, [&](const QString &t) { titles.append(t); });
-    QObject::connect(Form4, &common::DocumentProgressDialog::progressShown,
-                     [&] { groups.append(Form4->countBox_->title()); });
+    QObject::connect(progress(), &QWidget::windowTitleChanged, [&](const QString &t) { titles.append(t); });
+    QObject::connect(progress(), &common::DocumentProgressDialog::progressShown,
+                     [&] { groups.append(progress()->countBox_->title()); });
     buildFrom({path("1.txt"), path("2.txt"), path("3.txt")}, path("out.SENTENCES"));
     EXPECT_EQ(titles, QStringList({u("Создание списка предложений (33%)"), u("Создание списка предложений (66%)"),
                                    u("Создание списка предложений (100%)")}));
     EXPECT_EQ(groups, QStringList({u("Обработано файлов: 1 из 3"), u("Обработано файлов: 2 из 3"),
                                    u("Обработано файлов: 3 из 3")}));
     EXPECT_EQ(messages(), QStringList{u("Создание списка предложений завершено!")});
-    EXPECT_FALSE(Form4->isVisible());
-    EXPECT_FALSE(Form2->isVisible());
-    EXPECT_EQ(Form4->progressBar_->maximum(), 3);
+    EXPECT_FALSE(progress()->isVisible());
+    EXPECT_FALSE(lists().isVisible());
+    EXPECT_EQ(progress()->progressBar_->maximum(), 3);
     EXPECT_EQ(readBytes(path("out.SENTENCES")),
               listBytes({u("Да."), u("Нет."), "", u("Да."), u("Нет."), "", u("Да."), u("Нет."), ""}));
     EXPECT_FALSE(QFile::exists(path("out.SENTENCES.sentences")));
 
     // A second build starts from fresh captions; the list is still there.
     titles.clear();
-    EXPECT_EQ(Form2->documentPaths().size(), 3);
+    EXPECT_EQ(lists().documentPaths().size(), 3);
     buildFrom({path("1.txt")}, path("second"));
     EXPECT_EQ(titles.value(0), u("Создание списка предложений"));
     EXPECT_EQ(titles.last(), u("Создание списка предложений (100%)"));
@@ -347,23 +361,23 @@ TEST_F(QuenmoorWindows, BuildReportsProgressAndClosesBothWindows) {
 }
 
 TEST_F(QuenmoorWindows, EmptyListAndUnwritableOutput) {
-    Form2->show();
+    lists().show();
     desktop.fileAnswers.append(platform::FakeDesktop::accept(path("empty")));
-    Form2->BitBtn1Click();
-    waitForWorker();
+    lists().createSentenceList();
+    waitForBuilder(*state);
     EXPECT_EQ(readBytes(path("empty.sentences")), QByteArray("\xFF\xFE"));
-    EXPECT_EQ(Form4->countBox_->title(), u("Обработано файлов: 1 из 1"));
+    EXPECT_EQ(progress()->countBox_->title(), u("Обработано файлов: 1 из 1"));
 
-    Form2->show();
+    lists().show();
     desktop.fileAnswers.append(platform::FakeDesktop::accept(path("no/folder/x")));
-    Form2->BitBtn1Click();
-    waitForWorker();
+    lists().createSentenceList();
+    waitForBuilder(*state);
     EXPECT_EQ(messages(),
               QStringList({u("Создание списка предложений завершено!"), u("Ошибка записи файла!")}));
 
-    Form2->show();
-    Form2->BitBtn1Click();  // the save dialog cancelled: nothing happens
-    EXPECT_TRUE(Form2->isVisible());
+    lists().show();
+    lists().createSentenceList();  // the save dialog cancelled: nothing happens
+    EXPECT_TRUE(lists().isVisible());
     EXPECT_EQ(messages().size(), 2);
 }
 
@@ -376,14 +390,14 @@ TEST_F(QuenmoorWindows, EscapeStopsTheBuildAfterTheDocumentInWork) {
     writeBytes(path("1.txt"), u("Первый.").toUtf8());
     writeBytes(path("2.pdf"), "%PDF-1.4\n");
     writeBytes(path("3.txt"), u("Третий.").toUtf8());
-    QObject::connect(Form4, &common::DocumentProgressDialog::progressShown, [](int done, int) {
-        if (done == 1) QTimer::singleShot(200, Form4, [] {
+    QObject::connect(progress(), &common::DocumentProgressDialog::progressShown, [this](int done, int) {
+        if (done == 1) QTimer::singleShot(200, progress(), [this] {
             QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-            QApplication::sendEvent(Form4, &esc);
+            QApplication::sendEvent(progress(), &esc);
         });
     });
     buildFrom({path("1.txt"), path("2.pdf"), path("3.txt")}, path("out"));
-    EXPECT_FALSE(Form2->isVisible());
+    EXPECT_FALSE(lists().isVisible());
     EXPECT_EQ(messages(), QStringList{u("Создание списка предложений прервано!")});
     EXPECT_EQ(readBytes(path("out.sentences")), listBytes({u("Первый."), "", "Slow.", ""}));
 }
@@ -394,26 +408,26 @@ TEST_F(QuenmoorWindows, QuittingDuringABuild) {
     QFile::setPermissions(path("xpdf/pdftotext"),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     writeBytes(path("1.pdf"), "%PDF-1.4\n");
-    QObject::connect(Form4, &common::DocumentProgressDialog::progressShown, [] {});
-    QTimer::singleShot(300, Form4, [] { Form4->interrupt(); });
-    Form2->documentList().setRows(common::rowsForPaths({path("1.pdf")}));
-    Form2->show();
+    QObject::connect(progress(), &common::DocumentProgressDialog::progressShown, [] {});
+    QTimer::singleShot(300, progress(), [this] { progress()->interrupt(); });
+    lists().documentList().setRows(common::rowsForPaths({path("1.pdf")}));
+    lists().show();
     desktop.fileAnswers.append(platform::FakeDesktop::accept(path("out")));
-    Form2->BitBtn1Click();
-    ASSERT_NE(worker, nullptr);
-    EXPECT_TRUE(worker->isRunning());  // still converting after the stop
-    destroyForms();                    // quitting: the converter is cut short
-    EXPECT_EQ(Form1, nullptr);
-    EXPECT_EQ(worker, nullptr);
+    lists().createSentenceList();
+    ASSERT_NE(state->builder(), nullptr);
+    EXPECT_TRUE(state->builder()->isRunning());  // still converting after the stop
+    closeProgram(*state, window);  // quitting: the converter is cut short
+    EXPECT_EQ(window, nullptr);
+    EXPECT_EQ(state->builder(), nullptr);
     EXPECT_TRUE(messages().isEmpty());
-    createForms(dir.path());  // for TearDown
+    openProgram();  // for TearDown
 }
 
 TEST_F(QuenmoorWindows, DocumentListWindow) {
-    TForm2 &w = *Form2;
-    EXPECT_TRUE(w.StringGrid1->horizontalHeader()->sectionsMovable());
-    EXPECT_EQ(w.StringGrid1->horizontalHeader()->sectionResizeMode(1), QHeaderView::Fixed);
-    EXPECT_EQ(w.StringGrid1->contextMenuPolicy(), Qt::NoContextMenu);
+    ListPreparationWindow &w = lists();
+    EXPECT_TRUE(w.grid_->horizontalHeader()->sectionsMovable());
+    EXPECT_EQ(w.grid_->horizontalHeader()->sectionResizeMode(1), QHeaderView::Fixed);
+    EXPECT_EQ(w.grid_->contextMenuPolicy(), Qt::NoContextMenu);
     platform::GridAdapter &grid = w.documentList().grid();
     EXPECT_EQ(grid.cell(1, 0), u("Файл"));
     EXPECT_EQ(grid.columnWidth(1), 500);
@@ -423,7 +437,7 @@ TEST_F(QuenmoorWindows, DocumentListWindow) {
     for (int i = 1; i <= 5; ++i) rows.append({QString("/d/%1.txt").arg(i), ".TXT", QString::number(i)});
     w.documentList().setRows(rows);
     grid.selectRows(2, 3);
-    w.BitBtn6Click();
+    w.removeSelected();
     ASSERT_EQ(grid.rowCount(), 4);
     EXPECT_EQ(grid.cell(1, 1), "/d/1.txt");
     EXPECT_EQ(grid.cell(1, 2), "/d/4.txt");
@@ -434,58 +448,58 @@ TEST_F(QuenmoorWindows, DocumentListWindow) {
     rows = {{"/d/a", "", "5"}, {"/d/b", "", "1000"}, {"/d/c", "", "234"}, {"/d/d", "", "1"}, {"/d/e", "", "x"}};
     w.documentList().setRows(rows);
     grid.selectRows(2, 4);
-    w.Timer1Timer();
-    EXPECT_EQ(w.panels[0]->text(), u("Файлов: 5"));
-    EXPECT_EQ(w.panels[1]->text(), u("Выделено: 3"));
-    EXPECT_EQ(w.panels[2]->text(), u("Суммарный размер: 1 235"));
+    w.updateStatus();
+    EXPECT_EQ(w.statusPanels_[0]->text(), u("Файлов: 5"));
+    EXPECT_EQ(w.statusPanels_[1]->text(), u("Выделено: 3"));
+    EXPECT_EQ(w.statusPanels_[2]->text(), u("Суммарный размер: 1 235"));
     grid.setCurrentRow(1);
-    w.Timer1Timer();
-    EXPECT_TRUE(w.panels[1]->text().isEmpty());
-    EXPECT_EQ(w.panels[2]->text(), u("Суммарный размер: 1 240"));
+    w.updateStatus();
+    EXPECT_TRUE(w.statusPanels_[1]->text().isEmpty());
+    EXPECT_EQ(w.statusPanels_[2]->text(), u("Суммарный размер: 1 240"));
 
     // Everything selected and removed: the empty state.
     grid.selectRows(1, 5);
-    w.BitBtn6Click();
+    w.removeSelected();
     EXPECT_TRUE(grid.isEmpty());
-    w.Timer1Timer();
-    EXPECT_TRUE(w.panels[0]->text().isEmpty());
-    EXPECT_TRUE(w.panels[2]->text().isEmpty());
+    w.updateStatus();
+    EXPECT_TRUE(w.statusPanels_[0]->text().isEmpty());
+    EXPECT_TRUE(w.statusPanels_[2]->text().isEmpty());
 }
 
 TEST_F(QuenmoorWindows, ViewerKeepsItsTextWhenTheListIsCleared) {
     writeBytes(path("a.txt"), u("Он шёл\nпо улице.\n").toUtf8());
-    TForm2 &w = *Form2;
+    ListPreparationWindow &w = lists();
     w.documentList().setRows(common::rowsForPaths({path("a.txt"), path("missing.txt")}));
     platform::GridAdapter &grid = w.documentList().grid();
     grid.setCurrentRow(2);
-    w.StringGrid1DblClick();  // no such file: nothing happens
-    EXPECT_FALSE(Form9->isVisible());
+    w.showCurrentDocument();  // no such file: nothing happens
+    EXPECT_FALSE(viewer()->isVisible());
     grid.setCurrentRow(1);
-    w.StringGrid1DblClick();
-    EXPECT_TRUE(Form9->isVisible());
-    EXPECT_EQ(Form9->windowTitle(), path("a.txt"));
-    EXPECT_EQ(Form9->text(), u("Он шёл по улице.\r\n"));  // always repaired
+    w.showCurrentDocument();
+    EXPECT_TRUE(viewer()->isVisible());
+    EXPECT_EQ(viewer()->windowTitle(), path("a.txt"));
+    EXPECT_EQ(viewer()->text(), u("Он шёл по улице.\r\n"));  // always repaired
 
-    w.Timer1Timer();
-    EXPECT_FALSE(w.panels[0]->text().isEmpty());
-    w.BitBtn3Click();
+    w.updateStatus();
+    EXPECT_FALSE(w.statusPanels_[0]->text().isEmpty());
+    w.clearList();
     EXPECT_TRUE(grid.isEmpty());
-    EXPECT_TRUE(w.panels[0]->text().isEmpty());
-    EXPECT_EQ(Form9->text(), u("Он шёл по улице.\r\n"));
+    EXPECT_TRUE(w.statusPanels_[0]->text().isEmpty());
+    EXPECT_EQ(viewer()->text(), u("Он шёл по улице.\r\n"));
 
-    Form9->hide();
-    w.StringGrid1DblClick();  // the empty row: nothing
-    EXPECT_FALSE(Form9->isVisible());
+    viewer()->hide();
+    w.showCurrentDocument();  // the empty row: nothing
+    EXPECT_FALSE(viewer()->isVisible());
 }
 
 TEST_F(QuenmoorWindows, FileListsAsMarlowickWritesThem) {
     writeBytes(path("a.txt"), "12 bytes....");
     writeBytes(path("b.doc"), "x");
-    TForm2 &w = *Form2;
+    ListPreparationWindow &w = lists();
     w.documentList().stopFiller(-1);
     w.documentList().setRows(common::rowsForPaths({path("a.txt"), path("b.doc")}));
     desktop.fileAnswers.append(platform::FakeDesktop::accept(path("docs")));
-    w.N14Click();
+    w.saveList();
     const QByteArray unsized = readBytes(path("docs.filelist"));
     EXPECT_EQ(unsized, "\xEF\xBB\xBF" + (path("a.txt") + "\t.TXT\t\r\n" + path("b.doc") + "\t.DOC\t\r\n").toUtf8());
 
@@ -496,16 +510,16 @@ TEST_F(QuenmoorWindows, FileListsAsMarlowickWritesThem) {
     // LF only and no byte-order mark: the same rows.
     writeBytes(path("lf.filelist"), (path("a.txt") + "\t.TXT\t12\n" + path("b.doc") + "\t.DOC\t1\n").toUtf8());
     desktop.fileAnswers.append(platform::FakeDesktop::accept(path("lf.filelist")));
-    w.N12Click();
+    w.openList();
     EXPECT_EQ(w.documentPaths(), QStringList({path("a.txt"), path("b.doc")}));
     EXPECT_EQ(w.documentList().grid().cell(3, 1), "12");
 }
 
 TEST_F(QuenmoorWindows, AddFilesTakesAnyNameAndAFolder) {
     writeBytes(path("a.xyz"), "x");
-    TForm2 &w = *Form2;
+    ListPreparationWindow &w = lists();
     desktop.fileAnswers.append(platform::FakeDesktop::acceptMany({path("a.xyz"), path("gone.txt")}));
-    w.BitBtn5Click();
+    w.addFiles();
     ASSERT_EQ(desktop.fileRequests.size(), 1);
     EXPECT_TRUE(desktop.fileRequests[0].filter.isEmpty());
     EXPECT_EQ(w.documentPaths(), QStringList({path("a.xyz"), path("gone.txt")}));
@@ -518,14 +532,14 @@ TEST_F(QuenmoorWindows, AddFilesTakesAnyNameAndAFolder) {
         d.maskEdit_->setText("*.txt");
         d.confirm();
     });
-    w.BitBtn4Click();
+    w.addFolder();
     common::FolderPicker::setResponder({});
     EXPECT_EQ(w.documentPaths(),
               QStringList({path("a.xyz"), path("gone.txt"), path("tree/a.txt"), path("tree/sub/b.txt")}));
     // The size filler runs on this window's grid; a missing file gets "0".
-    ASSERT_NE(findEncoding, nullptr);
-    EXPECT_EQ(findEncoding, w.documentList().filler());
-    ASSERT_TRUE(platform::waitServingCalls(findEncoding, 10000));
+    ASSERT_NE(state->sizeFiller, nullptr);
+    EXPECT_EQ(state->sizeFiller, w.documentList().filler());
+    ASSERT_TRUE(platform::waitServingCalls(state->sizeFiller, 10000));
     EXPECT_EQ(w.documentList().grid().cell(3, 1), "1");
     EXPECT_EQ(w.documentList().grid().cell(3, 2), "0");
     EXPECT_EQ(w.documentList().grid().cell(3, 4), "1");
