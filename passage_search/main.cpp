@@ -1,12 +1,12 @@
 #include "common/ui/about_box.h"
 #include "passage_search/engine/program_setup.h"
-#include "passage_search/ui/form10.h"
-#include "passage_search/ui/form2.h"
+#include "passage_search/ui/thematic_list_editor.h"
+#include "passage_search/ui/fragment_window.h"
 #include "passage_search/ui/form4.h"
-#include "passage_search/ui/form6.h"
-#include "passage_search/ui/form8.h"
-#include "passage_search/ui/forms.h"
-#include "passage_search/ui/main_form.h"
+#include "passage_search/ui/found_forms_window.h"
+#include "passage_search/ui/word_list_composer.h"
+#include "passage_search/ui/program_windows.h"
+#include "passage_search/ui/main_window.h"
 #include "passage_search/ui/select_files_from_dir.h"
 #include "passage_search/ui/source_viewer.h"
 #include "platform/ui/app_setup.h"
@@ -22,18 +22,18 @@ int main(int argc, char *argv[]) {
     platform::prepareApplication(app, QStringLiteral("Marlowick"), QStringLiteral("Aqua Light Slate"));
 
     // Every window exists once for the whole run, created in this order.
-    Form1 = new TForm1(QCoreApplication::applicationDirPath());
-    AboutBox = new common::TAboutBox(common::AboutBoxTexts::forProgram(QStringLiteral("Marlowick")), Form1);
-    Form4 = new TForm4(Form1);
-    Form6 = new TForm6(Form1);
-    SelectFilesFromDir = new TSelectFilesFromDir(Form1);
-    Form8 = new TForm8(Form1);
-    Form9 = new TForm9(Form1);
-    Form10 = new TForm10(Form8);  // a child of the composer: usable while it is modal
-    Form2 = new TForm2(Form1);
-    bindFragmentView(*Form1);
-    bindComposer(*Form1);
-    Form1->show();
+    mainWindow = new MainWindow(QCoreApplication::applicationDirPath());
+    AboutBox = new common::TAboutBox(common::AboutBoxTexts::forProgram(QStringLiteral("Marlowick")), mainWindow);
+    Form4 = new TForm4(mainWindow);
+    foundFormsWindow = new FoundFormsWindow(mainWindow);
+    SelectFilesFromDir = new TSelectFilesFromDir(mainWindow);
+    wordListComposer = new WordListComposer(mainWindow);
+    Form9 = new TForm9(mainWindow);
+    thematicListEditor = new ThematicListEditor(wordListComposer);  // a child of the composer: usable while it is modal
+    fragmentWindow = new FragmentWindow(mainWindow);
+    bindFragmentView(*mainWindow);
+    bindComposer(*mainWindow);
+    mainWindow->show();
 
     app.exec();
 

@@ -5,8 +5,8 @@
 #include "passage_search/engine/program_state.h"
 #include "passage_search/engine/word_forms_loader.h"
 #include "passage_search/ui/document_list.h"
-#include "passage_search/ui/forms.h"
-#include "passage_search/ui/main_form.h"
+#include "passage_search/ui/program_windows.h"
+#include "passage_search/ui/main_window.h"
 #include "passage_search/ui/source_viewer.h"
 #include "platform/thread_helpers.h"
 #include "platform/ui/fake_desktop.h"
@@ -50,10 +50,10 @@ protected:
 
     void TearDown() override { form.reset(); }
 
-    marlowick::TForm1 &window() {
+    marlowick::MainWindow &window() {
         if (!form) {
-            form = std::make_unique<marlowick::TForm1>(program.path());
-            marlowick::Form1 = form.get();
+            form = std::make_unique<marlowick::MainWindow>(program.path());
+            marlowick::mainWindow = form.get();
             waitForThreads();
         }
         return *form;
@@ -87,5 +87,5 @@ protected:
     QTemporaryDir temp;     // TEMP
     QTemporaryDir files;    // documents and list files
     platform::FakeDesktop desktop;
-    std::unique_ptr<marlowick::TForm1> form;
+    std::unique_ptr<marlowick::MainWindow> form;
 };

@@ -66,7 +66,7 @@ protected:
             prepareFilter(filters[q], window().queryListText(q + 1), window().queryListText(5), *wordForms);
         common::SearchResults results;
         results.Init(blockSize);
-        results.addRequire = window().CheckBox1->isChecked();
+        results.addRequire = window().ratingBox->isChecked();
         common::ConvertX converter;
         converter.SetTempDir(temp.path());
         PassageScanner scanner(*wordForms, {&filters[0], &filters[1], &filters[2], &filters[3]}, results, blockSize);
@@ -90,14 +90,14 @@ TEST_F(SearchWindowTest, SearchButtonFillsTheResultsTab) {
     int fragments = 0;
     window().showFragment = [&] { ++fragments; };
 
-    window().BitBtn8Click();
+    window().runSearch();
 
     EXPECT_TRUE(desktop.messages.isEmpty()) << desktop.messageTexts().join(" | ").toStdString();
     const ResultRows expected = expectedRows(100);
     ASSERT_FALSE(expected.isEmpty());
     EXPECT_EQ(results().rows(), expected);
     EXPECT_EQ(results().currentRow(), 1);
-    EXPECT_EQ(window().PageControl1->currentIndex(), 2);
+    EXPECT_EQ(window().tabs->currentIndex(), 2);
     EXPECT_EQ(fragments, 1);
     ASSERT_NE(Form4, nullptr);
     EXPECT_EQ(Form4->GroupBox1->title(), QStringLiteral("Обработано файлов: 3 из 3"));
@@ -109,13 +109,13 @@ TEST_F(SearchWindowTest, SearchButtonFillsTheResultsTab) {
     // Saved and opened again byte for byte.
     const QString saved = files.filePath(QStringLiteral("поиск.result"));
     desktop.fileAnswers.append(FakeDesktop::accept(saved));
-    window().BitBtn5Click();
+    window().saveResults();
     const QByteArray bytes = readBytes(saved);
     EXPECT_EQ(bytes, encodeResultFile(expected));
-    window().BitBtn18Click();
+    window().clearResults();
     EXPECT_TRUE(results().isEmpty());
     desktop.fileAnswers.append(FakeDesktop::accept(saved));
-    window().BitBtn15Click();
+    window().openResults();
     EXPECT_EQ(results().rows(), expected);
     EXPECT_EQ(fragments, 2);
 }
@@ -125,7 +125,7 @@ TEST_F(SearchWindowTest, FailedDictionaryIsReported) {
     window();
     addDocuments();
     window().setQueryListText(2, QStringLiteral("кот"));
-    window().BitBtn8Click();
+    window().runSearch();
     EXPECT_EQ(desktop.messageTexts(), QStringList{QStringLiteral("Не удалось загрузить словарь словоформ (words.zip)!")});
 }
 
@@ -138,10 +138,10 @@ TEST_F(SearchWindowTest, AbortedSearchStillDeliversItsRows) {
     QObject::connect(Form4, &TForm4::progressShown, Form4, [](int done, int) {
         if (done == 1) Form4->BitBtn1Click();
     });
-    window().BitBtn8Click();
-    EXPECT_TRUE(window().CheckBox1->isChecked());
+    window().runSearch();
+    EXPECT_TRUE(window().ratingBox->isChecked());
     EXPECT_TRUE(window().isEnabled());
     EXPECT_FALSE(results().isEmpty());
     for (const QStringList &row : results().rows()) EXPECT_EQ(row[1], QStringLiteral(".TXT"));
-    EXPECT_EQ(window().PageControl1->currentIndex(), 2);
+    EXPECT_EQ(window().tabs->currentIndex(), 2);
 }

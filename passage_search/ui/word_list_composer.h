@@ -18,33 +18,33 @@ class QTimer;
 // lists under teamfilter (several may be selected); "Добавить" merges their
 // entries into the working list at the right, "Удалить" takes their lines
 // out of it, "Применить" writes it into the query list KEYWORDS_FIELD and
-// closes. A click on a list loads it into the editor (TForm10), a double
+// closes. A click on a list loads it into the editor (ThematicListEditor), a double
 // click shows the editor; closing the composer closes the editor too.
 namespace marlowick {
 
-class TForm1;
+class MainWindow;
 
-class TForm8 : public QDialog {
+class WordListComposer : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm8(QWidget *parent = nullptr);
-    ~TForm8() override;
+    explicit WordListComposer(QWidget *parent = nullptr);
+    ~WordListComposer() override;
 
     // Puts the query list's text into the working memo and runs the window
     // modally (refreshing the list names as it comes up).
     void showFor(const QString &queryListText);
 
-    void N1Click();           // "Обновить": the list names again
-    void ListBox1Click();     // the current list into the editor
-    void ListBox1DblClick();  // show the editor
-    void BitBtn8Click();      // "Добавить"
-    void BitBtn4Click();      // "Удалить"
-    void BitBtn2Click();      // "Очистить"
-    void BitBtn7Click();      // "Применить"
-    void BitBtn1Click();      // "Отмена"
-    void FormCloseQuery();    // closes the editor
-    void FormResize();        // left group: half the window less 10
-    void Timer1Timer();       // the two group captions with their counts
+    void refreshListNames();     // "Обновить": the list names again
+    void loadCurrentList();      // the current list into the editor
+    void showEditor();           // show the editor
+    void addSelectedLists();     // "Добавить"
+    void removeSelectedLists();  // "Удалить"
+    void clearWorkingList();     // "Очистить"
+    void apply();                // "Применить"
+    void cancel();               // "Отмена"
+    void closeEditor();          // closes the editor
+    void fitGroups();            // left group: half the window less 10
+    void refreshCaptions();      // the two group captions with their counts
 
     // What "Применить" writes to: query list `field` (1..5) gets the text.
     std::function<void(int field, const QString &text)> applyToQueryList;
@@ -53,18 +53,18 @@ public:
     void setWorkingText(const QString &text);
     const QList<ThematicList> &lists() const { return lists_; }
 
-    QGroupBox *GroupBox1;  // "Тематические списки (n)"
-    QGroupBox *GroupBox2;  // "Слова и словосочетания (n)"
-    QListWidget *ListBox1;
-    QPlainTextEdit *Memo1;
-    QSplitter *Splitter1;
-    QPushButton *BitBtn3;  // "Обновить"
-    QPushButton *BitBtn8;  // "Добавить"
-    QPushButton *BitBtn4;  // "Удалить"
-    QPushButton *BitBtn2;  // "Очистить"
-    QPushButton *BitBtn7;  // "Применить"
-    QPushButton *BitBtn1;  // "Отмена"
-    QTimer *Timer1;
+    QGroupBox *listsGroup;  // "Тематические списки (n)"
+    QGroupBox *wordsGroup;  // "Слова и словосочетания (n)"
+    QListWidget *listNames;
+    QPlainTextEdit *workingList;
+    QSplitter *splitter;
+    QPushButton *refreshButton;  // "Обновить"
+    QPushButton *addButton;      // "Добавить"
+    QPushButton *removeButton;   // "Удалить"
+    QPushButton *clearButton;    // "Очистить"
+    QPushButton *applyButton;    // "Применить"
+    QPushButton *cancelButton;   // "Отмена"
+    QTimer *captionTimer;
 
 public slots:
     void done(int result) override;
@@ -83,6 +83,6 @@ private:
 
 // Plugs the composer into the main window's "Добавить" buttons: the composer
 // opens for the list that KEYWORDS_FIELD names and applies to it.
-void bindComposer(TForm1 &main);
+void bindComposer(MainWindow &main);
 
 }  // namespace marlowick

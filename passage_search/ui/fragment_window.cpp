@@ -1,14 +1,14 @@
-#include "passage_search/ui/form2.h"
+#include "passage_search/ui/fragment_window.h"
 
 #include "common/find_replace.h"
 #include "common/string_filter.h"
 #include "common/word_forms.h"
 #include "passage_search/engine/program_state.h"
 #include "passage_search/ui/document_list.h"
-#include "passage_search/ui/form6.h"
-#include "passage_search/ui/forms.h"
+#include "passage_search/ui/found_forms_window.h"
+#include "passage_search/ui/program_windows.h"
 #include "passage_search/ui/image_list.h"
-#include "passage_search/ui/main_form.h"
+#include "passage_search/ui/main_window.h"
 #include "passage_search/ui/search_worker.h"
 #include "platform/atomic_file.h"
 #include "platform/text_encodings.h"
@@ -76,63 +76,63 @@ MatchFilters currentFilters() {
 
 }  // namespace
 
-TForm2::TForm2(QWidget *parent) : QMainWindow(parent, Qt::Window) {
-    setObjectName(QStringLiteral("Form2"));
+FragmentWindow::FragmentWindow(QWidget *parent) : QMainWindow(parent, Qt::Window) {
+    setObjectName(QStringLiteral("FragmentWindow"));
     setWindowTitle(QStringLiteral("Результаты поиска"));
     resize(760, 520);
 
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    RichEdit1 = new FragmentEdit;
-    RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
-    RichEdit1->setReadOnly(true);
-    RichEdit1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    RichEdit1->setUndoRedoEnabled(false);
-    RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    pages = new QTabWidget(this);
+    pages->setObjectName(QStringLiteral("pages"));
+    fragmentView = new FragmentEdit;
+    fragmentView->setObjectName(QStringLiteral("fragmentView"));
+    fragmentView->setReadOnly(true);
+    fragmentView->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    fragmentView->setUndoRedoEnabled(false);
+    fragmentView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QFont tahoma(QStringLiteral("Tahoma"));
     tahoma.setStyleHint(QFont::SansSerif);
-    RichEdit1->setFont(tahoma);
-    Memo1 = new QPlainTextEdit;
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    PageControl1->addTab(RichEdit1, QStringLiteral("Выделенный фрагмент"));
-    PageControl1->addTab(Memo1, QStringLiteral("Исходный текст"));
+    fragmentView->setFont(tahoma);
+    sourceView = new QPlainTextEdit;
+    sourceView->setObjectName(QStringLiteral("sourceView"));
+    sourceView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    pages->addTab(fragmentView, QStringLiteral("Выделенный фрагмент"));
+    pages->addTab(sourceView, QStringLiteral("Исходный текст"));
     // A page that was hidden when the passage came scrolls to it when shown.
-    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int page) {
+    connect(pages, &QTabWidget::currentChanged, this, [this](int page) {
         if (page != 1) return;
-        Memo1->setFocus(Qt::OtherFocusReason);  // so the selection shows
+        sourceView->setFocus(Qt::OtherFocusReason);  // so the selection shows
         if (!revealSource_) return;
         revealSource_ = false;
-        QTimer::singleShot(0, Memo1, [this] {
-            const QTextCursor cursor = Memo1->textCursor();
+        QTimer::singleShot(0, sourceView, [this] {
+            const QTextCursor cursor = sourceView->textCursor();
             // Only while the user has not moved elsewhere meanwhile.
             if (cursor.selectionStart() == fragmentStart_ && cursor.selectionEnd() == fragmentEnd_) revealFragment();
         });
     });
-    for (QWidget *control : {static_cast<QWidget *>(RichEdit1), static_cast<QWidget *>(Memo1)}) {
+    for (QWidget *control : {static_cast<QWidget *>(fragmentView), static_cast<QWidget *>(sourceView)}) {
         control->installEventFilter(this);
     }
-    RichEdit1->viewport()->installEventFilter(this);
-    Memo1->viewport()->installEventFilter(this);
+    fragmentView->viewport()->installEventFilter(this);
+    sourceView->viewport()->installEventFilter(this);
 
-    BitBtn1 = new QPushButton(mainImage(12), QStringLiteral("Сохранить"));
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn2 = new QPushButton(mainImage(4), QStringLiteral("Копировать"));
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    connect(BitBtn1, &QPushButton::clicked, this, &TForm2::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &TForm2::BitBtn2Click);
+    saveButton = new QPushButton(mainImage(12), QStringLiteral("Сохранить"));
+    saveButton->setObjectName(QStringLiteral("saveButton"));
+    copyButton = new QPushButton(mainImage(4), QStringLiteral("Копировать"));
+    copyButton->setObjectName(QStringLiteral("copyButton"));
+    connect(saveButton, &QPushButton::clicked, this, &FragmentWindow::save);
+    connect(copyButton, &QPushButton::clicked, this, &FragmentWindow::copyFromShownPage);
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
+    buttons->addWidget(saveButton);
+    buttons->addWidget(copyButton);
     buttons->addStretch();
 
     auto *central = new QWidget(this);
     auto *layout = new QVBoxLayout(central);
-    layout->addWidget(PageControl1, 1);
+    layout->addWidget(pages, 1);
     layout->addLayout(buttons);
     setCentralWidget(central);
 
-    const auto item = [this](QMenu *menu, const char *name, const QString &caption, void (TForm2::*handler)(),
+    const auto item = [this](QMenu *menu, const char *name, const QString &caption, void (FragmentWindow::*handler)(),
                              const QKeySequence &keys = {}) {
         QAction *action = menu->addAction(caption, this, handler);
         action->setObjectName(QString::fromLatin1(name));
@@ -142,40 +142,40 @@ TForm2::TForm2(QWidget *parent) : QMainWindow(parent, Qt::Window) {
         }
         return action;
     };
-    SaveItem = item(menuBar()->addMenu(QStringLiteral("Файл")), "N2", QStringLiteral("Сохранить"),
-                    &TForm2::BitBtn1Click, QKeySequence(Qt::CTRL | Qt::Key_S));
-    CopyItem = item(menuBar()->addMenu(QStringLiteral("Редактирование")), "N4", QStringLiteral("Копировать"),
-                    &TForm2::BitBtn2Click, QKeySequence(Qt::CTRL | Qt::Key_C));
-    FindItem = item(menuBar()->addMenu(QStringLiteral("Поиск")), "N7", QStringLiteral("Найти"), &TForm2::N7Click,
+    SaveItem = item(menuBar()->addMenu(QStringLiteral("Файл")), "saveItem", QStringLiteral("Сохранить"),
+                    &FragmentWindow::save, QKeySequence(Qt::CTRL | Qt::Key_S));
+    CopyItem = item(menuBar()->addMenu(QStringLiteral("Редактирование")), "copyItem", QStringLiteral("Копировать"),
+                    &FragmentWindow::copyFromShownPage, QKeySequence(Qt::CTRL | Qt::Key_C));
+    FindItem = item(menuBar()->addMenu(QStringLiteral("Поиск")), "findItem", QStringLiteral("Найти"), &FragmentWindow::showFindDialog,
                     QKeySequence(Qt::CTRL | Qt::Key_F));
-    FontItem = item(menuBar()->addMenu(QStringLiteral("Вид")), "N8", QStringLiteral("Шрифт"), &TForm2::N8Click,
+    FontItem = item(menuBar()->addMenu(QStringLiteral("Вид")), "fontItem", QStringLiteral("Шрифт"), &FragmentWindow::chooseFont,
                     QKeySequence(Qt::CTRL | Qt::Key_T));
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    N9 = item(PopupMenu1, "N9", QStringLiteral("Обновить"), &TForm2::N9Click);
-    PopupMenu1->addSeparator();
-    N11 = item(PopupMenu1, "N11", QStringLiteral("Сохранить всё"), &TForm2::N11Click);
-    N12 = item(PopupMenu1, "N12", QStringLiteral("Сохранить выделенное"), &TForm2::N12Click);
-    PopupMenu1->addSeparator();
-    N14 = item(PopupMenu1, "N14", QStringLiteral("Копировать всё"), &TForm2::N14Click);
-    N15 = item(PopupMenu1, "N15", QStringLiteral("Копировать выделенное"), &TForm2::N15Click);
-    RichEdit1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(RichEdit1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { PopupMenu1->popup(RichEdit1->viewport()->mapToGlobal(pos)); });
+    fragmentMenu = new QMenu(this);
+    fragmentMenu->setObjectName(QStringLiteral("fragmentMenu"));
+    refreshItem = item(fragmentMenu, "refreshItem", QStringLiteral("Обновить"), &FragmentWindow::refreshColours);
+    fragmentMenu->addSeparator();
+    saveAllItem = item(fragmentMenu, "saveAllItem", QStringLiteral("Сохранить всё"), &FragmentWindow::saveAll);
+    saveSelectionItem = item(fragmentMenu, "saveSelectionItem", QStringLiteral("Сохранить выделенное"), &FragmentWindow::saveSelection);
+    fragmentMenu->addSeparator();
+    copyAllItem = item(fragmentMenu, "copyAllItem", QStringLiteral("Копировать всё"), &FragmentWindow::copyAll);
+    copySelectionItem = item(fragmentMenu, "copySelectionItem", QStringLiteral("Копировать выделенное"), &FragmentWindow::copySelection);
+    fragmentView->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(fragmentView, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { fragmentMenu->popup(fragmentView->viewport()->mapToGlobal(pos)); });
 
-    StatusBar1 = new QStatusBar(this);
-    setStatusBar(StatusBar1);
+    statusLine = new QStatusBar(this);
+    setStatusBar(statusLine);
 
-    FindDialog1 = new platform::FindDialog(this);
-    connect(FindDialog1, &platform::FindDialog::findNext, this, &TForm2::FindDialog1Find);
+    findDialog = new platform::FindDialog(this);
+    connect(findDialog, &platform::FindDialog::findNext, this, &FragmentWindow::findNext);
 }
 
-TForm2::~TForm2() {
-    if (Form2 == this) Form2 = nullptr;
+FragmentWindow::~FragmentWindow() {
+    if (fragmentWindow == this) fragmentWindow = nullptr;
 }
 
-void TForm2::showResult(const QString &path, const QString &offsetCell, bool repair) {
+void FragmentWindow::showResult(const QString &path, const QString &offsetCell, bool repair) {
     if (path.isEmpty()) return;
     if (!QFileInfo(path).isFile()) {
         platform::showMessage(fileNotFoundText(), this);
@@ -212,53 +212,53 @@ void TForm2::showResult(const QString &path, const QString &offsetCell, bool rep
 
     // A large document is put into the page again only when it changed (or
     // was edited there).
-    if (newText || Memo1->document()->isModified()) {
-        platform::MemoAdapter(Memo1).setText(text_);
-        Memo1->document()->setModified(false);
+    if (newText || sourceView->document()->isModified()) {
+        platform::MemoAdapter(sourceView).setText(text_);
+        sourceView->document()->setModified(false);
     }
     selectFragmentInSource();
-    platform::MemoAdapter(RichEdit1).setText(fragment_);
+    platform::MemoAdapter(fragmentView).setText(fragment_);
     applyColours();
-    if (PageControl1->currentIndex() == 1) Memo1->setFocus(Qt::OtherFocusReason);
+    if (pages->currentIndex() == 1) sourceView->setFocus(Qt::OtherFocusReason);
 
-    if (Form6) {
-        Form6->setMatches(passage_.matches);
-        Form6->N1Click();
+    if (foundFormsWindow) {
+        foundFormsWindow->setMatches(passage_.matches);
+        foundFormsWindow->recount();
     }
     show();
     raise();
     placeFoundForms();
 }
 
-void TForm2::selectFragmentInSource() {
+void FragmentWindow::selectFragmentInSource() {
     const ControlPositions position(text_);
     fragmentStart_ = position(passage_.bounds.start);
     fragmentEnd_ = position(passage_.bounds.end);
     revealFragment();
-    revealSource_ = !Memo1->isVisible();
+    revealSource_ = !sourceView->isVisible();
 }
 
-void TForm2::revealFragment() {
+void FragmentWindow::revealFragment() {
     // The end first, then the start (the caret), so the whole fragment shows
     // when it fits and its beginning when it does not.
-    QTextCursor cursor(Memo1->document());
+    QTextCursor cursor(sourceView->document());
     cursor.setPosition(fragmentEnd_);
-    Memo1->setTextCursor(cursor);
-    Memo1->ensureCursorVisible();
+    sourceView->setTextCursor(cursor);
+    sourceView->ensureCursorVisible();
     cursor.setPosition(fragmentStart_, QTextCursor::KeepAnchor);
-    Memo1->setTextCursor(cursor);
-    Memo1->ensureCursorVisible();
+    sourceView->setTextCursor(cursor);
+    sourceView->ensureCursorVisible();
 }
 
-void TForm2::RichEdit2Click() {
+void FragmentWindow::colourMatches() {
     words_.Set(fragment_);
     reduceWords(words_, wordForms, 0, words_.wordCount);
     spans_ = matchSpans(words_, currentFilters());
     applyColours();
 }
 
-void TForm2::applyColours() {
-    QTextDocument *document = RichEdit1->document();
+void FragmentWindow::applyColours() {
+    QTextDocument *document = fragmentView->document();
     QTextCursor cursor(document);
     cursor.beginEditBlock();
     cursor.select(QTextCursor::Document);
@@ -274,32 +274,32 @@ void TForm2::applyColours() {
     }
     cursor.endEditBlock();
     QTextCursor top(document);
-    RichEdit1->setTextCursor(top);
+    fragmentView->setTextCursor(top);
 }
 
-void TForm2::placeFoundForms() {
-    if (!Form6) return;
-    if (!Form6->isVisible()) {
+void FragmentWindow::placeFoundForms() {
+    if (!foundFormsWindow) return;
+    if (!foundFormsWindow->isVisible()) {
         // Beside this window: to its right when that fits on the screen,
         // otherwise to its left.
         const QRect frame = frameGeometry();
         const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect();
-        const int width = Form6->frameGeometry().width();
+        const int width = foundFormsWindow->frameGeometry().width();
         int x = frame.right() + 1;
         if (screen.isValid() && x + width > screen.right()) x = std::max(screen.left(), frame.left() - width);
-        Form6->move(x, frame.top());
+        foundFormsWindow->move(x, frame.top());
     }
-    Form6->show();
-    Form6->raise();
+    foundFormsWindow->show();
+    foundFormsWindow->raise();
 }
 
-void TForm2::N9Click() {
+void FragmentWindow::refreshColours() {
     if (!shown_) return;
     waitForSearchWorker();
-    RichEdit2Click();
+    colourMatches();
 }
 
-void TForm2::saveText(const QString &text) {
+void FragmentWindow::saveText(const QString &text) {
     platform::FileDialogRequest request;
     request.kind = platform::FileDialogKind::Save;
     request.filter = kSaveFilter;
@@ -313,16 +313,16 @@ void TForm2::saveText(const QString &text) {
         platform::showMessage(cannotWriteText(saveName_), this);
 }
 
-void TForm2::copyText(const QString &text) {
+void FragmentWindow::copyText(const QString &text) {
     platform::clipboard().setText(text);
 }
 
-void TForm2::N11Click() {
+void FragmentWindow::saveAll() {
     saveText(fragment_);
 }
 
-void TForm2::N12Click() {
-    const QString selected = platform::MemoAdapter(RichEdit1).selectedText();
+void FragmentWindow::saveSelection() {
+    const QString selected = platform::MemoAdapter(fragmentView).selectedText();
     if (selected.isEmpty()) {
         platform::showMessage(selectTextFirstText(), this);
         return;
@@ -330,12 +330,12 @@ void TForm2::N12Click() {
     saveText(selected);
 }
 
-void TForm2::N14Click() {
+void FragmentWindow::copyAll() {
     copyText(fragment_);
 }
 
-void TForm2::N15Click() {
-    const QString selected = platform::MemoAdapter(RichEdit1).selectedText();
+void FragmentWindow::copySelection() {
+    const QString selected = platform::MemoAdapter(fragmentView).selectedText();
     if (selected.isEmpty()) {
         platform::showMessage(selectTextFirstText(), this);
         return;
@@ -343,16 +343,16 @@ void TForm2::N15Click() {
     copyText(selected);
 }
 
-void TForm2::BitBtn1Click() {
-    N11Click();
+void FragmentWindow::save() {
+    saveAll();
 }
 
-void TForm2::BitBtn2Click() {
-    if (PageControl1->currentIndex() == 0) {
-        N15Click();
+void FragmentWindow::copyFromShownPage() {
+    if (pages->currentIndex() == 0) {
+        copySelection();
         return;
     }
-    const QString selected = platform::MemoAdapter(Memo1).selectedText();
+    const QString selected = platform::MemoAdapter(sourceView).selectedText();
     if (selected.isEmpty()) {
         platform::showMessage(selectTextFirstText(), this);
         return;
@@ -360,46 +360,46 @@ void TForm2::BitBtn2Click() {
     copyText(selected);
 }
 
-void TForm2::N7Click() {
-    FindDialog1->showDialog();
+void FragmentWindow::showFindDialog() {
+    findDialog->showDialog();
 }
 
-void TForm2::FindDialog1Find() {
-    if (PageControl1->currentIndex() == 1) {
-        platform::MemoAdapter memo(Memo1);
-        platform::findInMemo(memo, FindDialog1->options(), common::FindPos);
+void FragmentWindow::findNext() {
+    if (pages->currentIndex() == 1) {
+        platform::MemoAdapter memo(sourceView);
+        platform::findInMemo(memo, findDialog->options(), common::FindPos);
     } else {
-        platform::MemoAdapter memo(RichEdit1);
-        platform::findInMemo(memo, FindDialog1->options(), common::FindPos);
+        platform::MemoAdapter memo(fragmentView);
+        platform::findInMemo(memo, findDialog->options(), common::FindPos);
     }
 }
 
-void TForm2::N8Click() {
+void FragmentWindow::chooseFont() {
     bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, Memo1->font(), this);
-    if (ok) Memo1->setFont(chosen);
+    const QFont chosen = QFontDialog::getFont(&ok, sourceView->font(), this);
+    if (ok) sourceView->setFont(chosen);
 }
 
-int TForm2::zoomByWheel(int delta) {
+int FragmentWindow::zoomByWheel(int delta) {
     // Touchpads send small deltas: they add up to whole steps of 120, and a
     // turn the other way starts afresh.
     if ((delta < 0) != (wheelRest_ < 0)) wheelRest_ = 0;
     wheelRest_ += delta;
     const int steps = wheelRest_ / 120;
     wheelRest_ -= steps * 120;
-    QFont font = Memo1->font();
+    QFont font = sourceView->font();
     if (steps == 0) return font.pointSize();
     const int size = std::clamp(font.pointSize() - steps, 6, 48);
     font.setPointSize(size);
-    Memo1->setFont(font);
-    QFont fragmentFont = RichEdit1->font();
+    sourceView->setFont(font);
+    QFont fragmentFont = fragmentView->font();
     fragmentFont.setPointSize(size);
-    RichEdit1->setFont(fragmentFont);
+    fragmentView->setFont(fragmentFont);
     return size;
 }
 
-bool TForm2::eventFilter(QObject *watched, QEvent *event) {
-    const bool viewport = watched == RichEdit1->viewport() || watched == Memo1->viewport();
+bool FragmentWindow::eventFilter(QObject *watched, QEvent *event) {
+    const bool viewport = watched == fragmentView->viewport() || watched == sourceView->viewport();
     if (viewport && event->type() == QEvent::Wheel) {
         auto *wheel = static_cast<QWheelEvent *>(event);
         if (wheel->modifiers() & Qt::ControlModifier) {
@@ -407,7 +407,7 @@ bool TForm2::eventFilter(QObject *watched, QEvent *event) {
             return true;
         }
     }
-    const bool control = watched == RichEdit1 || watched == Memo1;
+    const bool control = watched == fragmentView || watched == sourceView;
     if (control && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->matches(QKeySequence::Copy)) {
@@ -416,7 +416,7 @@ bool TForm2::eventFilter(QObject *watched, QEvent *event) {
             if (event->type() == QEvent::ShortcutOverride) {
                 event->ignore();
             } else {
-                BitBtn2Click();
+                copyFromShownPage();
             }
             return true;
         }
@@ -424,21 +424,21 @@ bool TForm2::eventFilter(QObject *watched, QEvent *event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
-void bindFragmentView(TForm1 &main) {
+void bindFragmentView(MainWindow &main) {
     main.showFragment = [&main] {
         // The engine objects belong to a search that is still running.
         waitForSearchWorker();
-        if (!Form2) return;
+        if (!fragmentWindow) return;
         const platform::GridAdapter &grid = main.resultsGrid();
         const int row = grid.currentRow();
-        Form2->showResult(grid.cell(1, row), grid.cell(3, row), main.deleteUnnecessaryLineBreaks());
+        fragmentWindow->showResult(grid.cell(1, row), grid.cell(3, row), main.deleteUnnecessaryLineBreaks());
     };
-    main.fragmentVisible = [] { return Form2 && Form2->isVisible(); };
+    main.fragmentVisible = [] { return fragmentWindow && fragmentWindow->isVisible(); };
     QObject::connect(main.SaveFragmentItem, &QAction::triggered, &main, [] {
-        if (Form2 && Form2->hasFragment()) Form2->N11Click();
+        if (fragmentWindow && fragmentWindow->hasFragment()) fragmentWindow->saveAll();
     });
     QObject::connect(main.CopyFragmentItem, &QAction::triggered, &main, [] {
-        if (Form2 && Form2->hasFragment()) Form2->N14Click();
+        if (fragmentWindow && fragmentWindow->hasFragment()) fragmentWindow->copyAll();
     });
     main.SaveFragmentItem->setEnabled(true);
     main.CopyFragmentItem->setEnabled(true);

@@ -26,37 +26,37 @@ class GridAdapter;
 // Settings last for the run only.
 namespace marlowick {
 
-class TForm6 : public QMainWindow {
+class FoundFormsWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TForm6(QWidget *parent = nullptr);
-    ~TForm6() override;
+    explicit FoundFormsWindow(QWidget *parent = nullptr);
+    ~FoundFormsWindow() override;
 
     // The matched texts of the passage on show: 0 required, 1 desired,
     // 2 undesired. Takes effect with the next recount.
     void setMatches(const std::array<QStringList, 3> &matches);
     const QStringList &matches(int kind) const { return hidden_[kind]; }
 
-    void N1Click();           // recount from the current tab's list
-    void N3Click();           // "Без изменений"
-    void N4Click();           // "ВЕРХНИЙ"
-    void N5Click();           // "нижний"
-    void N6Click();           // "Первая Заглавная"
-    void N8Click();           // "По алфавиту"
-    void N9Click();           // "По частоте"
-    void N10Click();          // "Обратный порядок" (toggled by the item)
-    void TabControl1Change(); // another kind chosen
+    void recount();             // recount from the current tab's list
+    void keepCase();            // "Без изменений"
+    void upperCase();           // "ВЕРХНИЙ"
+    void lowerCase();           // "нижний"
+    void capitalise();          // "Первая Заглавная"
+    void sortAlphabetically();  // "По алфавиту"
+    void sortByFrequency();     // "По частоте"
+    void reverseOrder();        // "Обратный порядок" (toggled by the item)
+    void kindChanged();         // another kind chosen
 
     FoundFormsSettings settings() const;
 
-    QTabBar *TabControl1;      // "Обязательные", "Желательные", "Нежелательные"
-    QTabWidget *PageControl1;  // "Элементы", "Словоформы", "Слова"
-    QPlainTextEdit *Memo1;     // the "Элементы" list
-    QTableWidget *StringGrid1; // word forms
-    QTableWidget *StringGrid2; // dictionary words
-    QAction *N3, *N4, *N5, *N6;  // case
-    QAction *N8, *N9;            // order
-    QAction *N10;                // "Обратный порядок"
+    QTabBar *kindTabs;             // "Обязательные", "Желательные", "Нежелательные"
+    QTabWidget *pages;             // "Элементы", "Словоформы", "Слова"
+    QPlainTextEdit *elementList;   // the "Элементы" list
+    QTableWidget *formsTable;      // word forms
+    QTableWidget *wordsTable;      // dictionary words
+    QAction *keepCaseItem, *upperCaseItem, *lowerCaseItem, *capitaliseItem;
+    QAction *alphabeticalItem, *frequencyItem;
+    QAction *reverseItem;          // "Обратный порядок"
     QLabel *StatusPanels[4];
 
 private:
