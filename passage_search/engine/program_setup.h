@@ -5,6 +5,8 @@
 // main window's constructor runs them.
 namespace marlowick {
 
+struct SearchSession;
+
 // CurPath = curPath; TempDir = the private temporary folder "Marlowick"
 // (shared with Quenmoor, see platform/private_temp.h); the instance lock
 // "KELVARO_MARLOWICK". The first running instance of either program empties
@@ -12,10 +14,10 @@ namespace marlowick {
 // Returns true when this instance emptied the folder.
 bool openTempFolderAndLock(const QString &curPath);
 
-// The engine objects: WORDS empty, searchResults, wordForms with its archive
-// CurPath + "/words.zip" (not loaded yet), the four criteria filters,
-// sourceText and ConvX (program folder CurPath, temporary folder TempDir).
-void createEngineObjects();
+// The session's engine objects made ready: the result words empty, the
+// dictionary given its archive programFolder + "/words.zip" (not loaded
+// yet), the converter its program folder and its temporary folder.
+void createEngineObjects(SearchSession &session);
 
 // Lets the instance lock go (the close of the main window); later calls do
 // nothing.
@@ -25,7 +27,7 @@ void releaseInstanceLock();
 // and waits for them at most timeoutMs in all, serving their calls to the GUI
 // thread. True when none runs any more; a thread still running then must be
 // left alone until the process ends.
-bool stopBackgroundThreads(int timeoutMs);
+bool stopBackgroundThreads(SearchSession &session, int timeoutMs);
 
 inline constexpr const char *kInstanceLockName = "KELVARO_MARLOWICK";
 inline constexpr const char *kTempFolderName = "Marlowick";

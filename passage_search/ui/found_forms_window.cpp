@@ -1,8 +1,6 @@
 #include "passage_search/ui/found_forms_window.h"
 
 #include "common/word_forms.h"
-#include "passage_search/engine/program_state.h"
-#include "passage_search/ui/program_windows.h"
 #include "platform/ui/grid_adapter.h"
 #include "platform/ui/memo_adapter.h"
 
@@ -19,7 +17,8 @@
 
 namespace marlowick {
 
-FoundFormsWindow::FoundFormsWindow(QWidget *parent) : QMainWindow(parent, Qt::Window) {
+FoundFormsWindow::FoundFormsWindow(const common::WordForms *dictionary, QWidget *parent)
+    : QMainWindow(parent, Qt::Window), dictionary_(dictionary) {
     setObjectName(QStringLiteral("FoundFormsWindow"));
     setWindowTitle(QStringLiteral("Найденные словоформы"));
 
@@ -111,9 +110,7 @@ FoundFormsWindow::FoundFormsWindow(QWidget *parent) : QMainWindow(parent, Qt::Wi
     resize(std::max(280, statusBar()->sizeHint().width()), 384 + menuBar()->sizeHint().height());
 }
 
-FoundFormsWindow::~FoundFormsWindow() {
-    if (foundFormsWindow == this) foundFormsWindow = nullptr;
-}
+FoundFormsWindow::~FoundFormsWindow() = default;
 
 void FoundFormsWindow::setMatches(const std::array<QStringList, 3> &matches) {
     hidden_ = matches;
@@ -139,8 +136,8 @@ void FoundFormsWindow::fillGrid(platform::GridAdapter &grid, const QList<Frequen
 
 void FoundFormsWindow::recount() {
     const int kind = std::clamp(kindTabs->currentIndex(), 0, 2);
-    const FoundForms found = countFoundForms(hidden_[kind], settings(), [](const QString &text) {
-        return wordForms ? wordForms->GetInitForm(text) : text;
+    const FoundForms found = countFoundForms(hidden_[kind], settings(), [this](const QString &text) {
+        return dictionary_ ? dictionary_->GetInitForm(text) : text;
     });
     platform::MemoAdapter(elementList).setLines(found.items);
     fillGrid(*forms_, found.forms);

@@ -14,6 +14,10 @@ class QTabBar;
 class QTabWidget;
 class QTableWidget;
 
+namespace common {
+class WordForms;
+}
+
 namespace platform {
 class GridAdapter;
 }
@@ -29,7 +33,8 @@ namespace marlowick {
 class FoundFormsWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit FoundFormsWindow(QWidget *parent = nullptr);
+    // dictionary: the words of the "Слова" table (none: the forms as found).
+    explicit FoundFormsWindow(const common::WordForms *dictionary, QWidget *parent = nullptr);
     ~FoundFormsWindow() override;
 
     // The matched texts of the passage on show: 0 required, 1 desired,
@@ -62,6 +67,7 @@ public:
 private:
     void fillGrid(platform::GridAdapter &grid, const QList<FrequencyRow> &rows);
 
+    const common::WordForms *dictionary_;
     std::array<QStringList, 3> hidden_;
     std::unique_ptr<platform::GridAdapter> forms_;
     std::unique_ptr<platform::GridAdapter> words_;

@@ -4,9 +4,9 @@
 #include "common/string_filter.h"
 #include "common/word_forms.h"
 #include "passage_search/engine/program_state.h"
+#include "passage_search/engine/search_session.h"
 #include "passage_search/ui/document_list.h"
 #include "passage_search/ui/found_forms_window.h"
-#include "passage_search/ui/program_windows.h"
 #include "passage_search/ui/image_list.h"
 #include "passage_search/ui/main_window.h"
 #include "passage_search/ui/search_worker.h"
@@ -27,6 +27,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
@@ -70,13 +71,14 @@ protected:
     }
 };
 
-MatchFilters currentFilters() {
-    return {WORDS_REQUIRE, WORDS_DESIRE, WORDS_UNDESIRE};
+MatchFilters currentFilters(SearchSession &session) {
+    return {&session.required, &session.desired, &session.undesired};
 }
 
 }  // namespace
 
-FragmentWindow::FragmentWindow(QWidget *parent) : QMainWindow(parent, Qt::Window) {
+FragmentWindow::FragmentWindow(SearchSession &session, FoundFormsWindow *foundForms, QWidget *parent)
+    : QMainWindow(parent, Qt::Window), session_(session), foundForms_(foundForms) {
     setObjectName(QStringLiteral("FragmentWindow"));
     setWindowTitle(QStringLiteral("Результаты поиска"));
     resize(760, 520);
@@ -171,9 +173,7 @@ FragmentWindow::FragmentWindow(QWidget *parent) : QMainWindow(parent, Qt::Window
     connect(findDialog, &platform::FindDialog::findNext, this, &FragmentWindow::findNext);
 }
 
-FragmentWindow::~FragmentWindow() {
-    if (fragmentWindow == this) fragmentWindow = nullptr;
-}
+FragmentWindow::~FragmentWindow() = default;
 
 void FragmentWindow::showResult(const QString &path, const QString &offsetCell, bool repair) {
     if (path.isEmpty()) return;
@@ -181,7 +181,7 @@ void FragmentWindow::showResult(const QString &path, const QString &offsetCell, 
         platform::showMessage(fileNotFoundText(), this);
         return;
     }
-    common::ConvertX &converter = ConvX ? *ConvX : ownConverter_;
+    common::ConvertX &converter = session_.converter;
     bool converted = false;
     const DocumentCache::Conversion document = cache_.text(
         path, repair,
@@ -205,7 +205,8 @@ void FragmentWindow::showResult(const QString &path, const QString &offsetCell, 
         offsetsValid_ = true;
     }
     passage_ =
-        buildPassage(text_, offsets_, offsetFromCell(offsetCell), BlockSize, wordForms, currentFilters(), words_);
+        buildPassage(text_, offsets_, offsetFromCell(offsetCell), session_.blockSize, &session_.dictionary,
+                     currentFilters(session_), words_);
     fragment_ = passage_.fragment;
     spans_ = passage_.spans;
     shown_ = true;
@@ -221,9 +222,9 @@ void FragmentWindow::showResult(const QString &path, const QString &offsetCell, 
     applyColours();
     if (pages->currentIndex() == 1) sourceView->setFocus(Qt::OtherFocusReason);
 
-    if (foundFormsWindow) {
-        foundFormsWindow->setMatches(passage_.matches);
-        foundFormsWindow->recount();
+    if (foundForms_) {
+        foundForms_->setMatches(passage_.matches);
+        foundForms_->recount();
     }
     show();
     raise();
@@ -252,8 +253,8 @@ void FragmentWindow::revealFragment() {
 
 void FragmentWindow::colourMatches() {
     words_.Set(fragment_);
-    reduceWords(words_, wordForms, 0, words_.wordCount);
-    spans_ = matchSpans(words_, currentFilters());
+    reduceWords(words_, &session_.dictionary, 0, words_.wordCount);
+    spans_ = matchSpans(words_, currentFilters(session_));
     applyColours();
 }
 
@@ -278,24 +279,24 @@ void FragmentWindow::applyColours() {
 }
 
 void FragmentWindow::placeFoundForms() {
-    if (!foundFormsWindow) return;
-    if (!foundFormsWindow->isVisible()) {
+    if (!foundForms_) return;
+    if (!foundForms_->isVisible()) {
         // Beside this window: to its right when that fits on the screen,
         // otherwise to its left.
         const QRect frame = frameGeometry();
         const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect();
-        const int width = foundFormsWindow->frameGeometry().width();
+        const int width = foundForms_->frameGeometry().width();
         int x = frame.right() + 1;
         if (screen.isValid() && x + width > screen.right()) x = std::max(screen.left(), frame.left() - width);
-        foundFormsWindow->move(x, frame.top());
+        foundForms_->move(x, frame.top());
     }
-    foundFormsWindow->show();
-    foundFormsWindow->raise();
+    foundForms_->show();
+    foundForms_->raise();
 }
 
 void FragmentWindow::refreshColours() {
     if (!shown_) return;
-    waitForSearchWorker();
+    waitForSearchWorker(session_);
     colourMatches();
 }
 
@@ -424,20 +425,21 @@ bool FragmentWindow::eventFilter(QObject *watched, QEvent *event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
-void bindFragmentView(MainWindow &main) {
-    main.showFragment = [&main] {
+void bindFragmentView(MainWindow &main, FragmentWindow &fragment) {
+    const QPointer<FragmentWindow> fragmentWindow(&fragment);
+    main.showFragment = [&main, fragmentWindow] {
         // The engine objects belong to a search that is still running.
-        waitForSearchWorker();
+        waitForSearchWorker(main.session());
         if (!fragmentWindow) return;
         const platform::GridAdapter &grid = main.resultsGrid();
         const int row = grid.currentRow();
         fragmentWindow->showResult(grid.cell(1, row), grid.cell(3, row), main.deleteUnnecessaryLineBreaks());
     };
-    main.fragmentVisible = [] { return fragmentWindow && fragmentWindow->isVisible(); };
-    QObject::connect(main.SaveFragmentItem, &QAction::triggered, &main, [] {
+    main.fragmentVisible = [fragmentWindow] { return fragmentWindow && fragmentWindow->isVisible(); };
+    QObject::connect(main.SaveFragmentItem, &QAction::triggered, &main, [fragmentWindow] {
         if (fragmentWindow && fragmentWindow->hasFragment()) fragmentWindow->saveAll();
     });
-    QObject::connect(main.CopyFragmentItem, &QAction::triggered, &main, [] {
+    QObject::connect(main.CopyFragmentItem, &QAction::triggered, &main, [fragmentWindow] {
         if (fragmentWindow && fragmentWindow->hasFragment()) fragmentWindow->copyAll();
     });
     main.SaveFragmentItem->setEnabled(true);

@@ -33,17 +33,20 @@ class FindDialog;
 // colours it again with the current lists.
 namespace marlowick {
 
+class FoundFormsWindow;
 class MainWindow;
+struct SearchSession;
 
 class FragmentWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit FragmentWindow(QWidget *parent = nullptr);
+    // foundForms: the window that gets each passage's matches (may be none).
+    FragmentWindow(SearchSession &session, FoundFormsWindow *foundForms, QWidget *parent = nullptr);
     ~FragmentWindow() override;
 
     // Shows the passage of a result row: its document's path and its
     // character offset cell, the document converted again (repaired when
-    // `repair` is set), the window of BlockSize words from the offset,
+    // `repair` is set), the window of the session's blockSize words from the offset,
     // widened to whole lines and coloured with the last search's lists; then
     // the found-forms window gets the window's matches and comes up beside
     // this one. An empty path does nothing; a missing file gives "Файл не
@@ -101,7 +104,8 @@ private:
     void selectFragmentInSource();
     void revealFragment();
 
-    common::ConvertX ownConverter_;  // when the program has none
+    SearchSession &session_;
+    FoundFormsWindow *foundForms_;
     common::SourceText words_;
     DocumentCache cache_;
     WordOffsets offsets_;   // of text_, kept with it
@@ -123,7 +127,7 @@ private:
 // click (and everything that shows the current result) shows the row here,
 // and the "Результаты" items "Сохранить отрывок" and "Копировать отрывок в
 // буфер обмена" save and copy the whole fragment once one has been shown.
-void bindFragmentView(MainWindow &main);
+void bindFragmentView(MainWindow &main, FragmentWindow &fragment);
 
 // The message for a result whose document is gone.
 QString fileNotFoundText();

@@ -9,17 +9,20 @@
 #include "passage_search/engine/file_list.h"
 #include "passage_search/engine/program_setup.h"
 #include "passage_search/engine/program_state.h"
+#include "passage_search/engine/search_session.h"
 #include "passage_search/engine/settings_file.h"
 #include "passage_search/engine/word_forms_loader.h"
 #include "passage_search/ui/document_list.h"
 #include "passage_search/ui/form4.h"
-#include "passage_search/ui/program_windows.h"
+#include "passage_search/ui/found_forms_window.h"
+#include "passage_search/ui/fragment_window.h"
 #include "passage_search/ui/image_list.h"
 #include "passage_search/ui/results_commands.h"
 #include "passage_search/ui/search_run.h"
 #include "passage_search/ui/search_worker.h"
 #include "passage_search/ui/select_files_from_dir.h"
 #include "passage_search/ui/source_viewer.h"
+#include "passage_search/ui/word_list_composer.h"
 #include "platform/paths.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/combo_boxes.h"
@@ -71,7 +74,8 @@ bool isExistingFile(const QString &path) {
 
 // ---------------------------------------------------------------- window
 
-MainWindow::MainWindow(const QString &curPath, QWidget *parent) : QMainWindow(parent), curPath_(curPath) {
+MainWindow::MainWindow(SearchSession &session, QWidget *parent)
+    : QMainWindow(parent), session_(session), curPath_(session.programFolder) {
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("Marlowick"));
 
@@ -100,6 +104,7 @@ MainWindow::MainWindow(const QString &curPath, QWidget *parent) : QMainWindow(pa
 
     // Start-up, in the order the program has always done it.
     openTempFolderAndLock(curPath_);
+    session_.tempFolder = TempDir;
     readSettingsFile();
     documents_->setupColumns();
     results_->setHeaders({QStringLiteral("№"), QStringLiteral("Файл"), QStringLiteral("Тип"),
@@ -125,18 +130,26 @@ MainWindow::MainWindow(const QString &curPath, QWidget *parent) : QMainWindow(pa
 MainWindow::~MainWindow() {
     // The filler, the loader and a search read this window's lists and grids;
     // they end before it goes.
-    stopBackgroundThreads(10000);
-    if (mainWindow == this) mainWindow = nullptr;
-    // Windows this one made on demand go with it.
-    if (Form9 && Form9->parent() == this) Form9 = nullptr;
-    if (Form4 && Form4->parent() == this) Form4 = nullptr;
-    if (SelectFilesFromDir && SelectFilesFromDir->parent() == this) SelectFilesFromDir = nullptr;
+    stopBackgroundThreads(session_, 10000);
+}
+
+void MainWindow::createWindows() {
+    if (aboutBox) return;
+    aboutBox = new common::TAboutBox(common::AboutBoxTexts::forProgram(QStringLiteral("Marlowick")), this);
+    if (!Form4) Form4 = new TForm4(this);
+    foundFormsWindow = new FoundFormsWindow(&session_.dictionary, this);
+    if (!SelectFilesFromDir) SelectFilesFromDir = new TSelectFilesFromDir(this);
+    wordListComposer = new WordListComposer(session_, this);
+    if (!Form9) Form9 = new TForm9(this);
+    fragmentWindow = new FragmentWindow(session_, foundFormsWindow, this);
+    bindFragmentView(*this, *fragmentWindow);
+    bindComposer(*this, *wordListComposer);
 }
 
 void MainWindow::buildDocumentsTab(QWidget *page) {
     documentTable = new QTableWidget(page);
     documentTable->setObjectName(QStringLiteral("documentTable"));
-    documents_ = std::make_unique<DocumentList>(documentTable, this, &findEncoding);
+    documents_ = std::make_unique<DocumentList>(documentTable, this, &session_.findEncoding);
     connect(documentTable, &QTableWidget::cellDoubleClicked, this, [this] { showCurrentDocument(); });
 
     openListButton = imageButton(QStringLiteral("openListButton"), QStringLiteral("Открыть"), 11, page);
@@ -294,6 +307,7 @@ void MainWindow::buildResultsTab(QWidget *page) {
     window.showCurrentResult = [this] { showCurrentResult(); };
     window.documents = [this] { return documentRows(); };
     window.setDocuments = [this](const DocumentRows &rows) { setDocumentRows(rows); };
+    window.resultWords = &session_.resultWords;
     resultsCommands_ = std::make_unique<ResultsCommands>(window);
     resultsMenu = resultsCommands_->createContextMenu(this);
     resultsMenu->setObjectName(QStringLiteral("resultsMenu"));
@@ -405,17 +419,17 @@ void MainWindow::readSettingsFile() {
     MarlowickSettings settings;
     if (!readSettings(platform::joinPath(curPath_, settingsFileName()), settings)) return;
     blockSizeBox->setCurrentText(QString::number(settings.blockSize));
-    BlockSize = clampBlockSize(settings.blockSize);
+    session_.blockSize = clampBlockSize(settings.blockSize);
     ratingBox->setChecked(settings.addRequire);
     lineBreakItem->setChecked(settings.deleteUnnecessaryLineBreaks);
 }
 
 void MainWindow::startEngine() {
-    createEngineObjects();
-    wordFormsLoader = new WordFormsLoader(
-        this, [] { return wordForms->Read(); },
+    createEngineObjects(session_);
+    session_.wordFormsLoader = new WordFormsLoader(
+        this, [this] { return session_.dictionary.Read(); },
         [this](const QString &status) { panels_[4]->setText(status); });
-    wordFormsLoader->start();
+    session_.wordFormsLoader->start();
 }
 
 QLabel *MainWindow::statusPanel(int index) const {
@@ -436,7 +450,7 @@ void MainWindow::refreshStatus() {
     }
 
     const DocumentList::Status status = documents_->status();
-    AllFiles = status.files;
+    session_.documentCount = status.files;
     panels_[0]->setText(status.filesText);
     panels_[1]->setText(status.selectedText);
     panels_[2]->setText(status.sizeText);
@@ -508,7 +522,7 @@ void MainWindow::openOnlineHelp() {
 }
 
 void MainWindow::showAbout() {
-    if (AboutBox) AboutBox->exec();
+    if (aboutBox) aboutBox->exec();
 }
 
 // ---------------------------------------------------------------- document list
@@ -565,8 +579,8 @@ void MainWindow::openDocumentList() {
 void MainWindow::showCurrentDocument() {
     const QString path = currentDocumentPath();
     // The converter belongs to a search that is still finishing.
-    waitForSearchWorker();
-    QString text = ConvX ? ConvX->Read(path) : QString();
+    waitForSearchWorker(session_);
+    QString text = session_.converter.Read(path);
     if (lineBreakItem->isChecked()) text = common::delete_unnecessary_line_breaks(text);
     if (!Form9) Form9 = new TForm9(this);
     Form9->showDocument(path, text);
@@ -615,6 +629,7 @@ void MainWindow::reverseOrder() {
 void MainWindow::runSearch() {
     if (!Form4) Form4 = new TForm4(this);
     SearchWindow window;
+    window.session = &session_;
     window.window = this;
     window.documents = [this] { return documentRows(); };
     window.listText = [this](int list) { return queryListText(list + 1); };

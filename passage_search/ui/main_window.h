@@ -19,6 +19,10 @@ class QTabWidget;
 class QTableWidget;
 class QTimer;
 
+namespace common {
+class TAboutBox;
+}
+
 namespace platform {
 class FindDialog;
 class GridAdapter;
@@ -31,21 +35,41 @@ class MemoAdapter;
 // is a few lines over DocumentList (document list), the list file
 // classes of passage_engine, and the search and results classes.
 //
-// Start-up (the program's folder, the private temporary folder and the
-// instance lock, Marlowick.ini, the engine objects and the dictionary loader)
-// is done by the constructor; closing by the close box or the system writes
+// Start-up (the private temporary folder and the instance lock,
+// Marlowick.ini, the session's engine objects and the dictionary loader) is
+// done by the constructor; createWindows makes the windows that belong to
+// this one; closing by the close box or the system writes
 // Marlowick.ini and lets the lock go, "Выход" only quits.
 namespace marlowick {
 
 class DocumentList;
+class FoundFormsWindow;
+class FragmentWindow;
 class ResultsCommands;
+class TForm4;
+class TForm9;
+class TSelectFilesFromDir;
+class WordListComposer;
+struct SearchSession;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    // curPath: the folder the program's data and settings lie in.
-    explicit MainWindow(const QString &curPath, QWidget *parent = nullptr);
+    // session.programFolder: the folder the program's data and settings lie
+    // in. The session outlives the window.
+    explicit MainWindow(SearchSession &session, QWidget *parent = nullptr);
     ~MainWindow() override;
+
+    // Makes the windows that belong to this one, once, in this order: the
+    // about box, the search progress dialog, the found-forms window, the
+    // folder dialog, the word-list composer (with its thematic list editor),
+    // the source viewer and the fragment window; and plugs in the fragment
+    // window and the composer. Until then the progress dialog, the folder
+    // dialog and the source viewer are made when first needed, and the
+    // fragment and composer hooks do nothing.
+    void createWindows();
+
+    SearchSession &session() { return session_; }
 
     // ---- Window as a whole ----
     void refreshStatus();           // status bar and list captions, every second
@@ -93,7 +117,7 @@ public:
     void clearIgnored();         // ... ignored
     void showFindDialog();       // "Найти"
     void findNext();             // the find dialog's "Найти далее"
-    void requiredListEntered();  // focus enters a list: MemoFocused 1..5
+    void requiredListEntered();  // focus enters a list: the session's focusedList 1..5
     void desiredListEntered();
     void undesiredListEntered();
     void excludingListEntered();
@@ -117,8 +141,9 @@ public:
     // whether its window is open (the line-break option refreshes it then).
     std::function<void()> showFragment;
     std::function<bool()> fragmentVisible;
-    // The word-list composer: shown modally with the text of query list
-    // KEYWORDS_FIELD; its "Применить" calls setQueryListText(KEYWORDS_FIELD, ...).
+    // The word-list composer: shown modally with the text of the query list
+    // the session's composerField names; its "Применить" calls
+    // setQueryListText(composerField, ...).
     std::function<void(const QString &text)> showComposer;
 
     // ---- Access for the other parts of the program ----
@@ -170,6 +195,15 @@ public:
     QTimer *statusTimer;
     platform::FindDialog *findDialog;
 
+    // The windows that belong to this one (its children); see createWindows.
+    common::TAboutBox *aboutBox = nullptr;
+    TForm4 *Form4 = nullptr;                            // search progress
+    FoundFormsWindow *foundFormsWindow = nullptr;
+    TSelectFilesFromDir *SelectFilesFromDir = nullptr;  // "Добавить каталог"
+    WordListComposer *wordListComposer = nullptr;
+    TForm9 *Form9 = nullptr;                            // source text
+    FragmentWindow *fragmentWindow = nullptr;
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -187,6 +221,7 @@ private:
     void openComposer(int field);
     QString currentDocumentPath() const;
 
+    SearchSession &session_;
     std::unique_ptr<DocumentList> documents_;
     std::unique_ptr<platform::GridAdapter> results_;
     std::unique_ptr<ResultsCommands> resultsCommands_;

@@ -3,7 +3,7 @@
 #include "passage_search/ui/main_window.h"
 
 #include "common/find_replace.h"
-#include "passage_search/engine/program_state.h"
+#include "passage_search/engine/search_session.h"
 #include "passage_search/engine/query_file.h"
 #include "passage_search/ui/document_list.h"
 #include "platform/atomic_file.h"
@@ -79,7 +79,7 @@ void MainWindow::clearQueryLists() {
 }
 
 void MainWindow::openComposer(int field) {
-    KEYWORDS_FIELD = field;
+    session_.composerField = field;
     if (showComposer) showComposer(queryListText(field));
 }
 
@@ -101,17 +101,17 @@ void MainWindow::showFindDialog() {
 
 void MainWindow::findNext() {
     if (tabs->currentIndex() != 1) return;
-    QPlainTextEdit *memo = queryMemo(MemoFocused);
+    QPlainTextEdit *memo = queryMemo(session_.focusedList);
     if (!memo) return;
     platform::MemoAdapter adapter(memo);
     platform::findInMemo(adapter, findDialog->options(), common::FindPos);
 }
 
-void MainWindow::requiredListEntered() { MemoFocused = 1; }
-void MainWindow::desiredListEntered() { MemoFocused = 2; }
-void MainWindow::undesiredListEntered() { MemoFocused = 3; }
-void MainWindow::excludingListEntered() { MemoFocused = 4; }
-void MainWindow::ignoredListEntered() { MemoFocused = 5; }
+void MainWindow::requiredListEntered() { session_.focusedList = 1; }
+void MainWindow::desiredListEntered() { session_.focusedList = 2; }
+void MainWindow::undesiredListEntered() { session_.focusedList = 3; }
+void MainWindow::excludingListEntered() { session_.focusedList = 4; }
+void MainWindow::ignoredListEntered() { session_.focusedList = 5; }
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() == QEvent::FocusIn) {

@@ -20,9 +20,11 @@ class GridAdapter;
 namespace marlowick {
 
 class TForm4;
+struct SearchSession;
 
 // What a search reads from and writes to the main window.
 struct SearchWindow {
+    SearchSession *session = nullptr;              // the dictionary, filters, table and worker
     QWidget *window = nullptr;                     // parent of the messages
     std::function<DocumentRows()> documents;       // the document list as it is now
     // Text of a query list: 0 required, 1 desired, 2 undesired, 3 excluding, 4 ignored.

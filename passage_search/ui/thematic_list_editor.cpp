@@ -1,8 +1,7 @@
 #include "passage_search/ui/thematic_list_editor.h"
 
-#include "passage_search/engine/program_state.h"
+#include "passage_search/engine/search_session.h"
 #include "passage_search/ui/document_list.h"
-#include "passage_search/ui/program_windows.h"
 #include "passage_search/ui/image_list.h"
 #include "platform/atomic_file.h"
 #include "platform/text_lines.h"
@@ -67,7 +66,8 @@ const ToolItem kTools[kListToolCount] = {
 
 }  // namespace
 
-ThematicListEditor::ThematicListEditor(QWidget *parent) : QMainWindow(parent, Qt::Window) {
+ThematicListEditor::ThematicListEditor(SearchSession &session, QWidget *parent)
+    : QMainWindow(parent, Qt::Window), session_(session) {
     setObjectName(QStringLiteral("ThematicListEditor"));
     setWindowTitle(QStringLiteral("Тематический список"));
 
@@ -139,9 +139,7 @@ ThematicListEditor::ThematicListEditor(QWidget *parent) : QMainWindow(parent, Qt
     resize(std::max(251, statusBar()->sizeHint().width()), 435);
 }
 
-ThematicListEditor::~ThematicListEditor() {
-    if (thematicListEditor == this) thematicListEditor = nullptr;
-}
+ThematicListEditor::~ThematicListEditor() = default;
 
 QString ThematicListEditor::text() const {
     return platform::MemoAdapter(listEdit).text();
@@ -159,7 +157,7 @@ bool ThematicListEditor::loadList(const QString &path) {
         return false;
     }
     setText(platform::decodeUtf8(bytes));
-    FilterFilename = path;
+    session_.thematicListPath = path;
     return true;
 }
 
@@ -183,9 +181,10 @@ void ThematicListEditor::applyTool(ListTool tool) {
 
 void ThematicListEditor::save() {
     if (!platform::askYesNo(this, confirmationCaption(), saveChangesText(), platform::MessageIcon::Question)) return;
-    if (FilterFilename.isEmpty()) return;
-    if (!platform::writeFileAtomically(FilterFilename, encodeThematicList(text())))
-        platform::showMessage(cannotWriteText(FilterFilename), this);
+    const QString &path = session_.thematicListPath;
+    if (path.isEmpty()) return;
+    if (!platform::writeFileAtomically(path, encodeThematicList(text())))
+        platform::showMessage(cannotWriteText(path), this);
 }
 
 void ThematicListEditor::closeWindow() {

@@ -14,20 +14,22 @@ class QTimer;
 // composer, with twenty-two text tools in the memo's context menu (also on
 // F1..F12, Shift+F1..F3 and Ctrl+F1..F7 while the window is active) and
 // "Сохранить", which asks first and then writes the memo back to the list's
-// file (FilterFilename) as UTF-8 with a byte-order mark and CR LF breaks.
+// file (the session's thematicListPath) as UTF-8 with a byte-order mark and CR LF breaks.
 // Non-modal; made a child window of the composer so that it stays usable
 // while the composer runs modally.
 namespace marlowick {
 
+struct SearchSession;
+
 class ThematicListEditor : public QMainWindow {
     Q_OBJECT
 public:
-    explicit ThematicListEditor(QWidget *parent = nullptr);
+    ThematicListEditor(SearchSession &session, QWidget *parent = nullptr);
     ~ThematicListEditor() override;
 
     // Loads the list file into the memo. Only when it could be read does
-    // FilterFilename become its path; otherwise a message tells why, and the
-    // memo and FilterFilename stay as they were.
+    // thematicListPath become its path; otherwise a message tells why, and
+    // the memo and thematicListPath stay as they were.
     bool loadList(const QString &path);
 
     // Shows the window centred on its owner (brought forward when shown).
@@ -72,6 +74,9 @@ public:
     QAction *SaveAction;
     QLabel *StatusPanels[2];
     QTimer *countTimer;
+
+private:
+    SearchSession &session_;
 };
 
 // The question asked before saving, and its title.

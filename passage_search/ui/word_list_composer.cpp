@@ -1,9 +1,8 @@
 #include "passage_search/ui/word_list_composer.h"
 
-#include "passage_search/engine/program_state.h"
+#include "passage_search/engine/search_session.h"
 #include "passage_search/ui/document_list.h"
 #include "passage_search/ui/thematic_list_editor.h"
-#include "passage_search/ui/program_windows.h"
 #include "passage_search/ui/image_list.h"
 #include "passage_search/ui/main_window.h"
 #include "platform/text_lines.h"
@@ -31,7 +30,7 @@ QPushButton *imageButton(const char *name, const QString &caption, int image) {
 
 }  // namespace
 
-WordListComposer::WordListComposer(QWidget *parent) : QDialog(parent) {
+WordListComposer::WordListComposer(SearchSession &session, QWidget *parent) : QDialog(parent), session_(session) {
     setObjectName(QStringLiteral("WordListComposer"));
     setWindowTitle(QStringLiteral("Создание списка словоформ"));
     setModal(true);
@@ -100,11 +99,12 @@ WordListComposer::WordListComposer(QWidget *parent) : QDialog(parent) {
     captionTimer->start();
 
     resize(791, 452);
+
+    // A child window of the composer: usable while the composer is modal.
+    listEditor = new ThematicListEditor(session_, this);
 }
 
-WordListComposer::~WordListComposer() {
-    if (wordListComposer == this) wordListComposer = nullptr;
-}
+WordListComposer::~WordListComposer() = default;
 
 QString WordListComposer::workingText() const {
     return platform::MemoAdapter(workingList).text();
@@ -136,7 +136,7 @@ void WordListComposer::fitGroups() {
 }
 
 void WordListComposer::refreshListNames() {
-    lists_ = findThematicLists(CurPath);
+    lists_ = findThematicLists(session_.programFolder);
     const QSignalBlocker quiet(listNames);
     listNames->clear();
     for (const ThematicList &list : std::as_const(lists_)) listNames->addItem(list.name);
@@ -145,12 +145,12 @@ void WordListComposer::refreshListNames() {
 
 void WordListComposer::loadCurrentList() {
     const int row = listNames->currentRow();
-    if (row < 0 || row >= lists_.size() || !thematicListEditor) return;
-    thematicListEditor->loadList(lists_[row].path);
+    if (row < 0 || row >= lists_.size()) return;
+    listEditor->loadList(lists_[row].path);
 }
 
 void WordListComposer::showEditor() {
-    if (thematicListEditor) thematicListEditor->showEditor();
+    listEditor->showEditor();
 }
 
 bool WordListComposer::selectedLists(QList<QStringList> *contents) {
@@ -186,8 +186,8 @@ void WordListComposer::clearWorkingList() {
 }
 
 void WordListComposer::apply() {
-    if (KEYWORDS_FIELD >= 1 && KEYWORDS_FIELD <= 5 && applyToQueryList)
-        applyToQueryList(KEYWORDS_FIELD, workingText());
+    const int field = session_.composerField;
+    if (field >= 1 && field <= 5 && applyToQueryList) applyToQueryList(field, workingText());
     accept();
 }
 
@@ -196,7 +196,7 @@ void WordListComposer::cancel() {
 }
 
 void WordListComposer::closeEditor() {
-    if (thematicListEditor && thematicListEditor->isVisible()) thematicListEditor->close();
+    if (listEditor->isVisible()) listEditor->close();
 }
 
 void WordListComposer::done(int result) {
@@ -210,13 +210,12 @@ void WordListComposer::refreshCaptions() {
                         QString::number(platform::MemoAdapter(workingList).lineCount()) + u')');
 }
 
-void bindComposer(MainWindow &main) {
-    main.showComposer = [&main](const QString &text) {
-        if (!wordListComposer) return;
-        wordListComposer->applyToQueryList = [&main](int field, const QString &listText) {
+void bindComposer(MainWindow &main, WordListComposer &composer) {
+    main.showComposer = [&main, &composer](const QString &text) {
+        composer.applyToQueryList = [&main](int field, const QString &listText) {
             main.setQueryListText(field, listText);
         };
-        wordListComposer->showFor(text);
+        composer.showFor(text);
     };
 }
 

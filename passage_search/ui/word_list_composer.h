@@ -17,17 +17,20 @@ class QTimer;
 // "Добавить" opens modally with that list's text. At the left the thematic
 // lists under teamfilter (several may be selected); "Добавить" merges their
 // entries into the working list at the right, "Удалить" takes their lines
-// out of it, "Применить" writes it into the query list KEYWORDS_FIELD and
-// closes. A click on a list loads it into the editor (ThematicListEditor), a double
-// click shows the editor; closing the composer closes the editor too.
+// out of it, "Применить" writes it into the query list the session's
+// composerField names and closes. A click on a list loads it into the editor
+// (ThematicListEditor, a child window the composer makes), a double click
+// shows the editor; closing the composer closes the editor too.
 namespace marlowick {
 
 class MainWindow;
+class ThematicListEditor;
+struct SearchSession;
 
 class WordListComposer : public QDialog {
     Q_OBJECT
 public:
-    explicit WordListComposer(QWidget *parent = nullptr);
+    WordListComposer(SearchSession &session, QWidget *parent = nullptr);
     ~WordListComposer() override;
 
     // Puts the query list's text into the working memo and runs the window
@@ -65,6 +68,7 @@ public:
     QPushButton *applyButton;    // "Применить"
     QPushButton *cancelButton;   // "Отмена"
     QTimer *captionTimer;
+    ThematicListEditor *listEditor;  // "Тематический список"
 
 public slots:
     void done(int result) override;
@@ -78,11 +82,12 @@ private:
     // message) when one cannot be read.
     bool selectedLists(QList<QStringList> *contents);
 
+    SearchSession &session_;
     QList<ThematicList> lists_;
 };
 
 // Plugs the composer into the main window's "Добавить" buttons: the composer
-// opens for the list that KEYWORDS_FIELD names and applies to it.
-void bindComposer(MainWindow &main);
+// opens for the list that the session's composerField names and applies to it.
+void bindComposer(MainWindow &main, WordListComposer &composer);
 
 }  // namespace marlowick

@@ -56,7 +56,7 @@ TEST_F(MainWindowTest, CancelledAddChangesNothing) {
     window();
     window().addFiles();  // no answer queued: cancelled
     EXPECT_TRUE(docs().isEmpty());
-    EXPECT_EQ(marlowick::findEncoding, nullptr);
+    EXPECT_EQ(session.findEncoding, nullptr);
 }
 
 TEST_F(MainWindowTest, AddFolderWalksTheTreeWithTheMask) {
@@ -67,7 +67,7 @@ TEST_F(MainWindowTest, AddFolderWalksTheTreeWithTheMask) {
     makeFile("tree/sub/c.txt", 4);
     const QString root = files.filePath("tree");
     TSelectFilesFromDir dialog(form.get());
-    SelectFilesFromDir = &dialog;
+    form->SelectFilesFromDir = &dialog;
     TSelectFilesFromDir::setResponder([&](TSelectFilesFromDir &d) {
         d.setDirectory(root);
         d.Edit1->setText(QStringLiteral("*.txt"));
@@ -96,7 +96,7 @@ TEST_F(MainWindowTest, AddFolderWalksTheTreeWithTheMask) {
     window().addFolder();
     EXPECT_EQ(docs().rowCount(), 4);
     TSelectFilesFromDir::setResponder({});
-    SelectFilesFromDir = nullptr;
+    form->SelectFilesFromDir = nullptr;
 }
 
 TEST_F(MainWindowTest, RemovingSelectedRowsKeepsTheNumbering) {
@@ -114,8 +114,8 @@ TEST_F(MainWindowTest, RemovingSelectedRowsKeepsTheNumbering) {
 
 TEST_F(MainWindowTest, RemovingEveryRowIsClearingTheList) {
     window();
-    Form9 = new TForm9(form.get());
-    Form9->showDocument("/1", "text\r\n");
+    form->Form9 = new TForm9(form.get());
+    form->Form9->showDocument("/1", "text\r\n");
     window().setDocumentRows(rowsForPaths({"/1", "/2", "/3"}));
     window().refreshStatus();
     EXPECT_EQ(window().statusPanel(0)->text(), QStringLiteral("Файлов: 3"));
@@ -123,7 +123,7 @@ TEST_F(MainWindowTest, RemovingEveryRowIsClearingTheList) {
     window().removeDocumentFromList();
     EXPECT_TRUE(docs().isEmpty());
     for (int c = 0; c < 4; ++c) EXPECT_EQ(docs().cell(c, 1), QString());
-    EXPECT_EQ(Form9->text(), QString());
+    EXPECT_EQ(form->Form9->text(), QString());
     EXPECT_EQ(window().statusPanel(0)->text(), QString());
 }
 
@@ -151,15 +151,15 @@ TEST_F(MainWindowTest, SortsAndReverse) {
 
 TEST_F(MainWindowTest, ClearEmptiesListViewerAndFirstPanel) {
     window();
-    Form9 = new TForm9(form.get());
-    Form9->showDocument("/x", "text\r\n");
+    form->Form9 = new TForm9(form.get());
+    form->Form9->showDocument("/x", "text\r\n");
     window().setDocumentRows(rowsForPaths({"/1", "/2"}));
     window().refreshStatus();
     EXPECT_FALSE(window().statusPanel(0)->text().isEmpty());
     window().clearDocumentList();
     EXPECT_TRUE(docs().isEmpty());
     for (int c = 0; c < 4; ++c) EXPECT_EQ(docs().cell(c, 1), QString());
-    EXPECT_EQ(Form9->text(), QString());
+    EXPECT_EQ(form->Form9->text(), QString());
     EXPECT_EQ(window().statusPanel(0)->text(), QString());
 }
 
@@ -287,7 +287,7 @@ TEST_F(MainWindowTest, StatusPanelsCountFilesSelectionAndSizes) {
     window();
     window().refreshStatus();
     for (int i = 0; i < 4; ++i) EXPECT_EQ(window().statusPanel(i)->text(), QString()) << i;
-    EXPECT_EQ(AllFiles.load(), 0);
+    EXPECT_EQ(session.documentCount.load(), 0);
 
     DocumentRows rows;
     for (int i = 1; i <= 1200; ++i) rows.append({QStringLiteral("/f%1").arg(i), "", QString::number(i)});
@@ -295,7 +295,7 @@ TEST_F(MainWindowTest, StatusPanelsCountFilesSelectionAndSizes) {
     window().setDocumentRows(rows);
     docs().setCurrentRow(1);
     window().refreshStatus();
-    EXPECT_EQ(AllFiles.load(), 1200);
+    EXPECT_EQ(session.documentCount.load(), 1200);
     EXPECT_EQ(window().statusPanel(0)->text(), QStringLiteral("Файлов: 1 200"));
     EXPECT_EQ(window().statusPanel(1)->text(), QString());
     // 3 000 000 000 + (2 + ... + 1200): a size beyond 32 bits counts in full.
@@ -324,7 +324,7 @@ TEST_F(MainWindowTest, StatusPanelsForOneRowAndForASelection) {
         EXPECT_EQ(window().statusPanel(0)->text(), QStringLiteral("Файлов: 5"));
         EXPECT_EQ(window().statusPanel(1)->text(), QString::fromUtf8(c.selected)) << c.top << ".." << c.bottom;
         EXPECT_EQ(window().statusPanel(2)->text(), QString::fromUtf8(c.size)) << c.top << ".." << c.bottom;
-        EXPECT_EQ(AllFiles.load(), 5);
+        EXPECT_EQ(session.documentCount.load(), 5);
     }
 }
 
@@ -358,27 +358,27 @@ TEST_F(MainWindowTest, DoubleClickShowsTheTextWithOrWithoutLineBreakRepair) {
     window().setDocumentRows(rowsForPaths({path}));
     docs().setCurrentRow(1);
     window().showCurrentDocument();
-    ASSERT_NE(Form9, nullptr);
-    EXPECT_TRUE(Form9->isVisible());
-    EXPECT_EQ(Form9->windowTitle(), path);
-    EXPECT_EQ(Form9->text(), QStringLiteral("Он шёл по улице.\r\nДождь\r\n"));
+    ASSERT_NE(form->Form9, nullptr);
+    EXPECT_TRUE(form->Form9->isVisible());
+    EXPECT_EQ(form->Form9->windowTitle(), path);
+    EXPECT_EQ(form->Form9->text(), QStringLiteral("Он шёл по улице.\r\nДождь\r\n"));
 
     // The option refreshes the viewer while it is open ...
     window().lineBreakItem->trigger();
     EXPECT_FALSE(window().lineBreakItem->isChecked());
-    EXPECT_EQ(Form9->text(), QStringLiteral("Он шёл\r\nпо улице.\r\nДождь\r\n"));
+    EXPECT_EQ(form->Form9->text(), QStringLiteral("Он шёл\r\nпо улице.\r\nДождь\r\n"));
     // ... and leaves it alone when it is closed.
-    Form9->hide();
+    form->Form9->hide();
     window().lineBreakItem->trigger();
     EXPECT_TRUE(window().lineBreakItem->isChecked());
-    EXPECT_FALSE(Form9->isVisible());
-    EXPECT_EQ(Form9->text(), QStringLiteral("Он шёл\r\nпо улице.\r\nДождь\r\n"));
+    EXPECT_FALSE(form->Form9->isVisible());
+    EXPECT_EQ(form->Form9->text(), QStringLiteral("Он шёл\r\nпо улице.\r\nДождь\r\n"));
 
     // A missing file opens the viewer empty, without a message.
     window().setDocumentRows(rowsForPaths({files.filePath("gone.txt")}));
     docs().setCurrentRow(1);
     window().showCurrentDocument();
-    EXPECT_EQ(Form9->text(), QString());
+    EXPECT_EQ(form->Form9->text(), QString());
     EXPECT_TRUE(desktop.messages.isEmpty());
 }
 

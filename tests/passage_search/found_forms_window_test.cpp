@@ -32,12 +32,10 @@ protected:
         testApp();
         ASSERT_TRUE(dir.isValid());
         passage_fixture::loadDictionary(forms, dir.path());
-        wordForms = &forms;
-        form = std::make_unique<FoundFormsWindow>();
+        form = std::make_unique<FoundFormsWindow>(&forms);
     }
     void TearDown() override {
         form.reset();
-        wordForms = nullptr;
     }
 
     // Rows of a grid as "n|text|count".

@@ -35,17 +35,17 @@ protected:
     void SetUp() override {
         MainWindowTest::SetUp();
         passage_fixture::writeWordsZip(inProgram(QStringLiteral("words.zip")));
-        BlockSize = 100;
+        session.blockSize = 100;
     }
 
     // The main window with its fragment and found-forms windows plugged in.
     MainWindow &main() {
         MainWindow &w = window();
         if (!fragmentWindow) {
-            foundFormsWindow = new FoundFormsWindow(&w);
-            fragmentWindow = new FragmentWindow(&w);
-            bindFragmentView(w);
-            EXPECT_TRUE(wordForms && wordForms->loaded.load());
+            foundFormsWindow = new FoundFormsWindow(&session.dictionary, &w);
+            fragmentWindow = new FragmentWindow(session, foundFormsWindow, &w);
+            bindFragmentView(w, *fragmentWindow);
+            EXPECT_TRUE(session.dictionary.loaded.load());
             // Texts as written: the line-break repair only where a test asks for it.
             w.lineBreakItem->setChecked(false);
         }
@@ -54,10 +54,10 @@ protected:
 
     void setLists(const QString &required, const QString &desired, const QString &undesired) {
         main();
-        prepareFilter(*WORDS_REQUIRE, required, QString(), *wordForms);
-        prepareFilter(*WORDS_DESIRE, desired, QString(), *wordForms);
-        prepareFilter(*WORDS_UNDESIRE, undesired, QString(), *wordForms);
-        prepareFilter(*WORDS_EXCLUDE, QString(), QString(), *wordForms);
+        prepareFilter(session.required, required, QString(), session.dictionary);
+        prepareFilter(session.desired, desired, QString(), session.dictionary);
+        prepareFilter(session.undesired, undesired, QString(), session.dictionary);
+        prepareFilter(session.excluding, QString(), QString(), session.dictionary);
     }
 
     // A UTF-8 document with a byte-order mark.
@@ -89,6 +89,10 @@ protected:
         c.setPosition(position + 1);
         return c.charFormat();
     }
+
+    // The windows main() plugs into the main window.
+    FoundFormsWindow *foundFormsWindow = nullptr;
+    FragmentWindow *fragmentWindow = nullptr;
 };
 
 TEST_F(FragmentViewTest, ColoursEveryMatchExactlyInTheControl) {
@@ -146,7 +150,7 @@ TEST_F(FragmentViewTest, HandsTheWindowsMatchesToTheFoundFormsWindow) {
 
 TEST_F(FragmentViewTest, AnExcludingWordStaysPlain) {
     setLists(QStringLiteral("кот"), QString(), QString());
-    prepareFilter(*WORDS_EXCLUDE, QStringLiteral("кто"), QString(), *wordForms);
+    prepareFilter(session.excluding, QStringLiteral("кто"), QString(), session.dictionary);
     showRow(document(QStringLiteral("a.txt"), QStringLiteral("кот и кто\r\n")), QStringLiteral("0"));
     ASSERT_EQ(fragmentWindow->spans().size(), 1u);
     EXPECT_EQ(fragmentWindow->fragment().mid(fragmentWindow->spans()[0].start, fragmentWindow->spans()[0].length), QStringLiteral("кот"));
@@ -154,7 +158,7 @@ TEST_F(FragmentViewTest, AnExcludingWordStaysPlain) {
 
 TEST_F(FragmentViewTest, SelectsTheFragmentInTheWholeText) {
     setLists(QStringLiteral("кот"), QString(), QString());
-    BlockSize = 2;
+    session.blockSize = 2;
     const QString text = QStringLiteral("аа\r\nбб бб\r\nвв\r\n");
     showRow(document(QStringLiteral("a.txt"), text), QStringLiteral("4"));
     EXPECT_EQ(fragmentWindow->fragment(), QStringLiteral("\r\nбб бб"));
@@ -230,7 +234,7 @@ TEST_F(FragmentViewTest, KeepsTheLastDocumentUntilItOrTheOptionChanges) {
 
 TEST_F(FragmentViewTest, SavesTheFragmentAsLinesInTheChosenEncoding) {
     setLists(QStringLiteral("кот"), QString(), QString());
-    BlockSize = 2;
+    session.blockSize = 2;
     showRow(document(QStringLiteral("a.txt"), QStringLiteral("аа\r\nбб бб\r\nвв\r\n")), QStringLiteral("4"));
     ASSERT_EQ(fragmentWindow->fragment(), QStringLiteral("\r\nбб бб"));
 
@@ -315,7 +319,7 @@ TEST_F(FragmentViewTest, ResultsMenuItemsActOnceAFragmentWasShown) {
 
 TEST_F(FragmentViewTest, FindsInTheFragmentAndInTheWholeText) {
     setLists(QStringLiteral("кот"), QString(), QString());
-    BlockSize = 1;
+    session.blockSize = 1;
     const QString text = QStringLiteral("аа\r\nбб\u00A0кот\r\nвв пёс\r\n");
     showRow(document(QStringLiteral("a.txt"), text), QStringLiteral("4"));
     ASSERT_EQ(fragmentWindow->fragment(), QStringLiteral("\r\nбб\u00A0кот"));
@@ -401,7 +405,7 @@ TEST_F(FragmentViewTest, SearchEndsInTheFragmentWindow) {
     w.requiredList->setPlainText(QStringLiteral("кот"));
     w.blockSizeBox->setCurrentText(QStringLiteral("100"));
     w.runSearch();
-    platform::waitServingCalls(worker, 10000);
+    platform::waitServingCalls(session.worker, 10000);
 
     EXPECT_EQ(w.resultsGrid().cell(1, 1), path);
     ASSERT_TRUE(fragmentWindow->hasFragment());

@@ -138,7 +138,7 @@ TEST_F(MainWindowTest, StoredSettingsAreShownAndWrittenBack) {
                "; kept\r\n[Search]\r\nBlockSize=50\r\nAddRequire=1\r\n[Options]\r\nDeleteUnnecessaryLineBreaks=0\r\n");
     MainWindow &w = window();
     EXPECT_EQ(w.blockSizeBox->currentText(), QStringLiteral("50"));
-    EXPECT_EQ(BlockSize, 100);
+    EXPECT_EQ(session.blockSize, 100);
     EXPECT_TRUE(w.ratingBox->isChecked());
     EXPECT_FALSE(w.lineBreakItem->isChecked());
     w.blockSizeBox->setCurrentText(QStringLiteral("не число"));
@@ -264,9 +264,9 @@ TEST_F(MainWindowTest, ClosingWhileTheDictionaryLoads) {
     const QString words = QDir(qEnvironmentVariable("SUITE_OUTPUT_DIR")).filePath("words.zip");
     if (!QFile::exists(words)) GTEST_SKIP() << "no generated words.zip";
     ASSERT_TRUE(QFile::copy(words, inProgram("words.zip")));
-    form = std::make_unique<MainWindow>(program.path());
-    mainWindow = form.get();
-    if (!wordFormsLoader->isRunning()) GTEST_SKIP() << "the dictionary loaded before the test could look";
+    session.programFolder = program.path();
+    form = std::make_unique<MainWindow>(session);
+    if (!session.wordFormsLoader->isRunning()) GTEST_SKIP() << "the dictionary loaded before the test could look";
     QDeadlineTimer deadline(5000);
     while (form->statusPanel(4)->text().isEmpty() && !deadline.hasExpired())
         QApplication::processEvents(QEventLoop::AllEvents, 10);
@@ -276,8 +276,8 @@ TEST_F(MainWindowTest, ClosingWhileTheDictionaryLoads) {
     form.reset();  // waits for the loader, serving its calls
     // The full dictionary may take longer than the window waits on a loaded
     // machine under the sanitizers; it still finishes on its own.
-    platform::waitServingCalls(wordFormsLoader, 120000);
+    platform::waitServingCalls(session.wordFormsLoader, 120000);
     QApplication::processEvents();
-    EXPECT_TRUE(wordFormsLoader->isFinished());
-    EXPECT_TRUE(wordForms->loaded.load());
+    EXPECT_TRUE(session.wordFormsLoader->isFinished());
+    EXPECT_TRUE(session.dictionary.loaded.load());
 }

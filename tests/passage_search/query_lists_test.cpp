@@ -199,12 +199,12 @@ TEST_F(MainWindowTest, AddButtonsHandTheListToTheComposer) {
     for (const Case &c : cases) {
         w.setQueryListText(c.field, QStringLiteral("list %1\r\n").arg(c.field));
         (w.*c.add)();
-        EXPECT_EQ(KEYWORDS_FIELD, c.field);
+        EXPECT_EQ(session.composerField, c.field);
         EXPECT_EQ(shown.last(), QStringLiteral("list %1\r\n").arg(c.field));
     }
     // The composer's "Применить" writes back to the list it came from.
     w.composeUndesired();
-    w.setQueryListText(KEYWORDS_FIELD, "новое\r\n");
+    w.setQueryListText(session.composerField, "новое\r\n");
     EXPECT_EQ(textOf(w.undesiredList), QStringLiteral("новое\r\n"));
 }
 
@@ -218,12 +218,12 @@ TEST_F(MainWindowTest, FindSearchesTheListLastEntered) {
     w.findDialog->setOptions(options);
 
     // Before any list was entered, or on another tab: nothing.
-    MemoFocused = 0;
+    session.focusedList = 0;
     w.tabs->setCurrentIndex(1);
     w.findNext();
     EXPECT_TRUE(desktop.beeps.isEmpty());
     w.requiredListEntered();
-    EXPECT_EQ(MemoFocused, 1);
+    EXPECT_EQ(session.focusedList, 1);
     w.tabs->setCurrentIndex(2);
     w.findNext();
     EXPECT_EQ(platform::MemoAdapter(w.requiredList).selectionLength(), 0);
@@ -248,7 +248,7 @@ TEST_F(MainWindowTest, FindSearchesTheListLastEntered) {
 
     // The ignored list has a Find of its own.
     w.ignoredListEntered();
-    EXPECT_EQ(MemoFocused, 5);
+    EXPECT_EQ(session.focusedList, 5);
     options.text = QStringLiteral("кот");
     w.findDialog->setOptions(options);
     w.findNext();
@@ -278,7 +278,7 @@ TEST_F(MainWindowTest, RepeatedFindsStepThroughTheListAndWrap) {
     w.hide();
 }
 
-TEST_F(MainWindowTest, FocusEnteringAListSetsMemoFocused) {
+TEST_F(MainWindowTest, FocusEnteringAListSetsTheFocusedList) {
     MainWindow &w = window();
     w.show();
     w.tabs->setCurrentIndex(1);
@@ -289,7 +289,7 @@ TEST_F(MainWindowTest, FocusEnteringAListSetsMemoFocused) {
         memo->setFocus();
         QApplication::processEvents();
         if (!memo->hasFocus()) GTEST_SKIP() << "no keyboard focus on this platform";
-        EXPECT_EQ(MemoFocused, field);
+        EXPECT_EQ(session.focusedList, field);
     }
     w.hide();
 }

@@ -63,13 +63,13 @@ protected:
     ResultRows expectedRows(int blockSize) {
         common::StringFilter filters[4];
         for (int q = 0; q < 4; ++q)
-            prepareFilter(filters[q], window().queryListText(q + 1), window().queryListText(5), *wordForms);
+            prepareFilter(filters[q], window().queryListText(q + 1), window().queryListText(5), session.dictionary);
         common::SearchResults results;
         results.Init(blockSize);
         results.addRequire = window().ratingBox->isChecked();
         common::ConvertX converter;
         converter.SetTempDir(temp.path());
-        PassageScanner scanner(*wordForms, {&filters[0], &filters[1], &filters[2], &filters[3]}, results, blockSize);
+        PassageScanner scanner(session.dictionary, {&filters[0], &filters[1], &filters[2], &filters[3]}, results, blockSize);
         const DocumentRows documents = window().documentRows();
         for (int d = 0; d < documents.size(); ++d) scanner.searchFile(converter, documents[d].path, d, true);
         return rowsFromSearch(results, documents);
@@ -82,7 +82,7 @@ protected:
 
 TEST_F(SearchWindowTest, SearchButtonFillsTheResultsTab) {
     window();
-    ASSERT_TRUE(wordForms->loaded.load());
+    ASSERT_TRUE(session.dictionary.loaded.load());
     addDocuments();
     window().setQueryListText(2, QStringLiteral("Кот"));
     window().setQueryListText(3, QStringLiteral("река"));
@@ -99,8 +99,8 @@ TEST_F(SearchWindowTest, SearchButtonFillsTheResultsTab) {
     EXPECT_EQ(results().currentRow(), 1);
     EXPECT_EQ(window().tabs->currentIndex(), 2);
     EXPECT_EQ(fragments, 1);
-    ASSERT_NE(Form4, nullptr);
-    EXPECT_EQ(Form4->GroupBox1->title(), QStringLiteral("Обработано файлов: 3 из 3"));
+    ASSERT_NE(window().Form4, nullptr);
+    EXPECT_EQ(window().Form4->GroupBox1->title(), QStringLiteral("Обработано файлов: 3 из 3"));
     // Passages of every format were found.
     QSet<QString> types;
     for (const QStringList &row : expected) types.insert(row[1]);
@@ -134,9 +134,10 @@ TEST_F(SearchWindowTest, AbortedSearchStillDeliversItsRows) {
     addDocuments();
     window().setQueryListText(1, QStringLiteral("кот"));
     window().blockSizeBox->setEditText(QStringLiteral("100"));
-    Form4 = new TForm4(&window());
-    QObject::connect(Form4, &TForm4::progressShown, Form4, [](int done, int) {
-        if (done == 1) Form4->BitBtn1Click();
+    TForm4 *dialog = new TForm4(&window());
+    window().Form4 = dialog;
+    QObject::connect(dialog, &TForm4::progressShown, dialog, [dialog](int done, int) {
+        if (done == 1) dialog->BitBtn1Click();
     });
     window().runSearch();
     EXPECT_TRUE(window().ratingBox->isChecked());

@@ -33,9 +33,9 @@ protected:
     MainWindow &main() {
         MainWindow &w = window();
         if (!wordListComposer) {
-            wordListComposer = new WordListComposer(&w);
-            thematicListEditor = new ThematicListEditor(wordListComposer);
-            bindComposer(w);
+            wordListComposer = new WordListComposer(session, &w);
+            thematicListEditor = wordListComposer->listEditor;
+            bindComposer(w, *wordListComposer);
         }
         return w;
     }
@@ -52,6 +52,10 @@ protected:
     }
 
     QString memo() const { return wordListComposer->workingText(); }
+
+    // The main window's composer and its list editor, once main() has made them.
+    WordListComposer *wordListComposer = nullptr;
+    ThematicListEditor *thematicListEditor = nullptr;
 };
 
 TEST_F(ThematicListsWindowTest, ListsEveryFileUnderTeamfilter) {
@@ -114,27 +118,27 @@ TEST_F(ThematicListsWindowTest, UnreadableListLeavesTheMemo) {
 TEST_F(ThematicListsWindowTest, ApplyWritesTheQueryListAndCloses) {
     MainWindow &w = main();
     w.setQueryListText(5, QStringLiteral("старое\r\n"));
-    QTimer::singleShot(0, [] {
+    QTimer::singleShot(0, [this] {
         EXPECT_EQ(wordListComposer->workingText(), QStringLiteral("старое\r\n"));
         EXPECT_EQ(wordListComposer->listNames->count(), 4);  // refreshed as it came up
         wordListComposer->setWorkingText(QStringLiteral("a\nb\n"));
         wordListComposer->apply();
     });
     w.composeIgnored();  // "Добавить" under the ignored list
-    EXPECT_EQ(KEYWORDS_FIELD, 5);
+    EXPECT_EQ(session.composerField, 5);
     EXPECT_FALSE(wordListComposer->isVisible());
     EXPECT_EQ(w.queryListText(5), QStringLiteral("a\r\nb\r\n"));
 
-    QTimer::singleShot(0, [] {
+    QTimer::singleShot(0, [this] {
         wordListComposer->setWorkingText(QString());
         wordListComposer->apply();
     });
     w.composeRequired();
-    EXPECT_EQ(KEYWORDS_FIELD, 1);
+    EXPECT_EQ(session.composerField, 1);
     EXPECT_EQ(w.queryListText(1), QString());  // an empty memo empties the list
 
     w.setQueryListText(2, QStringLiteral("пёс\r\n"));
-    QTimer::singleShot(0, [] {
+    QTimer::singleShot(0, [this] {
         wordListComposer->setWorkingText(QStringLiteral("другое"));
         wordListComposer->cancel();
     });
@@ -166,14 +170,14 @@ TEST_F(ThematicListsWindowTest, ClickLoadsTheEditorOnlyFromAReadableFile) {
     wordListComposer->refreshListNames();
     wordListComposer->listNames->setCurrentRow(row(QStringLiteral("Погода")));
     EXPECT_EQ(thematicListEditor->text(), QStringLiteral("дождь\r\nснег\r\n"));
-    EXPECT_EQ(FilterFilename, inProgram(QStringLiteral("teamfilter/Погода.txt")));
+    EXPECT_EQ(session.thematicListPath, inProgram(QStringLiteral("teamfilter/Погода.txt")));
     thematicListEditor->refreshCount();
     EXPECT_EQ(thematicListEditor->StatusPanels[0]->text(), QStringLiteral("Записей: 2"));
 
     QFile::remove(inProgram(QStringLiteral("teamfilter/Звери.txt")));
     wordListComposer->listNames->setCurrentRow(row(QStringLiteral("Звери")));
     ASSERT_EQ(desktop.messages.size(), 1);
-    EXPECT_EQ(FilterFilename, inProgram(QStringLiteral("teamfilter/Погода.txt")));
+    EXPECT_EQ(session.thematicListPath, inProgram(QStringLiteral("teamfilter/Погода.txt")));
     EXPECT_EQ(thematicListEditor->text(), QStringLiteral("дождь\r\nснег\r\n"));
 
     thematicListEditor->setText(QString());
