@@ -9,7 +9,8 @@ SharedTempFolder::SharedTempFolder() {
     const platform::PrivateTempDir temp = platform::openPrivateTempDir(QString::fromLatin1(kTempFolderName));
     path_ = temp.path;
     lock_ = std::make_unique<platform::InstanceLock>(QString::fromLatin1(kInstanceLockName));
-    if (lock_->isFirst() && temp.isShared && !path_.isEmpty()) {
+    first_ = lock_->isFirst();
+    if (first_ && temp.isShared && !path_.isEmpty()) {
         platform::emptyFilesRecursively(path_);
         emptied_ = true;
     }

@@ -34,6 +34,8 @@ public:
     const QString &path() const { return path_; }
     // True when this instance emptied the folder on opening.
     bool emptiedAtStart() const { return emptied_; }
+    // True when no other instance of either program held the lock on opening.
+    bool firstInstance() const { return first_; }
 
     // The lock, for a program that keeps it elsewhere; nullptr once taken.
     std::unique_ptr<platform::InstanceLock> takeLock();
@@ -44,6 +46,7 @@ private:
     QString path_;
     std::unique_ptr<platform::InstanceLock> lock_;
     bool emptied_ = false;
+    bool first_ = false;
 };
 
 }  // namespace common

@@ -1,52 +1,34 @@
 #include "passage_search/engine/program_setup.h"
 
-#include "common/convert_x.h"
-#include "common/documents/shared_temp_folder.h"
-#include "common/search_results.h"
-#include "common/source_text.h"
-#include "common/string_filter.h"
-#include "common/word_forms.h"
-#include "passage_search/engine/program_state.h"
+#include "passage_search/engine/search_session.h"
 #include "common/documents/size_filler.h"
 #include "passage_search/engine/word_forms_loader.h"
-#include "platform/instance_lock.h"
 #include "platform/paths.h"
 #include "platform/thread_helpers.h"
 
 namespace marlowick {
 
-bool openTempFolderAndLock(const QString &curPath) {
-    CurPath = curPath;
-    // The lock of an earlier start goes first, so that this one may be the first.
-    delete instanceLock;
-    instanceLock = nullptr;
-    common::SharedTempFolder temp;
-    TempDir = temp.path();
-    instanceLock = temp.takeLock().release();
-    return temp.emptiedAtStart();
+bool openTempFolderAndLock(SearchSession &session) {
+    // The lock of an earlier opening goes first, so that this one may be the first.
+    session.sharedTemp.reset();
+    session.sharedTemp.emplace();
+    session.tempFolder = session.sharedTemp->path();
+    return session.sharedTemp->emptiedAtStart();
 }
 
-void createEngineObjects() {
-    WORDS.clear();
-    searchResults = new common::SearchResults;
-    wordForms = new common::WordForms;
-    wordForms->Init(platform::joinPath(CurPath, QStringLiteral("words.zip")));
-    WORDS_REQUIRE = new common::StringFilter;
-    WORDS_DESIRE = new common::StringFilter;
-    WORDS_UNDESIRE = new common::StringFilter;
-    WORDS_EXCLUDE = new common::StringFilter;
-    sourceText = new common::SourceText;
-    ConvX = new common::ConvertX;
-    ConvX->SetExeDir(CurPath);
-    ConvX->SetTempDir(TempDir);
+void createEngineObjects(SearchSession &session) {
+    session.resultWords.clear();
+    session.dictionary.Init(platform::joinPath(session.programFolder, QStringLiteral("words.zip")));
+    session.converter.SetExeDir(session.programFolder);
+    session.converter.SetTempDir(session.tempFolder);
 }
 
-void releaseInstanceLock() {
-    if (instanceLock) instanceLock->release();
+void releaseInstanceLock(SearchSession &session) {
+    if (session.sharedTemp) session.sharedTemp->releaseLock();
 }
 
-bool stopBackgroundThreads(int timeoutMs) {
-    return platform::stopThreads({wordFormsLoader, findEncoding, worker}, timeoutMs);
+bool stopBackgroundThreads(SearchSession &session, int timeoutMs) {
+    return platform::stopThreads({session.wordFormsLoader, session.sizeFiller, session.worker}, timeoutMs);
 }
 
 }  // namespace marlowick

@@ -4,37 +4,6 @@
 
 namespace marlowick {
 
-QString CurPath;
-QString TempDir;
-QString FilterFilename;
-QStringList WORDS;
-
-common::StringFilter *WORDS_REQUIRE = nullptr;
-common::StringFilter *WORDS_DESIRE = nullptr;
-common::StringFilter *WORDS_UNDESIRE = nullptr;
-common::StringFilter *WORDS_EXCLUDE = nullptr;
-
-std::atomic<int> AllFiles{0};
-std::atomic<int> CurFile{0};
-
-int BlockSize = 1000;
-QString FileName;
-bool DeleteUnnecessaryLineBreaks = true;
-
-int KEYWORDS_FIELD = 1;
-int MemoFocused = 0;
-
-common::WordForms *wordForms = nullptr;
-common::SearchResults *searchResults = nullptr;
-common::SourceText *sourceText = nullptr;
-common::ConvertX *ConvX = nullptr;
-
-QThread *worker = nullptr;
-WordFormsLoader *wordFormsLoader = nullptr;
-common::SizeFiller *findEncoding = nullptr;
-
-platform::InstanceLock *instanceLock = nullptr;
-
 int blockSizeFromText(const QString &text) {
     const QString t = text.trimmed();
     bool ok = false;

@@ -1,7 +1,6 @@
 #include "passage_search/ui/results_commands.h"
 
 #include "common/folders.h"
-#include "passage_search/engine/program_state.h"
 #include "passage_search/engine/result_file.h"
 #include "platform/atomic_file.h"
 #include "platform/ui/clipboard.h"
@@ -90,7 +89,7 @@ void ResultsCommands::open() {
     if (QFileInfo::exists(companion)) {
         QByteArray words;
         if (platform::readWholeFile(companion, &words, &error))
-            WORDS = parseWordsList(words);
+            *w_.resultWords = parseWordsList(words);
         else
             platform::showError(error, w_.window);
     }
@@ -111,7 +110,7 @@ void ResultsCommands::save() {
     const QString path = withResultExtension(answer.fileName());
     lastFileName_ = path;
     QString error;
-    if (!saveResultFiles(path, rows(), WORDS, &error)) platform::showError(error, w_.window);
+    if (!saveResultFiles(path, rows(), *w_.resultWords, &error)) platform::showError(error, w_.window);
 }
 
 void ResultsCommands::clear() {

@@ -3,6 +3,7 @@
 #include "passage_search/engine/results_table.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -15,7 +16,7 @@ class GridAdapter;
 
 // The commands of the results tab "Результаты поиска": moving through the
 // rows, saving and opening ".result" files (with their ".wordslist"
-// companion, which holds the program's list WORDS), clearing, and the grid's
+// companion, which holds the session's result words), clearing, and the grid's
 // context menu. Each command works on the grid's current row; the table logic
 // itself is in results_table.h.
 namespace marlowick {
@@ -28,6 +29,7 @@ public:
         std::function<void()> showCurrentResult;         // the grid's double-click action
         std::function<common::DocumentRows()> documents;         // the document list ...
         std::function<void(const common::DocumentRows &)> setDocuments;  // ... and replacing it
+        QStringList *resultWords = nullptr;              // the ".wordslist" companion's words
     };
 
     explicit ResultsCommands(Window window);

@@ -4,6 +4,7 @@
 #include "common/string_filter.h"
 #include "common/word_forms.h"
 #include "passage_search/engine/program_state.h"
+#include "passage_search/engine/search_session.h"
 #include "passage_search/engine/results_table.h"
 #include "passage_search/engine/search_query.h"
 #include "passage_search/engine/word_forms_loader.h"
@@ -38,8 +39,8 @@ QString dictionaryFailedText() {
 
 namespace {
 
-bool dictionaryFailed() {
-    return wordFormsLoader && wordFormsLoader->isFinished() && !(wordForms && wordForms->loaded.load());
+bool dictionaryFailed(const SearchSession &session) {
+    return session.wordFormsLoader && session.wordFormsLoader->isFinished() && !session.dictionary.loaded.load();
 }
 
 // The rows of the finished search go into the results grid, the first one is
@@ -47,7 +48,7 @@ bool dictionaryFailed() {
 void deliverResults(const SearchWindow &w, common::DocumentProgressDialog *dialog, const common::DocumentRows &documents) {
     if (dialog && dialog->isVisible()) dialog->done(QDialog::Accepted);
     if (w.results) {
-        const ResultRows rows = rowsFromSearch(*searchResults, documents);
+        const ResultRows rows = rowsFromSearch(w.session->results, documents);
         if (rows.isEmpty()) {
             w.results->clear();
             w.results->setCurrentRow(1);
@@ -64,8 +65,9 @@ void deliverResults(const SearchWindow &w, common::DocumentProgressDialog *dialo
 
 void startPassageSearch(const SearchWindow &w, common::DocumentProgressDialog &dialog) {
     // The list is counted afresh; the worker gets its own copy of it.
+    SearchSession &session = *w.session;
     const common::DocumentRows documents = w.documents ? w.documents() : common::DocumentRows();
-    AllFiles = int(documents.size());
+    session.documentCount = int(documents.size());
     if (documents.isEmpty()) {
         platform::showMessage(noDocumentsText(), w.window);
         return;
@@ -77,32 +79,34 @@ void startPassageSearch(const SearchWindow &w, common::DocumentProgressDialog &d
     }
     if (!required.isEmpty() && desired.isEmpty() && w.ratingBox && !w.ratingBox->isChecked())
         w.ratingBox->setChecked(true);
-    if (!wordForms || !wordForms->loaded.load()) {
-        platform::showMessage(dictionaryFailed() ? dictionaryFailedText() : dictionaryLoadingText(), w.window);
+    if (!session.dictionary.loaded.load()) {
+        platform::showMessage(dictionaryFailed(session) ? dictionaryFailedText() : dictionaryLoadingText(), w.window);
         return;
     }
-    BlockSize = clampBlockSize(blockSizeFromText(w.blockSizeBox ? w.blockSizeBox->currentText() : QString()));
+    session.blockSize = clampBlockSize(blockSizeFromText(w.blockSizeBox ? w.blockSizeBox->currentText() : QString()));
 
-    if (worker && worker->isRunning()) {
-        worker->requestInterruption();
-        waitForSearchWorker();
+    if (session.worker && session.worker->isRunning()) {
+        session.worker->requestInterruption();
+        waitForSearchWorker(session);
     }
 
     const QString ignored = w.listText(4);
-    common::StringFilter *filters[] = {WORDS_REQUIRE, WORDS_DESIRE, WORDS_UNDESIRE, WORDS_EXCLUDE};
-    for (int list = 0; list < 4; ++list) prepareFilter(*filters[list], w.listText(list), ignored, *wordForms);
+    common::StringFilter *filters[] = {&session.required, &session.desired, &session.undesired, &session.excluding};
+    for (int list = 0; list < 4; ++list)
+        prepareFilter(*filters[list], w.listText(list), ignored, session.dictionary);
 
     dialog.resetForSearch(int(documents.size()));
 
     QPointer<common::DocumentProgressDialog> dialogGuard(&dialog);
     SearchWorker::Calls calls;
     calls.init = [w](int) {
-        DeleteUnnecessaryLineBreaks = w.repairOption ? w.repairOption->isChecked() : true;
-        searchResults->Init(BlockSize);
-        searchResults->addRequire = w.ratingBox && w.ratingBox->isChecked();
+        SearchSession &s = *w.session;
+        s.deleteUnnecessaryLineBreaks = w.repairOption ? w.repairOption->isChecked() : true;
+        s.results.Init(s.blockSize);
+        s.results.addRequire = w.ratingBox && w.ratingBox->isChecked();
     };
-    calls.prepare = [dialogGuard](int, const QString &path) {
-        FileName = path;
+    calls.prepare = [w, dialogGuard](int, const QString &path) {
+        w.session->currentPath = path;
         if (dialogGuard) dialogGuard->showFileName(path);
     };
     calls.show = [dialogGuard](int done, int all) {
@@ -110,9 +114,9 @@ void startPassageSearch(const SearchWindow &w, common::DocumentProgressDialog &d
     };
     calls.showResults = [w, dialogGuard, documents] { deliverResults(w, dialogGuard, documents); };
 
-    if (worker) worker->deleteLater();
-    auto *search = new SearchWorker(documents, std::move(calls));
-    worker = search;
+    if (session.worker) session.worker->deleteLater();
+    auto *search = new SearchWorker(session, documents, std::move(calls));
+    session.worker = search;
     dialog.setWorker(search);
     search->start();
     dialog.exec();
@@ -122,7 +126,7 @@ void startPassageSearch(const SearchWindow &w, common::DocumentProgressDialog &d
         QPointer<QWidget> window(w.window);
         if (window) window->setEnabled(false);
         QApplication::setOverrideCursor(Qt::BusyCursor);
-        waitForSearchWorker();
+        waitForSearchWorker(session);
         QApplication::restoreOverrideCursor();
         if (window) window->setEnabled(true);
     }

@@ -16,15 +16,18 @@ class GridAdapter;
 
 namespace common {
 class DocumentProgressDialog;
-}  // namespace common
+}
 
 // The search button "Поиск" of the main window: the checks, the criteria
 // filters, the worker and its progress dialog, and the delivery of the best
 // passages into the results grid.
 namespace marlowick {
 
+struct SearchSession;
+
 // What a search reads from and writes to the main window.
 struct SearchWindow {
+    SearchSession *session = nullptr;              // the dictionary, filters, table and worker
     QWidget *window = nullptr;                     // parent of the messages
     std::function<common::DocumentRows()> documents;       // the document list as it is now
     // Text of a query list: 0 required, 1 desired, 2 undesired, 3 excluding, 4 ignored.

@@ -3,27 +3,28 @@
 #include "common/search_results.h"
 #include "common/string_filter.h"
 #include "passage_search/engine/passage_scan.h"
-#include "passage_search/engine/program_state.h"
+#include "passage_search/engine/search_session.h"
 #include "platform/thread_helpers.h"
 
 #include <algorithm>
 
 namespace marlowick {
 
-SearchWorker::SearchWorker(common::DocumentRows documents, Calls calls, QObject *parent)
-    : DocumentWorker(std::move(calls), parent), documents_(std::move(documents)) {}
+SearchWorker::SearchWorker(SearchSession &session, common::DocumentRows documents, Calls calls, QObject *parent)
+    : DocumentWorker(std::move(calls), parent), session_(session), documents_(std::move(documents)) {}
 
 void SearchWorker::run() {
     const int all = int(documents_.size());
     callInit(all);
-    CurFile = 0;
+    session_.currentDocument = 0;
     try {
         QStringList paths;
         for (const common::DocumentRow &row : documents_) paths.append(row.path);
         // Documents are read and prepared a few ahead on helper threads; the
         // windows are rated here, in list order.
-        PassageSearch search(*wordForms, {WORDS_REQUIRE, WORDS_DESIRE, WORDS_UNDESIRE, WORDS_EXCLUDE},
-                             *searchResults, BlockSize, *ConvX, DeleteUnnecessaryLineBreaks,
+        SearchSession &s = session_;
+        PassageSearch search(s.dictionary, {&s.required, &s.desired, &s.undesired, &s.excluding}, s.results,
+                             s.blockSize, s.converter, s.deleteUnnecessaryLineBreaks,
                              std::max(1, QThread::idealThreadCount()));
         PassageSearch::Hooks hooks;
         hooks.stopRequested = [this] { return isInterruptionRequested(); };
@@ -31,7 +32,7 @@ void SearchWorker::run() {
             callPrepare(index, paths[index]);
         };
         hooks.afterDocument = [&](int index) {
-            CurFile = index + 1;
+            session_.currentDocument = index + 1;
             callShow(index + 1, all);
         };
         search.run(paths, hooks);
@@ -43,8 +44,8 @@ void SearchWorker::run() {
     callShowResults();
 }
 
-void waitForSearchWorker() {
-    platform::waitForDocumentWorker(worker);
+void waitForSearchWorker(SearchSession &session) {
+    platform::waitForDocumentWorker(session.worker);
 }
 
 }  // namespace marlowick

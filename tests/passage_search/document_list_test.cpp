@@ -22,7 +22,7 @@ TEST_F(MainWindowTest, AddingFilesReplacesTheEmptyRowThenAppends) {
     EXPECT_TRUE(docs().isEmpty());
     const QString a = makeFile("a.txt", 3), b = makeFile("Роман.docx", 10), c = makeFile("README", 7);
     desktop.fileAnswers.append(FakeDesktop::acceptMany({a, b, c}));
-    window().BitBtn1Click();
+    window().addFiles();
     ASSERT_EQ(desktop.fileRequests.size(), 1);
     EXPECT_EQ(desktop.fileRequests[0].kind, platform::FileDialogKind::OpenMany);
     EXPECT_EQ(desktop.fileRequests[0].filter,
@@ -34,7 +34,7 @@ TEST_F(MainWindowTest, AddingFilesReplacesTheEmptyRowThenAppends) {
 
     const QString d = makeFile("d.fb2", 1), e = makeFile("e.htm", 2);
     desktop.fileAnswers.append(FakeDesktop::acceptMany({d, e}));
-    window().BitBtn1Click();
+    window().addFiles();
     EXPECT_EQ(column(0), (QStringList{"1", "2", "3", "4", "5"}));
     EXPECT_EQ(column(1), (QStringList{a, b, c, d, e}));
     waitForThreads();
@@ -46,7 +46,7 @@ TEST_F(MainWindowTest, PathsThatAListFileCannotHoldAreSkippedWithOneMessage) {
     const QString good = makeFile("good.txt", 1);
     const QString tab = makeFile("a\tb.txt", 1), lf = makeFile("c\nd.txt", 1);
     desktop.fileAnswers.append(FakeDesktop::acceptMany({tab, good, lf}));
-    window().BitBtn1Click();
+    window().addFiles();
     EXPECT_EQ(column(1), QStringList{good});
     ASSERT_EQ(desktop.messages.size(), 1);
     EXPECT_TRUE(desktop.messages[0].text.contains(u'2')) << desktop.messages[0].text.toStdString();
@@ -54,9 +54,9 @@ TEST_F(MainWindowTest, PathsThatAListFileCannotHoldAreSkippedWithOneMessage) {
 
 TEST_F(MainWindowTest, CancelledAddChangesNothing) {
     window();
-    window().BitBtn1Click();  // no answer queued: cancelled
+    window().addFiles();  // no answer queued: cancelled
     EXPECT_TRUE(docs().isEmpty());
-    EXPECT_EQ(marlowick::findEncoding, nullptr);
+    EXPECT_EQ(session.sizeFiller, nullptr);
 }
 
 TEST_F(MainWindowTest, AddFolderWalksTheTreeWithTheMask) {
@@ -67,24 +67,24 @@ TEST_F(MainWindowTest, AddFolderWalksTheTreeWithTheMask) {
     makeFile("tree/sub/c.txt", 4);
     const QString root = files.filePath("tree");
     common::FolderPicker dialog(form.get());
-    SelectFilesFromDir = &dialog;
+    form->folderPicker = &dialog;
     common::FolderPicker::setResponder([&](common::FolderPicker &d) {
         d.setDirectory(root);
         d.maskEdit_->setText(QStringLiteral("*.txt"));
         d.confirm();
     });
-    window().BitBtn2Click();
+    window().addFolder();
     EXPECT_EQ(column(1), (QStringList{root + "/a.TXT", root + "/b.txt", root + "/sub/c.txt"}));
     EXPECT_EQ(column(2), (QStringList{".TXT", ".TXT", ".TXT"}));
 
     // Cancelled, or closed by its frame: nothing is added.
     common::FolderPicker::setResponder([](common::FolderPicker &d) { d.cancel(); });
-    window().BitBtn2Click();
+    window().addFolder();
     common::FolderPicker::setResponder([](common::FolderPicker &d) {
         d.confirmedBox_->setChecked(true);
         d.reject();
     });
-    window().BitBtn2Click();
+    window().addFolder();
     EXPECT_EQ(docs().rowCount(), 4);
 
     // A mask that matches nothing leaves the list as it was.
@@ -93,37 +93,37 @@ TEST_F(MainWindowTest, AddFolderWalksTheTreeWithTheMask) {
         d.maskEdit_->setText(QStringLiteral("*.pdf"));
         d.confirm();
     });
-    window().BitBtn2Click();
+    window().addFolder();
     EXPECT_EQ(docs().rowCount(), 4);
     common::FolderPicker::setResponder({});
-    SelectFilesFromDir = nullptr;
+    form->folderPicker = nullptr;
 }
 
 TEST_F(MainWindowTest, RemovingSelectedRowsKeepsTheNumbering) {
     window();
     window().setDocumentRows(common::rowsForPaths({"/1", "/2", "/3", "/4", "/5"}));
     docs().selectRows(2, 3);
-    window().BitBtn3Click();
+    window().removeSelectedDocuments();
     EXPECT_EQ(column(1), (QStringList{"/1", "/4", "/5"}));
     EXPECT_EQ(column(0), (QStringList{"1", "2", "3"}));
     docs().selectRows(1, 3);
-    window().N39Click();
+    window().removeDocumentFromList();
     EXPECT_TRUE(docs().isEmpty());
     EXPECT_EQ(docs().rowCount(), 2);
 }
 
 TEST_F(MainWindowTest, RemovingEveryRowIsClearingTheList) {
     window();
-    Form9 = new common::SourceViewer(form.get());
-    Form9->showDocument("/1", "text\r\n");
+    form->sourceViewer = new common::SourceViewer(form.get());
+    form->sourceViewer->showDocument("/1", "text\r\n");
     window().setDocumentRows(common::rowsForPaths({"/1", "/2", "/3"}));
-    window().Timer2Timer();
+    window().refreshStatus();
     EXPECT_EQ(window().statusPanel(0)->text(), QStringLiteral("Файлов: 3"));
     docs().selectRows(1, 3);
-    window().N39Click();
+    window().removeDocumentFromList();
     EXPECT_TRUE(docs().isEmpty());
     for (int c = 0; c < 4; ++c) EXPECT_EQ(docs().cell(c, 1), QString());
-    EXPECT_EQ(Form9->text(), QString());
+    EXPECT_EQ(form->sourceViewer->text(), QString());
     EXPECT_EQ(window().statusPanel(0)->text(), QString());
 }
 
@@ -131,41 +131,41 @@ TEST_F(MainWindowTest, SortsAndReverse) {
     window();
     window().setDocumentRows({{"/c.txt", ".TXT", "100"}, {"/a.doc", ".DOC", "9"}, {"/b.txt", ".TXT", ""},
                               {"/d.txt", ".TXT", "10"}});
-    window().N44Click();
+    window().sortBySize();
     EXPECT_EQ(column(3), (QStringList{"", "9", "10", "100"}));
     EXPECT_EQ(column(0), (QStringList{"1", "2", "3", "4"}));
-    window().N43Click();
+    window().sortByType();
     EXPECT_EQ(column(1), (QStringList{"/a.doc", "/b.txt", "/c.txt", "/d.txt"}));
-    window().N46Click();
+    window().reverseOrder();
     EXPECT_EQ(column(1), (QStringList{"/d.txt", "/c.txt", "/b.txt", "/a.doc"}));
-    window().N42Click();
+    window().sortByName();
     EXPECT_EQ(column(1), (QStringList{"/a.doc", "/b.txt", "/c.txt", "/d.txt"}));
     EXPECT_EQ(column(3), (QStringList{"9", "", "100", "10"}));
 
     // The empty list: nothing happens.
-    window().BitBtn4Click();
-    window().N44Click();
-    window().N46Click();
+    window().clearDocumentList();
+    window().sortBySize();
+    window().reverseOrder();
     EXPECT_TRUE(docs().isEmpty());
 }
 
 TEST_F(MainWindowTest, ClearEmptiesListViewerAndFirstPanel) {
     window();
-    Form9 = new common::SourceViewer(form.get());
-    Form9->showDocument("/x", "text\r\n");
+    form->sourceViewer = new common::SourceViewer(form.get());
+    form->sourceViewer->showDocument("/x", "text\r\n");
     window().setDocumentRows(common::rowsForPaths({"/1", "/2"}));
-    window().Timer2Timer();
+    window().refreshStatus();
     EXPECT_FALSE(window().statusPanel(0)->text().isEmpty());
-    window().BitBtn4Click();
+    window().clearDocumentList();
     EXPECT_TRUE(docs().isEmpty());
     for (int c = 0; c < 4; ++c) EXPECT_EQ(docs().cell(c, 1), QString());
-    EXPECT_EQ(Form9->text(), QString());
+    EXPECT_EQ(form->sourceViewer->text(), QString());
     EXPECT_EQ(window().statusPanel(0)->text(), QString());
 }
 
 TEST_F(MainWindowTest, SaveWritesTheListFileExactly) {
     window();
-    window().BitBtn13Click();
+    window().saveDocumentList();
     EXPECT_EQ(desktop.messageTexts(), QStringList{"Нет файлов!"});
     EXPECT_TRUE(desktop.fileRequests.isEmpty());
 
@@ -178,7 +178,7 @@ TEST_F(MainWindowTest, SaveWritesTheListFileExactly) {
     };
     for (const Case &c : cases) {
         desktop.fileAnswers.append(FakeDesktop::accept(c.chosen));
-        window().BitBtn13Click();
+        window().saveDocumentList();
         EXPECT_EQ(readBytes(c.written),
                   kBom + QString("/d/Роман.docx\t.DOCX\t1234\r\n/d/b\t\t\r\n").toUtf8())
             << c.written.toStdString();
@@ -188,7 +188,7 @@ TEST_F(MainWindowTest, SaveWritesTheListFileExactly) {
     }
     // The dialog offers the last name next time.
     desktop.fileAnswers.append(FakeDesktop::accept(files.filePath("x")));
-    window().BitBtn13Click();
+    window().saveDocumentList();
     EXPECT_EQ(desktop.fileRequests.last().fileName, files.filePath("третий.txt.filelist"));
 }
 
@@ -197,7 +197,7 @@ TEST_F(MainWindowTest, SaveFailureIsReportedAndNothingIsReportedAsWritten) {
     window().setDocumentRows(common::rowsForPaths({"/a"}));
     const QString target = files.filePath("missing-folder/list.filelist");
     desktop.fileAnswers.append(FakeDesktop::accept(target));
-    window().BitBtn13Click();
+    window().saveDocumentList();
     EXPECT_EQ(desktop.messageTexts(), QStringList{"Не удалось записать файл: " + target});
     EXPECT_FALSE(QFile::exists(target));
 }
@@ -212,7 +212,7 @@ TEST_F(MainWindowTest, OpenReadsExistingFilesAndReportsMissingOnes) {
                          .toUtf8());
     window().setDocumentRows(common::rowsForPaths({"/old"}));
     desktop.fileAnswers.append(FakeDesktop::accept(list));
-    window().BitBtn14Click();
+    window().openDocumentList();
     EXPECT_EQ(desktop.messageTexts(),
               (QStringList{"Не найден файл: " + missing1, "Не найден файл: " + missing2}));
     EXPECT_EQ(column(0), (QStringList{"1", "2", "3"}));
@@ -232,7 +232,7 @@ TEST_F(MainWindowTest, OpenKeepsTypeAndSizeAsWrittenAndSkipsFolders) {
     const QString list = files.filePath("kept.filelist");
     writeBytes(list, (doc + "\tXYZ\t7\n" + folder + "\t.TXT\t\n").toUtf8());
     desktop.fileAnswers.append(FakeDesktop::accept(list));
-    window().BitBtn14Click();
+    window().openDocumentList();
     EXPECT_EQ(desktop.messageTexts(), QStringList{"Не найден файл: " + folder});
     waitForThreads();
     ASSERT_EQ(docs().rowCount(), 2);
@@ -248,7 +248,7 @@ TEST_F(MainWindowTest, OpenWithEveryFileMissingLeavesTheEmptyState) {
     writeBytes(list, kBom + "/nowhere/1\t\t\r\n\r\n");
     window().setDocumentRows(common::rowsForPaths({"/old"}));
     desktop.fileAnswers.append(FakeDesktop::accept(list));
-    window().BitBtn14Click();
+    window().openDocumentList();
     EXPECT_EQ(desktop.messageTexts(), (QStringList{"Не найден файл: /nowhere/1", "Не найден файл: "}));
     EXPECT_TRUE(docs().isEmpty());
 }
@@ -259,10 +259,10 @@ TEST_F(MainWindowTest, OpenOfAnEmptyOrUnreadableFileKeepsTheList) {
     const QString empty = files.filePath("empty.filelist");
     writeBytes(empty, kBom);
     desktop.fileAnswers.append(FakeDesktop::accept(empty));
-    window().BitBtn14Click();
+    window().openDocumentList();
     const QString missing = files.filePath("nope.filelist");
     desktop.fileAnswers.append(FakeDesktop::accept(missing));
-    window().BitBtn14Click();
+    window().openDocumentList();
     EXPECT_EQ(desktop.messageTexts(),
               (QStringList{"Пустой список файлов!", "Не удалось открыть файл: " + missing}));
     EXPECT_EQ(column(1), QStringList{"/old"});
@@ -272,37 +272,37 @@ TEST_F(MainWindowTest, SavedListOpensAgainWithTheSameRows) {
     window();
     const QString a = makeFile("a.txt", 4), b = makeFile("b.txt", 8);
     desktop.fileAnswers.append(FakeDesktop::acceptMany({a, b}));
-    window().BitBtn1Click();
+    window().addFiles();
     waitForThreads();
     const common::DocumentRows before = window().documentRows();
     desktop.fileAnswers.append(FakeDesktop::accept(files.filePath("round")));
-    window().BitBtn13Click();
-    window().BitBtn4Click();
+    window().saveDocumentList();
+    window().clearDocumentList();
     desktop.fileAnswers.append(FakeDesktop::accept(files.filePath("round.filelist")));
-    window().BitBtn14Click();
+    window().openDocumentList();
     EXPECT_EQ(window().documentRows(), before);
 }
 
 TEST_F(MainWindowTest, StatusPanelsCountFilesSelectionAndSizes) {
     window();
-    window().Timer2Timer();
+    window().refreshStatus();
     for (int i = 0; i < 4; ++i) EXPECT_EQ(window().statusPanel(i)->text(), QString()) << i;
-    EXPECT_EQ(AllFiles.load(), 0);
+    EXPECT_EQ(session.documentCount.load(), 0);
 
     common::DocumentRows rows;
     for (int i = 1; i <= 1200; ++i) rows.append({QStringLiteral("/f%1").arg(i), "", QString::number(i)});
     rows[0].size = QStringLiteral("3000000000");
     window().setDocumentRows(rows);
     docs().setCurrentRow(1);
-    window().Timer2Timer();
-    EXPECT_EQ(AllFiles.load(), 1200);
+    window().refreshStatus();
+    EXPECT_EQ(session.documentCount.load(), 1200);
     EXPECT_EQ(window().statusPanel(0)->text(), QStringLiteral("Файлов: 1 200"));
     EXPECT_EQ(window().statusPanel(1)->text(), QString());
     // 3 000 000 000 + (2 + ... + 1200): a size beyond 32 bits counts in full.
     EXPECT_EQ(window().statusPanel(2)->text(), QStringLiteral("Суммарный размер: 3 000 720 599"));
 
     docs().selectRows(3, 7);
-    window().Timer2Timer();
+    window().refreshStatus();
     EXPECT_EQ(window().statusPanel(1)->text(), QStringLiteral("Выделено: 5"));
     EXPECT_EQ(window().statusPanel(2)->text(), QStringLiteral("Суммарный размер: 25"));
 }
@@ -320,11 +320,11 @@ TEST_F(MainWindowTest, StatusPanelsForOneRowAndForASelection) {
     };
     for (const Case &c : cases) {
         docs().selectRows(c.top, c.bottom);
-        window().Timer2Timer();
+        window().refreshStatus();
         EXPECT_EQ(window().statusPanel(0)->text(), QStringLiteral("Файлов: 5"));
         EXPECT_EQ(window().statusPanel(1)->text(), QString::fromUtf8(c.selected)) << c.top << ".." << c.bottom;
         EXPECT_EQ(window().statusPanel(2)->text(), QString::fromUtf8(c.size)) << c.top << ".." << c.bottom;
-        EXPECT_EQ(AllFiles.load(), 5);
+        EXPECT_EQ(session.documentCount.load(), 5);
     }
 }
 
@@ -333,21 +333,21 @@ TEST_F(MainWindowTest, ContextCommandsOnTheCurrentRow) {
     const QString a = makeFile("dir/a.txt", 1);
     window().setDocumentRows({{a, ".TXT", "1"}, {"/missing/b.txt", ".TXT", ""}});
     docs().setCurrentRow(1);
-    window().N35Click();
+    window().copyFullPath();
     EXPECT_EQ(desktop.clipboardText, a);
-    window().N36Click();
+    window().copyFileName();
     EXPECT_EQ(desktop.clipboardText, QStringLiteral("a.txt"));
-    window().N37Click();
+    window().copyFolderName();
     EXPECT_EQ(desktop.clipboardText, files.filePath("dir"));
-    window().N24Click();
-    window().N9Click();
+    window().openInAssociatedApp();
+    window().showInFileManager();
     ASSERT_EQ(desktop.openedUrls.size(), 2);
     EXPECT_EQ(desktop.openedUrls[0], QUrl::fromLocalFile(a));
     EXPECT_EQ(desktop.openedUrls[1], QUrl::fromLocalFile(files.filePath("dir")));
 
     docs().setCurrentRow(2);
-    window().N24Click();
-    window().N9Click();
+    window().openInAssociatedApp();
+    window().showInFileManager();
     EXPECT_EQ(desktop.openedUrls.size(), 2);  // a missing file: nothing
 }
 
@@ -357,28 +357,28 @@ TEST_F(MainWindowTest, DoubleClickShowsTheTextWithOrWithoutLineBreakRepair) {
     writeBytes(path, "Он шёл\r\nпо улице.\r\nДождь\r\n");
     window().setDocumentRows(common::rowsForPaths({path}));
     docs().setCurrentRow(1);
-    window().StringGrid1DblClick();
-    ASSERT_NE(Form9, nullptr);
-    EXPECT_TRUE(Form9->isVisible());
-    EXPECT_EQ(Form9->windowTitle(), path);
-    EXPECT_EQ(Form9->text(), QStringLiteral("Он шёл по улице.\r\nДождь\r\n"));
+    window().showCurrentDocument();
+    ASSERT_NE(form->sourceViewer, nullptr);
+    EXPECT_TRUE(form->sourceViewer->isVisible());
+    EXPECT_EQ(form->sourceViewer->windowTitle(), path);
+    EXPECT_EQ(form->sourceViewer->text(), QStringLiteral("Он шёл по улице.\r\nДождь\r\n"));
 
     // The option refreshes the viewer while it is open ...
-    window().N23->trigger();
-    EXPECT_FALSE(window().N23->isChecked());
-    EXPECT_EQ(Form9->text(), QStringLiteral("Он шёл\r\nпо улице.\r\nДождь\r\n"));
+    window().lineBreakItem->trigger();
+    EXPECT_FALSE(window().lineBreakItem->isChecked());
+    EXPECT_EQ(form->sourceViewer->text(), QStringLiteral("Он шёл\r\nпо улице.\r\nДождь\r\n"));
     // ... and leaves it alone when it is closed.
-    Form9->hide();
-    window().N23->trigger();
-    EXPECT_TRUE(window().N23->isChecked());
-    EXPECT_FALSE(Form9->isVisible());
-    EXPECT_EQ(Form9->text(), QStringLiteral("Он шёл\r\nпо улице.\r\nДождь\r\n"));
+    form->sourceViewer->hide();
+    window().lineBreakItem->trigger();
+    EXPECT_TRUE(window().lineBreakItem->isChecked());
+    EXPECT_FALSE(form->sourceViewer->isVisible());
+    EXPECT_EQ(form->sourceViewer->text(), QStringLiteral("Он шёл\r\nпо улице.\r\nДождь\r\n"));
 
     // A missing file opens the viewer empty, without a message.
     window().setDocumentRows(common::rowsForPaths({files.filePath("gone.txt")}));
     docs().setCurrentRow(1);
-    window().StringGrid1DblClick();
-    EXPECT_EQ(Form9->text(), QString());
+    window().showCurrentDocument();
+    EXPECT_EQ(form->sourceViewer->text(), QString());
     EXPECT_TRUE(desktop.messages.isEmpty());
 }
 
@@ -389,17 +389,17 @@ TEST_F(MainWindowTest, SizesStayWithTheirFilesWhileRowsMove) {
     QStringList paths;
     for (int i = 0; i < 300; ++i) paths.append(makeFile(QStringLiteral("f%1.txt").arg(i, 3, 10, QChar(u'0')), i));
     desktop.fileAnswers.append(FakeDesktop::acceptMany(paths));
-    window().BitBtn1Click();
+    window().addFiles();
     for (int round = 0; round < 20; ++round) {
         QApplication::processEvents();
         switch (round % 4) {
-        case 0: window().N46Click(); break;
-        case 1: window().N44Click(); break;
+        case 0: window().reverseOrder(); break;
+        case 1: window().sortBySize(); break;
         case 2:
             docs().selectRows(2, 4);
-            window().BitBtn3Click();
+            window().removeSelectedDocuments();
             break;
-        case 3: window().N42Click(); break;
+        case 3: window().sortByName(); break;
         }
     }
     waitForThreads();

@@ -3,10 +3,10 @@
 // program folder and TEMP for each test, fake desktop adapters, and a window
 // whose dictionary loader has already given up (no words.zip here).
 #include "passage_search/engine/program_state.h"
+#include "passage_search/engine/search_session.h"
 #include "passage_search/engine/word_forms_loader.h"
 #include "common/documents/ui/document_list.h"
-#include "passage_search/ui/forms.h"
-#include "passage_search/ui/main_form.h"
+#include "passage_search/ui/main_window.h"
 #include "common/documents/ui/source_viewer.h"
 #include "platform/thread_helpers.h"
 #include "platform/ui/fake_desktop.h"
@@ -50,10 +50,10 @@ protected:
 
     void TearDown() override { form.reset(); }
 
-    marlowick::TForm1 &window() {
+    marlowick::MainWindow &window() {
         if (!form) {
-            form = std::make_unique<marlowick::TForm1>(program.path());
-            marlowick::Form1 = form.get();
+            session.programFolder = program.path();
+            form = std::make_unique<marlowick::MainWindow>(session);
             waitForThreads();
         }
         return *form;
@@ -61,8 +61,8 @@ protected:
 
     // The loader and the size filler have ended.
     void waitForThreads() {
-        platform::waitServingCalls(marlowick::wordFormsLoader, 10000);
-        platform::waitServingCalls(marlowick::findEncoding, 10000);
+        platform::waitServingCalls(session.wordFormsLoader, 10000);
+        platform::waitServingCalls(session.sizeFiller, 10000);
         QApplication::processEvents();
     }
 
@@ -87,5 +87,6 @@ protected:
     QTemporaryDir temp;     // TEMP
     QTemporaryDir files;    // documents and list files
     platform::FakeDesktop desktop;
-    std::unique_ptr<marlowick::TForm1> form;
+    marlowick::SearchSession session;  // outlives the window
+    std::unique_ptr<marlowick::MainWindow> form;
 };

@@ -36,24 +36,24 @@ QStringList menuTexts(QMenu *menu) {
 }  // namespace
 
 TEST_F(MainWindowTest, WindowLayout) {
-    TForm1 &w = window();
+    MainWindow &w = window();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Marlowick"));
-    ASSERT_EQ(w.PageControl1->count(), 3);
-    EXPECT_EQ(w.PageControl1->tabText(0), QStringLiteral("Список файлов"));
-    EXPECT_EQ(w.PageControl1->tabText(1), QStringLiteral("Условия поиска"));
-    EXPECT_EQ(w.PageControl1->tabText(2), QStringLiteral("Результаты поиска"));
-    EXPECT_EQ(w.StringGrid1->columnCount(), 4);
-    EXPECT_EQ(w.StringGrid1->columnWidth(0), 50);
-    EXPECT_EQ(w.StringGrid1->columnWidth(3), 100);
-    EXPECT_EQ(w.StringGrid2->columnCount(), 11);
-    EXPECT_EQ(w.StringGrid2->horizontalHeaderItem(3)->text(), QStringLiteral("Положение в тексте"));
-    EXPECT_EQ(w.StringGrid2->columnWidth(3), 70);
+    ASSERT_EQ(w.tabs->count(), 3);
+    EXPECT_EQ(w.tabs->tabText(0), QStringLiteral("Список файлов"));
+    EXPECT_EQ(w.tabs->tabText(1), QStringLiteral("Условия поиска"));
+    EXPECT_EQ(w.tabs->tabText(2), QStringLiteral("Результаты поиска"));
+    EXPECT_EQ(w.documentTable->columnCount(), 4);
+    EXPECT_EQ(w.documentTable->columnWidth(0), 50);
+    EXPECT_EQ(w.documentTable->columnWidth(3), 100);
+    EXPECT_EQ(w.resultTable->columnCount(), 11);
+    EXPECT_EQ(w.resultTable->horizontalHeaderItem(3)->text(), QStringLiteral("Положение в тексте"));
+    EXPECT_EQ(w.resultTable->columnWidth(3), 70);
     EXPECT_EQ(w.blockSizeBox->count(), 14);
     EXPECT_EQ(w.blockSizeBox->itemText(0), QStringLiteral("100"));
     EXPECT_EQ(w.blockSizeBox->itemText(13), QStringLiteral("5000"));
     EXPECT_TRUE(w.blockSizeBox->isEditable());
-    EXPECT_EQ(w.CheckBox1->text(), QStringLiteral("Добавлять найденные \"Обязательные слова\" в рейтинг"));
-    EXPECT_EQ(w.BitBtn8->text(), QStringLiteral("Поиск"));
+    EXPECT_EQ(w.ratingBox->text(), QStringLiteral("Добавлять найденные \"Обязательные слова\" в рейтинг"));
+    EXPECT_EQ(w.searchButton->text(), QStringLiteral("Поиск"));
 
     const QList<QAction *> menus = w.menuBar()->actions();
     QStringList titles;
@@ -65,20 +65,20 @@ TEST_F(MainWindowTest, WindowLayout) {
     EXPECT_EQ(menuTexts(menus[1]->menu()), QStringList{"Найти Ctrl+F"});
     EXPECT_EQ(menuTexts(menus[5]->menu()),
               (QStringList{"Справка F1", "-", "Сетевая справка (обновляется) Shift+F1", "-", "О программе Ctrl+F1"}));
-    EXPECT_EQ(menuTexts(w.PopupMenu2),
+    EXPECT_EQ(menuTexts(w.documentMenu),
               (QStringList{"Открыть в связанном приложении", "-", "Показать в проводнике", "-",
                            "Копировать в буфер обмена полный путь", "Копировать в буфер обмена имя файла",
                            "Копировать в буфер обмена название каталога", "-", "Удалить файл из списка",
                            "Очистить таблицу", "-", "Сортировка по имени", "Сортировка по типу",
                            "Сортировка по размеру", "-", "Обратный порядок"}));
-    EXPECT_TRUE(w.N23->isCheckable());
+    EXPECT_TRUE(w.lineBreakItem->isCheckable());
     EXPECT_EQ(w.statusPanel(0)->width(), 150);
     EXPECT_EQ(w.statusPanel(2)->width(), 250);
     EXPECT_EQ(w.statusPanel(5)->width(), 50);
 }
 
 TEST_F(MainWindowTest, QueryResultAndOptionMenus) {
-    TForm1 &w = window();
+    MainWindow &w = window();
     const QList<QAction *> menus = w.menuBar()->actions();
     ASSERT_EQ(menus.size(), 6);
     EXPECT_EQ(menuTexts(menus[2]->menu()), (QStringList{"Открыть запрос", "Сохранить запрос", "Очистить"}));
@@ -87,12 +87,12 @@ TEST_F(MainWindowTest, QueryResultAndOptionMenus) {
                            "Следующая запись", "Предыдущая запись", "Первая запись", "Последняя запись", "-",
                            "Сохранить отрывок", "Копировать отрывок в буфер обмена"}));
     EXPECT_EQ(menuTexts(menus[4]->menu()), QStringList{"Удалять ненужные переносы строк"});
-    EXPECT_TRUE(w.N23->isChecked());
+    EXPECT_TRUE(w.lineBreakItem->isChecked());
 }
 
 // The menu items run the same handlers as the buttons.
 TEST_F(MainWindowTest, MenuItemsRunTheirCommands) {
-    TForm1 &w = window();
+    MainWindow &w = window();
     const QList<QAction *> menus = w.menuBar()->actions();
     const auto item = [&](int menu, int index) { return menus[menu]->menu()->actions().at(index); };
 
@@ -106,8 +106,8 @@ TEST_F(MainWindowTest, MenuItemsRunTheirCommands) {
     EXPECT_EQ(desktop.fileRequests[0].filter, QStringLiteral("Список файлов (*.filelist)|*.filelist|Все файлы (*.*)|*.*"));
 
     item(1, 0)->trigger();  // "Найти", Ctrl+F
-    EXPECT_TRUE(w.FindDialog1->isVisible());
-    w.FindDialog1->hide();
+    EXPECT_TRUE(w.findDialog->isVisible());
+    w.findDialog->hide();
 
     w.setQueryListText(1, "кот\r\n");
     w.setQueryListText(5, "игнор\r\n");
@@ -124,10 +124,10 @@ TEST_F(MainWindowTest, MenuItemsRunTheirCommands) {
 }
 
 TEST_F(MainWindowTest, FirstStartWithoutSettingsThenCloseWritesAllThreeKeys) {
-    TForm1 &w = window();
+    MainWindow &w = window();
     EXPECT_EQ(w.blockSizeBox->currentText(), QStringLiteral("1000"));
-    EXPECT_FALSE(w.CheckBox1->isChecked());
-    EXPECT_TRUE(w.N23->isChecked());
+    EXPECT_FALSE(w.ratingBox->isChecked());
+    EXPECT_TRUE(w.lineBreakItem->isChecked());
     EXPECT_FALSE(QFile::exists(inProgram("Marlowick.ini")));
     w.close();
     EXPECT_EQ(readBytes(inProgram("Marlowick.ini")), kFreshIni);
@@ -136,13 +136,13 @@ TEST_F(MainWindowTest, FirstStartWithoutSettingsThenCloseWritesAllThreeKeys) {
 TEST_F(MainWindowTest, StoredSettingsAreShownAndWrittenBack) {
     writeBytes(inProgram("Marlowick.ini"),
                "; kept\r\n[Search]\r\nBlockSize=50\r\nAddRequire=1\r\n[Options]\r\nDeleteUnnecessaryLineBreaks=0\r\n");
-    TForm1 &w = window();
+    MainWindow &w = window();
     EXPECT_EQ(w.blockSizeBox->currentText(), QStringLiteral("50"));
-    EXPECT_EQ(BlockSize, 100);
-    EXPECT_TRUE(w.CheckBox1->isChecked());
-    EXPECT_FALSE(w.N23->isChecked());
+    EXPECT_EQ(session.blockSize, 100);
+    EXPECT_TRUE(w.ratingBox->isChecked());
+    EXPECT_FALSE(w.lineBreakItem->isChecked());
     w.blockSizeBox->setCurrentText(QStringLiteral("не число"));
-    w.CheckBox1->setChecked(false);
+    w.ratingBox->setChecked(false);
     w.close();
     EXPECT_EQ(readBytes(inProgram("Marlowick.ini")),
               QByteArray("; kept\r\n[Search]\r\nBlockSize=1000\r\nAddRequire=0\r\n[Options]\r\n"
@@ -152,10 +152,10 @@ TEST_F(MainWindowTest, StoredSettingsAreShownAndWrittenBack) {
 TEST_F(MainWindowTest, OddStoredValuesFallBackAndAreWrittenBackClean) {
     writeBytes(inProgram("Marlowick.ini"),
                "[Search]\r\nBlockSize=50\r\nAddRequire=7\r\n[Options]\r\nDeleteUnnecessaryLineBreaks=abc\r\n");
-    TForm1 &w = window();
+    MainWindow &w = window();
     EXPECT_EQ(w.blockSizeBox->currentText(), QStringLiteral("50"));
-    EXPECT_TRUE(w.CheckBox1->isChecked());  // any integer but 0
-    EXPECT_TRUE(w.N23->isChecked());        // no integer: the default
+    EXPECT_TRUE(w.ratingBox->isChecked());  // any integer but 0
+    EXPECT_TRUE(w.lineBreakItem->isChecked());        // no integer: the default
     w.blockSizeBox->setCurrentText(QStringLiteral("abc"));
     w.close();
     EXPECT_EQ(readBytes(inProgram("Marlowick.ini")),
@@ -164,23 +164,23 @@ TEST_F(MainWindowTest, OddStoredValuesFallBackAndAreWrittenBackClean) {
 }
 
 TEST_F(MainWindowTest, BlockSizeIsStoredUnclamped) {
-    TForm1 &w = window();
+    MainWindow &w = window();
     w.blockSizeBox->setCurrentText(QStringLiteral(" 200000 "));
-    w.FormCloseQuery();
+    w.saveSettingsOnClose();
     EXPECT_TRUE(readBytes(inProgram("Marlowick.ini")).contains("BlockSize=200000\r\n"));
 }
 
 TEST_F(MainWindowTest, ExitLeavesTheSettingsFileAsItWas) {
     writeBytes(inProgram("Marlowick.ini"), "[Search]\r\nBlockSize=300\r\n");
-    TForm1 &w = window();
+    MainWindow &w = window();
     w.blockSizeBox->setCurrentText(QStringLiteral("700"));
-    w.N14Click();
+    w.exitProgram();
     w.close();  // the application closes its windows on the way out
     EXPECT_EQ(readBytes(inProgram("Marlowick.ini")), QByteArray("[Search]\r\nBlockSize=300\r\n"));
 }
 
 TEST_F(MainWindowTest, UnwritableSettingsFileIsReported) {
-    TForm1 &w = window();
+    MainWindow &w = window();
     QDir().mkpath(inProgram("Marlowick.ini"));  // a folder in the file's place
     w.close();
     ASSERT_EQ(desktop.messages.size(), 1);
@@ -192,7 +192,7 @@ TEST_F(MainWindowTest, FirstInstanceEmptiesTheTemporaryFolder) {
     writeBytes(tempDir + "/temp.txt", "x");
     writeBytes(tempDir + "/sub/deeper/member.xml", "y");
     window();
-    EXPECT_EQ(TempDir, tempDir);
+    EXPECT_EQ(session.tempFolder, tempDir);
     EXPECT_FALSE(QFile::exists(tempDir + "/temp.txt"));
     EXPECT_FALSE(QFile::exists(tempDir + "/sub/deeper/member.xml"));
     EXPECT_TRUE(QDir(tempDir + "/sub/deeper").exists());
@@ -205,7 +205,7 @@ TEST_F(MainWindowTest, TemporaryFolderIsLeftAloneWhileAnotherInstanceRuns) {
     ASSERT_TRUE(other.isValid());
     window();
     EXPECT_TRUE(QFile::exists(tempDir + "/temp.txt"));
-    EXPECT_FALSE(instanceLock->isFirst());
+    EXPECT_FALSE(session.sharedTemp->firstInstance());
 }
 
 TEST_F(MainWindowTest, CloseReleasesTheInstanceLock) {
@@ -220,40 +220,40 @@ TEST_F(MainWindowTest, DictionaryStatusWhenWordsAreMissing) {
 }
 
 TEST_F(MainWindowTest, ResizeSharesTheQueryTabAndWidensThePathColumns) {
-    TForm1 &w = window();
+    MainWindow &w = window();
     w.show();
     w.resize(1200, 700);
     QApplication::processEvents();
-    w.FormResize();
-    for (QGroupBox *box : {w.GroupBox2, w.GroupBox3, w.GroupBox4, w.GroupBox5}) EXPECT_EQ(box->width(), 1200 / 5 - 11);
-    const int rest = w.StringGrid1->width() - 50 - 60 - 100;
-    EXPECT_EQ(w.StringGrid1->columnWidth(1), rest - 30);
+    w.fitColumns();
+    for (QGroupBox *box : {w.requiredGroup, w.desiredGroup, w.undesiredGroup, w.excludingGroup}) EXPECT_EQ(box->width(), 1200 / 5 - 11);
+    const int rest = w.documentTable->width() - 50 - 60 - 100;
+    EXPECT_EQ(w.documentTable->columnWidth(1), rest - 30);
     w.hide();
 }
 
 TEST_F(MainWindowTest, ResultsPanelCountsRows) {
-    TForm1 &w = window();
-    w.Timer2Timer();
+    MainWindow &w = window();
+    w.refreshStatus();
     EXPECT_EQ(w.statusPanel(3)->text(), QString());
     w.resultsGrid().setRows({QStringList{"/a", ".TXT"}});
-    w.Timer2Timer();
+    w.refreshStatus();
     EXPECT_EQ(w.statusPanel(3)->text(), QStringLiteral("Результатов: 1"));
     QList<QStringList> many;
     for (int i = 0; i < 1234; ++i) many.append({QStringLiteral("/f%1").arg(i)});
     w.resultsGrid().setRows(many);
-    w.Timer2Timer();
+    w.refreshStatus();
     EXPECT_EQ(w.statusPanel(3)->text(), QStringLiteral("Результатов: 1234"));
 }
 
 TEST_F(MainWindowTest, HelpCommands) {
-    TForm1 &w = window();
-    w.N4Click();
-    w.N6Click();
+    MainWindow &w = window();
+    w.openHelp();
+    w.openOnlineHelp();
     ASSERT_EQ(desktop.openedUrls.size(), 2);
     EXPECT_EQ(desktop.openedUrls[0], QUrl::fromLocalFile(inProgram("Marlowick.chm")));
     EXPECT_EQ(desktop.openedUrls[1], QUrl(QStringLiteral("https://example.org/products/hethercombe/help/marlowick/")));
     qputenv("SITE_HOST", "");
-    w.N6Click();
+    w.openOnlineHelp();
     EXPECT_EQ(desktop.openedUrls.size(), 2);  // no host: nothing
 }
 
@@ -264,9 +264,9 @@ TEST_F(MainWindowTest, ClosingWhileTheDictionaryLoads) {
     const QString words = QDir(qEnvironmentVariable("SUITE_OUTPUT_DIR")).filePath("words.zip");
     if (!QFile::exists(words)) GTEST_SKIP() << "no generated words.zip";
     ASSERT_TRUE(QFile::copy(words, inProgram("words.zip")));
-    form = std::make_unique<TForm1>(program.path());
-    Form1 = form.get();
-    if (!wordFormsLoader->isRunning()) GTEST_SKIP() << "the dictionary loaded before the test could look";
+    session.programFolder = program.path();
+    form = std::make_unique<MainWindow>(session);
+    if (!session.wordFormsLoader->isRunning()) GTEST_SKIP() << "the dictionary loaded before the test could look";
     QDeadlineTimer deadline(5000);
     while (form->statusPanel(4)->text().isEmpty() && !deadline.hasExpired())
         QApplication::processEvents(QEventLoop::AllEvents, 10);
@@ -276,8 +276,8 @@ TEST_F(MainWindowTest, ClosingWhileTheDictionaryLoads) {
     form.reset();  // waits for the loader, serving its calls
     // The full dictionary may take longer than the window waits on a loaded
     // machine under the sanitizers; it still finishes on its own.
-    platform::waitServingCalls(wordFormsLoader, 120000);
+    platform::waitServingCalls(session.wordFormsLoader, 120000);
     QApplication::processEvents();
-    EXPECT_TRUE(wordFormsLoader->isFinished());
-    EXPECT_TRUE(wordForms->loaded.load());
+    EXPECT_TRUE(session.wordFormsLoader->isFinished());
+    EXPECT_TRUE(session.dictionary.loaded.load());
 }

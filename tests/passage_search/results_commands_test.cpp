@@ -1,7 +1,7 @@
 // The results tab's commands over a real grid, with the desktop's dialogs,
 // messages, clipboard and shell replaced.
 
-#include "passage_search/engine/program_state.h"
+#include "passage_search/engine/search_session.h"
 #include "passage_search/engine/result_file.h"
 #include "passage_search/ui/results_commands.h"
 #include "platform/ui/fake_desktop.h"
@@ -55,11 +55,12 @@ protected:
         w.showCurrentResult = [this] { ++shown; };
         w.documents = [this] { return documents; };
         w.setDocuments = [this](const common::DocumentRows &rows) { documents = rows; };
+        w.resultWords = &session.resultWords;
         commands = std::make_unique<ResultsCommands>(w);
-        WORDS.clear();
+        session.resultWords.clear();
     }
 
-    void TearDown() override { WORDS.clear(); }
+    void TearDown() override { session.resultWords.clear(); }
 
     QStringList paths() const {
         QStringList out;
@@ -70,6 +71,7 @@ protected:
     QApplication &app = testApp();  // before any widget
     QTemporaryDir dir;
     FakeDesktop desktop;
+    SearchSession session;
     QWidget window;
     QTableWidget *table;
     std::unique_ptr<platform::GridAdapter> grid;
@@ -88,7 +90,7 @@ TEST_F(ResultsCommandsTest, SavingAnEmptyTableIsRefused) {
 
 TEST_F(ResultsCommandsTest, SaveAndOpenRoundTripWithTheCompanion) {
     grid->setRows({resultRow("/d/a.txt", 9), resultRow("/d/b.txt", 4)});
-    WORDS = QStringList{"кот", "пёс"};
+    session.resultWords = QStringList{"кот", "пёс"};
     const QString chosen = dir.filePath(QStringLiteral("итог"));
     desktop.fileAnswers.append(FakeDesktop::accept(chosen));
     commands->save();
@@ -103,26 +105,26 @@ TEST_F(ResultsCommandsTest, SaveAndOpenRoundTripWithTheCompanion) {
     EXPECT_EQ(commands->lastFileName(), saved);
 
     grid->clear();
-    WORDS.clear();
+    session.resultWords.clear();
     desktop.fileAnswers.append(FakeDesktop::accept(saved));
     commands->open();
     EXPECT_EQ(grid->rows(), QList<QStringList>({resultRow("/d/a.txt", 9), resultRow("/d/b.txt", 4)}));
     EXPECT_EQ(grid->cell(0, 2), QStringLiteral("2"));
     EXPECT_EQ(grid->currentRow(), 1);
-    EXPECT_EQ(WORDS, QStringList({"кот", "пёс"}));
+    EXPECT_EQ(session.resultWords, QStringList({"кот", "пёс"}));
     EXPECT_EQ(shown, 1);
 }
 
 TEST_F(ResultsCommandsTest, OpeningWithoutACompanionKeepsTheWordList) {
     const QString path = dir.filePath(QStringLiteral("r.result"));
     writeAll(path, "/a\t.TXT\t1\n/b\t.DOC");
-    WORDS = QStringList{"дом"};
+    session.resultWords = QStringList{"дом"};
     desktop.fileAnswers.append(FakeDesktop::accept(path));
     commands->open();
     EXPECT_EQ(paths(), QStringList({"/a", "/b"}));
     EXPECT_EQ(grid->cell(3, 1), QStringLiteral("1"));
     EXPECT_EQ(grid->cell(4, 1), QString());
-    EXPECT_EQ(WORDS, QStringList{"дом"});
+    EXPECT_EQ(session.resultWords, QStringList{"дом"});
 }
 
 TEST_F(ResultsCommandsTest, FileWithOnlyAByteOrderMarkIsEmpty) {

@@ -8,6 +8,7 @@
 #include "common/word_forms.h"
 #include "passage_search/engine/passage_scan.h"
 #include "passage_search/engine/program_state.h"
+#include "passage_search/engine/search_session.h"
 #include "passage_search/engine/results_table.h"
 #include "passage_search/engine/search_query.h"
 #include "passage_search/engine/word_forms_loader.h"
@@ -61,18 +62,9 @@ protected:
         testApp();
         ASSERT_TRUE(dir.isValid());
         writeWordsZip(dir.filePath(QStringLiteral("words.zip")));
-        wordForms = new common::WordForms;
-        wordForms->Init(dir.filePath(QStringLiteral("words.zip")));
-        ASSERT_TRUE(wordForms->Read());
-        WORDS_REQUIRE = new common::StringFilter;
-        WORDS_DESIRE = new common::StringFilter;
-        WORDS_UNDESIRE = new common::StringFilter;
-        WORDS_EXCLUDE = new common::StringFilter;
-        searchResults = new common::SearchResults;
-        ConvX = new common::ConvertX;
-        ConvX->SetTempDir(dir.path());
-        worker = nullptr;
-        wordFormsLoader = nullptr;
+        session.dictionary.Init(dir.filePath(QStringLiteral("words.zip")));
+        ASSERT_TRUE(session.dictionary.Read());
+        session.converter.SetTempDir(dir.path());
 
         table = new QTableWidget(&window);
         grid = std::make_unique<platform::GridAdapter>(table);
@@ -87,6 +79,7 @@ protected:
         repair->setChecked(true);
         dialog = new common::DocumentProgressDialog(&window);
 
+        search.session = &session;
         search.window = &window;
         search.documents = [this] { return documents; };
         search.listText = [this](int list) { return lists[list]; };
@@ -99,22 +92,14 @@ protected:
     }
 
     void TearDown() override {
-        platform::waitServingCalls(worker, 10000);
-        delete worker;
-        worker = nullptr;
-        if (wordFormsLoader) {
-            platform::waitServingCalls(wordFormsLoader, 10000);
-            delete wordFormsLoader;
-            wordFormsLoader = nullptr;
+        platform::waitServingCalls(session.worker, 10000);
+        delete session.worker;
+        session.worker = nullptr;
+        if (session.wordFormsLoader) {
+            platform::waitServingCalls(session.wordFormsLoader, 10000);
+            delete session.wordFormsLoader;
+            session.wordFormsLoader = nullptr;
         }
-        delete WORDS_REQUIRE;
-        delete WORDS_DESIRE;
-        delete WORDS_UNDESIRE;
-        delete WORDS_EXCLUDE;
-        delete searchResults;
-        delete ConvX;
-        delete wordForms;
-        wordForms = nullptr;
     }
 
     QString addDocument(const QString &name, const QString &text) {
@@ -129,13 +114,13 @@ protected:
     // What the engine alone finds in the listed documents.
     ResultRows expectedRows(int blockSize, bool addRequire, int documentCount = -1) {
         common::StringFilter filters[4];
-        for (int q = 0; q < 4; ++q) prepareFilter(filters[q], lists[q], lists[4], *wordForms);
+        for (int q = 0; q < 4; ++q) prepareFilter(filters[q], lists[q], lists[4], session.dictionary);
         common::SearchResults results;
         results.Init(blockSize);
         results.addRequire = addRequire;
         common::ConvertX converter;
         converter.SetTempDir(dir.path());
-        PassageScanner scanner(*wordForms, {&filters[0], &filters[1], &filters[2], &filters[3]}, results,
+        PassageScanner scanner(session.dictionary, {&filters[0], &filters[1], &filters[2], &filters[3]}, results,
                                blockSize);
         const int count = documentCount < 0 ? int(documents.size()) : documentCount;
         for (int d = 0; d < count; ++d) scanner.searchFile(converter, documents[d].path, d, true);
@@ -145,6 +130,7 @@ protected:
     QApplication &app = testApp();  // before any widget
     QTemporaryDir dir;
     platform::FakeDesktop desktop;
+    SearchSession session;
     QWidget window;
     QTableWidget *table;
     std::unique_ptr<platform::GridAdapter> grid;
@@ -165,7 +151,7 @@ TEST_F(SearchRunTest, EmptyDocumentListIsRefusedFirst) {
     lists[1] = QStringLiteral("кот");
     startPassageSearch(search, *dialog);
     EXPECT_EQ(desktop.messageTexts(), QStringList{QStringLiteral("Добавьте файлы в набор!")});
-    EXPECT_EQ(worker, nullptr);
+    EXPECT_EQ(session.worker, nullptr);
 }
 
 TEST_F(SearchRunTest, UndesiredAndExcludingWordsAloneAreRefused) {
@@ -179,20 +165,20 @@ TEST_F(SearchRunTest, UndesiredAndExcludingWordsAloneAreRefused) {
 TEST_F(SearchRunTest, RequiredWordsAloneTickTheRatingBoxEvenWhenTheDictionaryWaits) {
     addDocument(QStringLiteral("a.txt"), catText(200, 0));
     lists[0] = QStringLiteral("кот");
-    wordForms->loaded = false;  // still loading
+    session.dictionary.loaded = false;  // still loading
     startPassageSearch(search, *dialog);
     EXPECT_TRUE(ratingBox->isChecked());
     EXPECT_EQ(desktop.messageTexts(), QStringList{QStringLiteral("Подождите пока инициализируется класс словофром!")});
-    EXPECT_EQ(worker, nullptr);
+    EXPECT_EQ(session.worker, nullptr);
 }
 
 TEST_F(SearchRunTest, FailedDictionaryIsReportedInsteadOfWaiting) {
     addDocument(QStringLiteral("a.txt"), catText(200, 0));
     lists[1] = QStringLiteral("кот");
-    wordForms->loaded = false;
-    wordFormsLoader = new WordFormsLoader(&window, [] { return false; }, {});
-    wordFormsLoader->start();
-    platform::waitServingCalls(wordFormsLoader, 10000);
+    session.dictionary.loaded = false;
+    session.wordFormsLoader = new WordFormsLoader(&window, [] { return false; }, {});
+    session.wordFormsLoader->start();
+    platform::waitServingCalls(session.wordFormsLoader, 10000);
     startPassageSearch(search, *dialog);
     EXPECT_EQ(desktop.messageTexts(), QStringList{QStringLiteral("Не удалось загрузить словарь словоформ (words.zip)!")});
 }
@@ -206,7 +192,7 @@ TEST_F(SearchRunTest, SearchFillsTheResultsGridAndShowsTheFirstPassage) {
     startPassageSearch(search, *dialog);
 
     EXPECT_TRUE(desktop.messages.isEmpty());
-    EXPECT_EQ(BlockSize, 100);
+    EXPECT_EQ(session.blockSize, 100);
     EXPECT_EQ(blockBox->currentText(), QStringLiteral(" 50"));
     const ResultRows expected = expectedRows(100, false);
     ASSERT_FALSE(expected.isEmpty());
@@ -220,9 +206,9 @@ TEST_F(SearchRunTest, SearchFillsTheResultsGridAndShowsTheFirstPassage) {
     EXPECT_EQ(dialog->countBox_->title(), QStringLiteral("Обработано файлов: 4 из 4"));
     EXPECT_EQ(dialog->progressBar_->maximum(), 4);
     EXPECT_EQ(dialog->progressBar_->value(), 4);
-    EXPECT_EQ(CurFile.load(), 4);
-    EXPECT_EQ(FileName, documents.last().path);
-    EXPECT_TRUE(DeleteUnnecessaryLineBreaks);
+    EXPECT_EQ(session.currentDocument.load(), 4);
+    EXPECT_EQ(session.currentPath, documents.last().path);
+    EXPECT_TRUE(session.deleteUnnecessaryLineBreaks);
 
     // The next search starts with fresh captions.
     documents.removeLast();
@@ -241,8 +227,8 @@ TEST_F(SearchRunTest, AbortAfterTheThirdDocumentShowsWhatWasFound) {
     startPassageSearch(search, *dialog);
 
     EXPECT_TRUE(ratingBox->isChecked());
-    EXPECT_EQ(CurFile.load(), 3);
-    EXPECT_TRUE(worker->isFinished());
+    EXPECT_EQ(session.currentDocument.load(), 3);
+    EXPECT_TRUE(session.worker->isFinished());
     EXPECT_TRUE(window.isEnabled());
     const ResultRows expected = expectedRows(100, true, 3);
     ASSERT_FALSE(expected.isEmpty());
@@ -283,7 +269,7 @@ TEST_F(SearchRunTest, WaitingForTheWorkerReturnsAtOnceInsideItsDelivery) {
     lists[1] = QStringLiteral("кот");
     bool returned = false;
     search.showCurrentResult = [&] {
-        waitForSearchWorker();  // would never return if it waited here
+        waitForSearchWorker(session);  // would never return if it waited here
         returned = true;
     };
     startPassageSearch(search, *dialog);
@@ -357,9 +343,9 @@ TEST_F(SearchRunAcceptanceTest, CountsRatingAndDistinctFormsGoThroughTheDictiona
     // The block size is clamped to 100 words; an unclamped 50 would rate the
     // window at offset 22 instead. A text that is not a number means 1000.
     EXPECT_EQ(search(QStringLiteral("50")), QList<QStringList>({cells({0, 4, 3, 2, 1, 1, 1, 1})}));
-    EXPECT_EQ(BlockSize, 100);
+    EXPECT_EQ(session.blockSize, 100);
     EXPECT_TRUE(search(QStringLiteral("abc")).isEmpty());
-    EXPECT_EQ(BlockSize, 1000);
+    EXPECT_EQ(session.blockSize, 1000);
 
     // An excluding hit vetoes the only window.
     lists[2].clear();

@@ -63,13 +63,13 @@ protected:
     ResultRows expectedRows(int blockSize) {
         common::StringFilter filters[4];
         for (int q = 0; q < 4; ++q)
-            prepareFilter(filters[q], window().queryListText(q + 1), window().queryListText(5), *wordForms);
+            prepareFilter(filters[q], window().queryListText(q + 1), window().queryListText(5), session.dictionary);
         common::SearchResults results;
         results.Init(blockSize);
-        results.addRequire = window().CheckBox1->isChecked();
+        results.addRequire = window().ratingBox->isChecked();
         common::ConvertX converter;
         converter.SetTempDir(temp.path());
-        PassageScanner scanner(*wordForms, {&filters[0], &filters[1], &filters[2], &filters[3]}, results, blockSize);
+        PassageScanner scanner(session.dictionary, {&filters[0], &filters[1], &filters[2], &filters[3]}, results, blockSize);
         const common::DocumentRows documents = window().documentRows();
         for (int d = 0; d < documents.size(); ++d) scanner.searchFile(converter, documents[d].path, d, true);
         return rowsFromSearch(results, documents);
@@ -82,7 +82,7 @@ protected:
 
 TEST_F(SearchWindowTest, SearchButtonFillsTheResultsTab) {
     window();
-    ASSERT_TRUE(wordForms->loaded.load());
+    ASSERT_TRUE(session.dictionary.loaded.load());
     addDocuments();
     window().setQueryListText(2, QStringLiteral("Кот"));
     window().setQueryListText(3, QStringLiteral("река"));
@@ -90,17 +90,17 @@ TEST_F(SearchWindowTest, SearchButtonFillsTheResultsTab) {
     int fragments = 0;
     window().showFragment = [&] { ++fragments; };
 
-    window().BitBtn8Click();
+    window().runSearch();
 
     EXPECT_TRUE(desktop.messages.isEmpty()) << desktop.messageTexts().join(" | ").toStdString();
     const ResultRows expected = expectedRows(100);
     ASSERT_FALSE(expected.isEmpty());
     EXPECT_EQ(results().rows(), expected);
     EXPECT_EQ(results().currentRow(), 1);
-    EXPECT_EQ(window().PageControl1->currentIndex(), 2);
+    EXPECT_EQ(window().tabs->currentIndex(), 2);
     EXPECT_EQ(fragments, 1);
-    ASSERT_NE(Form4, nullptr);
-    EXPECT_EQ(Form4->countBox_->title(), QStringLiteral("Обработано файлов: 3 из 3"));
+    ASSERT_NE(window().progressDialog, nullptr);
+    EXPECT_EQ(window().progressDialog->countBox_->title(), QStringLiteral("Обработано файлов: 3 из 3"));
     // Passages of every format were found.
     QSet<QString> types;
     for (const QStringList &row : expected) types.insert(row[1]);
@@ -109,13 +109,13 @@ TEST_F(SearchWindowTest, SearchButtonFillsTheResultsTab) {
     // Saved and opened again byte for byte.
     const QString saved = files.filePath(QStringLiteral("поиск.result"));
     desktop.fileAnswers.append(FakeDesktop::accept(saved));
-    window().BitBtn5Click();
+    window().saveResults();
     const QByteArray bytes = readBytes(saved);
     EXPECT_EQ(bytes, encodeResultFile(expected));
-    window().BitBtn18Click();
+    window().clearResults();
     EXPECT_TRUE(results().isEmpty());
     desktop.fileAnswers.append(FakeDesktop::accept(saved));
-    window().BitBtn15Click();
+    window().openResults();
     EXPECT_EQ(results().rows(), expected);
     EXPECT_EQ(fragments, 2);
 }
@@ -125,7 +125,7 @@ TEST_F(SearchWindowTest, FailedDictionaryIsReported) {
     window();
     addDocuments();
     window().setQueryListText(2, QStringLiteral("кот"));
-    window().BitBtn8Click();
+    window().runSearch();
     EXPECT_EQ(desktop.messageTexts(), QStringList{QStringLiteral("Не удалось загрузить словарь словоформ (words.zip)!")});
 }
 
@@ -134,14 +134,15 @@ TEST_F(SearchWindowTest, AbortedSearchStillDeliversItsRows) {
     addDocuments();
     window().setQueryListText(1, QStringLiteral("кот"));
     window().blockSizeBox->setEditText(QStringLiteral("100"));
-    Form4 = new common::DocumentProgressDialog(&window());
-    QObject::connect(Form4, &common::DocumentProgressDialog::progressShown, Form4, [](int done, int) {
-        if (done == 1) Form4->interrupt();
+    common::DocumentProgressDialog *dialog = new common::DocumentProgressDialog(&window());
+    window().progressDialog = dialog;
+    QObject::connect(dialog, &common::DocumentProgressDialog::progressShown, dialog, [dialog](int done, int) {
+        if (done == 1) dialog->interrupt();
     });
-    window().BitBtn8Click();
-    EXPECT_TRUE(window().CheckBox1->isChecked());
+    window().runSearch();
+    EXPECT_TRUE(window().ratingBox->isChecked());
     EXPECT_TRUE(window().isEnabled());
     EXPECT_FALSE(results().isEmpty());
     for (const QStringList &row : results().rows()) EXPECT_EQ(row[1], QStringLiteral(".TXT"));
-    EXPECT_EQ(window().PageControl1->currentIndex(), 2);
+    EXPECT_EQ(window().tabs->currentIndex(), 2);
 }

@@ -2,8 +2,8 @@
 // teamfilter folder, plugged into the main window's query lists.
 #include "main_window_fixture.h"
 #include "passage_search/engine/program_state.h"
-#include "passage_search/ui/form10.h"
-#include "passage_search/ui/form8.h"
+#include "passage_search/ui/thematic_list_editor.h"
+#include "passage_search/ui/word_list_composer.h"
 #include "platform/ui/memo_adapter.h"
 
 #include <QAction>
@@ -30,167 +30,171 @@ protected:
         writeBytes(folder + "/Природа/Деревья.txt", QStringLiteral("дуб\nбереза").toUtf8());
     }
 
-    TForm1 &main() {
-        TForm1 &w = window();
-        if (!Form8) {
-            Form8 = new TForm8(&w);
-            Form10 = new TForm10(Form8);
-            bindComposer(w);
+    MainWindow &main() {
+        MainWindow &w = window();
+        if (!wordListComposer) {
+            wordListComposer = new WordListComposer(session, &w);
+            thematicListEditor = wordListComposer->listEditor;
+            bindComposer(w, *wordListComposer);
         }
         return w;
     }
 
     int row(const QString &name) {
-        for (int i = 0; i < Form8->ListBox1->count(); ++i)
-            if (Form8->ListBox1->item(i)->text() == name) return i;
+        for (int i = 0; i < wordListComposer->listNames->count(); ++i)
+            if (wordListComposer->listNames->item(i)->text() == name) return i;
         return -1;
     }
 
     void select(const QStringList &names) {
-        Form8->ListBox1->clearSelection();
-        for (const QString &name : names) Form8->ListBox1->item(row(name))->setSelected(true);
+        wordListComposer->listNames->clearSelection();
+        for (const QString &name : names) wordListComposer->listNames->item(row(name))->setSelected(true);
     }
 
-    QString memo() const { return Form8->workingText(); }
+    QString memo() const { return wordListComposer->workingText(); }
+
+    // The main window's composer and its list editor, once main() has made them.
+    WordListComposer *wordListComposer = nullptr;
+    ThematicListEditor *thematicListEditor = nullptr;
 };
 
 TEST_F(ThematicListsWindowTest, ListsEveryFileUnderTeamfilter) {
     main();
-    Form8->N1Click();
+    wordListComposer->refreshListNames();
     QStringList names;
-    for (int i = 0; i < Form8->ListBox1->count(); ++i) names.append(Form8->ListBox1->item(i)->text());
+    for (int i = 0; i < wordListComposer->listNames->count(); ++i) names.append(wordListComposer->listNames->item(i)->text());
     EXPECT_EQ(names, QStringList({"notes.doc", "Звери", "Погода", "Природа/Деревья"}));
-    Form8->Timer1Timer();
-    EXPECT_EQ(Form8->GroupBox1->title(), QStringLiteral("Тематические списки (4)"));
-    EXPECT_EQ(Form8->windowTitle(), QStringLiteral("Создание списка словоформ"));
+    wordListComposer->refreshCaptions();
+    EXPECT_EQ(wordListComposer->listsGroup->title(), QStringLiteral("Тематические списки (4)"));
+    EXPECT_EQ(wordListComposer->windowTitle(), QStringLiteral("Создание списка словоформ"));
 }
 
 TEST_F(ThematicListsWindowTest, MissingFolderListsNothing) {
     main();
     QDir(inProgram(QStringLiteral("teamfilter"))).removeRecursively();
-    Form8->N1Click();
-    EXPECT_EQ(Form8->ListBox1->count(), 0);
+    wordListComposer->refreshListNames();
+    EXPECT_EQ(wordListComposer->listNames->count(), 0);
     EXPECT_TRUE(desktop.messages.isEmpty());
-    EXPECT_EQ(Form8->GroupBox1->title(), QStringLiteral("Тематические списки (0)"));
+    EXPECT_EQ(wordListComposer->listsGroup->title(), QStringLiteral("Тематические списки (0)"));
 }
 
 TEST_F(ThematicListsWindowTest, MergeAndRemove) {
     main();
-    Form8->N1Click();
-    Form8->setWorkingText(QString());
+    wordListComposer->refreshListNames();
+    wordListComposer->setWorkingText(QString());
     select({"Звери"});
-    Form8->BitBtn8Click();
+    wordListComposer->addSelectedLists();
     EXPECT_EQ(memo(), QStringLiteral("кот\r\nпёс\r\n"));
-    Form8->BitBtn4Click();
+    wordListComposer->removeSelectedLists();
     EXPECT_EQ(memo(), QStringLiteral("пёс\r\n"));  // the line with a note removes nothing
 
-    Form8->setWorkingText(QStringLiteral("Б\nа\n"));
-    Form8->ListBox1->clearSelection();
-    Form8->BitBtn8Click();
+    wordListComposer->setWorkingText(QStringLiteral("Б\nа\n"));
+    wordListComposer->listNames->clearSelection();
+    wordListComposer->addSelectedLists();
     EXPECT_EQ(memo(), QStringLiteral("а\r\nб\r\n"));
-    Form8->Timer1Timer();
-    EXPECT_EQ(Form8->GroupBox2->title(), QStringLiteral("Слова и словосочетания (2)"));
+    wordListComposer->refreshCaptions();
+    EXPECT_EQ(wordListComposer->wordsGroup->title(), QStringLiteral("Слова и словосочетания (2)"));
 
     select({"Погода", "Природа/Деревья"});
-    Form8->BitBtn8Click();
+    wordListComposer->addSelectedLists();
     EXPECT_EQ(memo(), QStringLiteral("а\r\nб\r\nбереза\r\nдождь\r\nдуб\r\nснег\r\n"));
 
-    Form8->BitBtn2Click();
+    wordListComposer->clearWorkingList();
     EXPECT_EQ(memo(), QString());
 }
 
 TEST_F(ThematicListsWindowTest, UnreadableListLeavesTheMemo) {
     main();
-    Form8->N1Click();
-    Form8->setWorkingText(QStringLiteral("кот\r\n"));
+    wordListComposer->refreshListNames();
+    wordListComposer->setWorkingText(QStringLiteral("кот\r\n"));
     QFile::remove(inProgram(QStringLiteral("teamfilter/Погода.txt")));
     select({"Звери", "Погода"});
-    Form8->BitBtn8Click();
+    wordListComposer->addSelectedLists();
     ASSERT_EQ(desktop.messages.size(), 1);
     EXPECT_TRUE(desktop.messages[0].text.contains(QStringLiteral("Погода.txt")));
     EXPECT_EQ(memo(), QStringLiteral("кот\r\n"));
 }
 
 TEST_F(ThematicListsWindowTest, ApplyWritesTheQueryListAndCloses) {
-    TForm1 &w = main();
+    MainWindow &w = main();
     w.setQueryListText(5, QStringLiteral("старое\r\n"));
-    QTimer::singleShot(0, [] {
-        EXPECT_EQ(Form8->workingText(), QStringLiteral("старое\r\n"));
-        EXPECT_EQ(Form8->ListBox1->count(), 4);  // refreshed as it came up
-        Form8->setWorkingText(QStringLiteral("a\nb\n"));
-        Form8->BitBtn7Click();
+    QTimer::singleShot(0, [this] {
+        EXPECT_EQ(wordListComposer->workingText(), QStringLiteral("старое\r\n"));
+        EXPECT_EQ(wordListComposer->listNames->count(), 4);  // refreshed as it came up
+        wordListComposer->setWorkingText(QStringLiteral("a\nb\n"));
+        wordListComposer->apply();
     });
-    w.BitBtn11Click();  // "Добавить" under the ignored list
-    EXPECT_EQ(KEYWORDS_FIELD, 5);
-    EXPECT_FALSE(Form8->isVisible());
+    w.composeIgnored();  // "Добавить" under the ignored list
+    EXPECT_EQ(session.composerField, 5);
+    EXPECT_FALSE(wordListComposer->isVisible());
     EXPECT_EQ(w.queryListText(5), QStringLiteral("a\r\nb\r\n"));
 
-    QTimer::singleShot(0, [] {
-        Form8->setWorkingText(QString());
-        Form8->BitBtn7Click();
+    QTimer::singleShot(0, [this] {
+        wordListComposer->setWorkingText(QString());
+        wordListComposer->apply();
     });
-    w.BitBtn19Click();
-    EXPECT_EQ(KEYWORDS_FIELD, 1);
+    w.composeRequired();
+    EXPECT_EQ(session.composerField, 1);
     EXPECT_EQ(w.queryListText(1), QString());  // an empty memo empties the list
 
     w.setQueryListText(2, QStringLiteral("пёс\r\n"));
-    QTimer::singleShot(0, [] {
-        Form8->setWorkingText(QStringLiteral("другое"));
-        Form8->BitBtn1Click();
+    QTimer::singleShot(0, [this] {
+        wordListComposer->setWorkingText(QStringLiteral("другое"));
+        wordListComposer->cancel();
     });
-    w.BitBtn21Click();
+    w.composeDesired();
     EXPECT_EQ(w.queryListText(2), QStringLiteral("пёс\r\n"));  // "Отмена" changes nothing
 }
 
 TEST_F(ThematicListsWindowTest, EditorStaysUsableBesideTheModalComposer) {
-    TForm1 &w = main();
+    MainWindow &w = main();
     bool checked = false;
     QTimer::singleShot(0, [&] {
-        Form8->ListBox1->setCurrentRow(row(QStringLiteral("Погода")));
-        Form8->ListBox1DblClick();
-        EXPECT_TRUE(Form10->isVisible());
+        wordListComposer->listNames->setCurrentRow(row(QStringLiteral("Погода")));
+        wordListComposer->showEditor();
+        EXPECT_TRUE(thematicListEditor->isVisible());
         // A child window of the modal composer is never blocked by it.
-        EXPECT_EQ(Form10->parentWidget(), Form8);
-        EXPECT_TRUE(Form10->isWindow());
-        EXPECT_EQ(QApplication::activeModalWidget(), Form8);
+        EXPECT_EQ(thematicListEditor->parentWidget(), wordListComposer);
+        EXPECT_TRUE(thematicListEditor->isWindow());
+        EXPECT_EQ(QApplication::activeModalWidget(), wordListComposer);
         checked = true;
-        Form8->BitBtn1Click();
+        wordListComposer->cancel();
     });
-    w.BitBtn23Click();
+    w.composeUndesired();
     EXPECT_TRUE(checked);
-    EXPECT_FALSE(Form10->isVisible());  // closing the composer closed the editor
+    EXPECT_FALSE(thematicListEditor->isVisible());  // closing the composer closed the editor
 }
 
 TEST_F(ThematicListsWindowTest, ClickLoadsTheEditorOnlyFromAReadableFile) {
     main();
-    Form8->N1Click();
-    Form8->ListBox1->setCurrentRow(row(QStringLiteral("Погода")));
-    EXPECT_EQ(Form10->text(), QStringLiteral("дождь\r\nснег\r\n"));
-    EXPECT_EQ(FilterFilename, inProgram(QStringLiteral("teamfilter/Погода.txt")));
-    Form10->Timer1Timer();
-    EXPECT_EQ(Form10->StatusPanels[0]->text(), QStringLiteral("Записей: 2"));
+    wordListComposer->refreshListNames();
+    wordListComposer->listNames->setCurrentRow(row(QStringLiteral("Погода")));
+    EXPECT_EQ(thematicListEditor->text(), QStringLiteral("дождь\r\nснег\r\n"));
+    EXPECT_EQ(session.thematicListPath, inProgram(QStringLiteral("teamfilter/Погода.txt")));
+    thematicListEditor->refreshCount();
+    EXPECT_EQ(thematicListEditor->StatusPanels[0]->text(), QStringLiteral("Записей: 2"));
 
     QFile::remove(inProgram(QStringLiteral("teamfilter/Звери.txt")));
-    Form8->ListBox1->setCurrentRow(row(QStringLiteral("Звери")));
+    wordListComposer->listNames->setCurrentRow(row(QStringLiteral("Звери")));
     ASSERT_EQ(desktop.messages.size(), 1);
-    EXPECT_EQ(FilterFilename, inProgram(QStringLiteral("teamfilter/Погода.txt")));
-    EXPECT_EQ(Form10->text(), QStringLiteral("дождь\r\nснег\r\n"));
+    EXPECT_EQ(session.thematicListPath, inProgram(QStringLiteral("teamfilter/Погода.txt")));
+    EXPECT_EQ(thematicListEditor->text(), QStringLiteral("дождь\r\nснег\r\n"));
 
-    Form10->setText(QString());
-    EXPECT_EQ(Form10->StatusPanels[0]->text(), QString());
+    thematicListEditor->setText(QString());
+    EXPECT_EQ(thematicListEditor->StatusPanels[0]->text(), QString());
 }
 
 TEST_F(ThematicListsWindowTest, EditorSavesOnlyWhenAskedYes) {
     main();
-    Form8->N1Click();
+    wordListComposer->refreshListNames();
     const QString path = inProgram(QStringLiteral("teamfilter/Погода.txt"));
     const QByteArray before = readBytes(path);
-    Form8->ListBox1->setCurrentRow(row(QStringLiteral("Погода")));
+    wordListComposer->listNames->setCurrentRow(row(QStringLiteral("Погода")));
 
-    Form10->setText(QStringLiteral("пёс\nкот"));
-    Form10->N5Click();  // "Сортировать по алфавиту"
+    thematicListEditor->setText(QStringLiteral("пёс\nкот"));
+    thematicListEditor->sortAlphabetically();  // "Сортировать по алфавиту"
     desktop.answers.append(false);
-    Form10->BitBtn2Click();
+    thematicListEditor->save();
     ASSERT_EQ(desktop.messages.size(), 1);
     EXPECT_TRUE(desktop.messages[0].question);
     EXPECT_EQ(desktop.messages[0].caption, QStringLiteral("Подтверждение"));
@@ -198,39 +202,39 @@ TEST_F(ThematicListsWindowTest, EditorSavesOnlyWhenAskedYes) {
     EXPECT_EQ(readBytes(path), before);
 
     desktop.answers.append(true);
-    Form10->BitBtn2Click();
+    thematicListEditor->save();
     EXPECT_EQ(readBytes(path), QByteArray("\xEF\xBB\xBF") + QStringLiteral("кот\r\nпёс\r\n").toUtf8());
 
-    Form10->setText(QStringLiteral("x\ny"));
+    thematicListEditor->setText(QStringLiteral("x\ny"));
     desktop.answers.append(true);
-    Form10->SaveAction->trigger();
+    thematicListEditor->SaveAction->trigger();
     EXPECT_EQ(readBytes(path), QByteArray("\xEF\xBB\xBFx\r\ny"));
 }
 
 TEST_F(ThematicListsWindowTest, EditorToolsAreWindowShortcutsInMenuOrder) {
     main();
     QStringList captions;
-    for (QAction *action : Form10->PopupMenu1->actions())
+    for (QAction *action : thematicListEditor->toolMenu->actions())
         captions.append(action->isSeparator() ? QStringLiteral("-") : action->text());
     EXPECT_EQ(captions.size(), 22 + 7 + 1);
     EXPECT_EQ(captions.first(), QStringLiteral("ВЕРХНИЙ РЕГИСТР"));
     EXPECT_EQ(captions[4], QStringLiteral("-"));
     EXPECT_EQ(captions.last(), QStringLiteral("Сохранить"));
-    for (QAction *action : Form10->ToolActions) {
+    for (QAction *action : thematicListEditor->ToolActions) {
         EXPECT_EQ(action->shortcutContext(), Qt::WindowShortcut);
-        EXPECT_TRUE(Form10->actions().contains(action));
+        EXPECT_TRUE(thematicListEditor->actions().contains(action));
     }
-    EXPECT_EQ(Form10->ToolActions[0]->shortcut(), QKeySequence(Qt::Key_F1));
-    EXPECT_EQ(Form10->ToolActions[12]->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F1));
-    EXPECT_EQ(Form10->ToolActions[21]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F7));
+    EXPECT_EQ(thematicListEditor->ToolActions[0]->shortcut(), QKeySequence(Qt::Key_F1));
+    EXPECT_EQ(thematicListEditor->ToolActions[12]->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F1));
+    EXPECT_EQ(thematicListEditor->ToolActions[21]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F7));
 
-    Form10->setText(QStringLiteral("слово (примечание) слово2"));
-    Form10->ToolActions[18]->trigger();
-    EXPECT_EQ(Form10->text(), QStringLiteral("слово  слово2\r\n"));
-    Form10->ToolActions[0]->trigger();
-    EXPECT_EQ(Form10->text(), QStringLiteral("СЛОВО  СЛОВО2\r\n"));
-    Form10->Memo1->undo();  // a tool is one undoable step
-    EXPECT_EQ(Form10->text(), QStringLiteral("слово  слово2\r\n"));
+    thematicListEditor->setText(QStringLiteral("слово (примечание) слово2"));
+    thematicListEditor->ToolActions[18]->trigger();
+    EXPECT_EQ(thematicListEditor->text(), QStringLiteral("слово  слово2\r\n"));
+    thematicListEditor->ToolActions[0]->trigger();
+    EXPECT_EQ(thematicListEditor->text(), QStringLiteral("СЛОВО  СЛОВО2\r\n"));
+    thematicListEditor->listEdit->undo();  // a tool is one undoable step
+    EXPECT_EQ(thematicListEditor->text(), QStringLiteral("слово  слово2\r\n"));
 }
 
 }  // namespace

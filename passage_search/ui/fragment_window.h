@@ -33,17 +33,20 @@ class FindDialog;
 // colours it again with the current lists.
 namespace marlowick {
 
-class TForm1;
+class FoundFormsWindow;
+class MainWindow;
+struct SearchSession;
 
-class TForm2 : public QMainWindow {
+class FragmentWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TForm2(QWidget *parent = nullptr);
-    ~TForm2() override;
+    // foundForms: the window that gets each passage's matches (may be none).
+    FragmentWindow(SearchSession &session, FoundFormsWindow *foundForms, QWidget *parent = nullptr);
+    ~FragmentWindow() override;
 
     // Shows the passage of a result row: its document's path and its
     // character offset cell, the document converted again (repaired when
-    // `repair` is set), the window of BlockSize words from the offset,
+    // `repair` is set), the window of the session's blockSize words from the offset,
     // widened to whole lines and coloured with the last search's lists; then
     // the found-forms window gets the window's matches and comes up beside
     // this one. An empty path does nothing; a missing file gives "Файл не
@@ -52,18 +55,18 @@ public:
     void showResult(const QString &path, const QString &offsetCell, bool repair);
 
     // Colours the matches of the fragment with the current lists.
-    void RichEdit2Click();
+    void colourMatches();
 
-    void N9Click();          // "Обновить": colour again
-    void N11Click();         // "Сохранить всё"
-    void N12Click();         // "Сохранить выделенное"
-    void N14Click();         // "Копировать всё"
-    void N15Click();         // "Копировать выделенное"
-    void BitBtn1Click();     // "Сохранить", Ctrl+S: save all
-    void BitBtn2Click();     // "Копировать", Ctrl+C: copy the selection of the page on show
-    void N7Click();          // "Найти"
-    void FindDialog1Find();  // the find dialog's "Найти далее"
-    void N8Click();          // "Шрифт": the source page's font
+    void refreshColours();     // "Обновить": colour again
+    void saveAll();            // "Сохранить всё"
+    void saveSelection();      // "Сохранить выделенное"
+    void copyAll();            // "Копировать всё"
+    void copySelection();      // "Копировать выделенное"
+    void save();               // "Сохранить", Ctrl+S: save all
+    void copyFromShownPage();  // "Копировать", Ctrl+C: copy the selection of the page on show
+    void showFindDialog();     // "Найти"
+    void findNext();           // the find dialog's "Найти далее"
+    void chooseFont();         // "Шрифт": the source page's font
 
     // Ctrl + wheel: the font gets one point smaller per 120 units forward
     // (touchpads' small steps are added up), kept within 6..48, on both
@@ -79,16 +82,16 @@ public:
     // How many times a document was converted (the last one is kept).
     int conversions() const { return conversions_; }
 
-    QTabWidget *PageControl1;
-    QTextEdit *RichEdit1;    // the fragment
-    QPlainTextEdit *Memo1;   // the whole text
-    QPushButton *BitBtn1;
-    QPushButton *BitBtn2;
-    QMenu *PopupMenu1;
-    QAction *N9, *N11, *N12, *N14, *N15;
+    QTabWidget *pages;
+    QTextEdit *fragmentView;     // the fragment
+    QPlainTextEdit *sourceView;  // the whole text
+    QPushButton *saveButton;
+    QPushButton *copyButton;
+    QMenu *fragmentMenu;
+    QAction *refreshItem, *saveAllItem, *saveSelectionItem, *copyAllItem, *copySelectionItem;
     QAction *SaveItem, *CopyItem, *FindItem, *FontItem;
-    QStatusBar *StatusBar1;
-    platform::FindDialog *FindDialog1;
+    QStatusBar *statusLine;
+    platform::FindDialog *findDialog;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -101,10 +104,11 @@ private:
     void selectFragmentInSource();
     void revealFragment();
 
-    common::ConvertX ownConverter_;  // when the program has none
+    SearchSession &session_;
+    FoundFormsWindow *foundForms_;
     common::SourceText words_;
     DocumentCache cache_;
-    WordOffsets offsets_;       // of text_, kept with it
+    WordOffsets offsets_;   // of text_, kept with it
     bool offsetsValid_ = false;
     Passage passage_;
     QString text_;
@@ -123,7 +127,7 @@ private:
 // click (and everything that shows the current result) shows the row here,
 // and the "Результаты" items "Сохранить отрывок" and "Копировать отрывок в
 // буфер обмена" save and copy the whole fragment once one has been shown.
-void bindFragmentView(TForm1 &main);
+void bindFragmentView(MainWindow &main, FragmentWindow &fragment);
 
 // The message for a result whose document is gone.
 QString fileNotFoundText();
