@@ -585,12 +585,15 @@ Failure readFile(const QString &fileName, QByteArray &bytes, const AbortCheck &a
     QFile file;
     if (!platform::openRegularFile(fileName, file)) return Failure::CannotRead;
     const qint64 size = file.size();
-    char head[2] = {0, 0};
-    const qint64 peeked = file.peek(head, 2);
-    const bool utf16 = peeked == 2 && ((head[0] == '\xFF' && head[1] == '\xFE') ||
-                                        (head[0] == '\xFE' && head[1] == '\xFF'));
-    const qint64 limit = utf16 ? 2 * kMaxTextUnits + 2 : kMaxTextUnits;
-    if (size > limit) return Failure::TooLarge;
+    const int fd = file.handle();
+    if (size > kMaxTextUnits) {
+        // Only a UTF-16 mark lets a file this large fit. Looked at with
+        // pread, so that the file is not read through QFile's buffer too.
+        char head[2] = {0, 0};
+        const bool utf16 = ::pread(fd, head, 2, 0) == 2 && ((head[0] == '\xFF' && head[1] == '\xFE') ||
+                                                            (head[0] == '\xFE' && head[1] == '\xFF'));
+        if (!utf16 || size > 2 * kMaxTextUnits + 2) return Failure::TooLarge;
+    }
     try {
         bytes.resize(size);
     } catch (const std::bad_alloc &) {
@@ -600,7 +603,6 @@ Failure readFile(const QString &fileName, QByteArray &bytes, const AbortCheck &a
     // file that ends early (it shrank meanwhile) ends at its first short piece.
     char *const base = bytes.data();
     adviseHugePages(base, size);
-    const int fd = file.handle();
     const qsizetype pieces = qsizetype((size + kDecodePieceBytes - 1) / kDecodePieceBytes);
     std::vector<qint64> got(std::size_t(pieces), 0);
     std::atomic<bool> readError{false};

@@ -977,16 +977,20 @@ private:
             // A document that cannot be prepared is one that cannot be read.
             slot.document.release();
         }
-        recount(counted, slot.document.bytes());
-        bool wake;
+        // Counted by its arrays now, and handed over, under one lock.
+        const qint64 bytes = slot.document.bytes();
+        bool wakeRater, wakeHelpers;
         {
             std::lock_guard lock(mutex_);
+            held_ += bytes - counted;
+            wakeHelpers = bytes < counted && idleHelpers_ > 0;
             slot.index = index;
-            slot.bytes = counted;
+            slot.bytes = bytes;
             slot.ready = true;
-            wake = waitingFor_ == index;
+            wakeRater = waitingFor_ == index;
         }
-        if (wake) ready_.notify_all();
+        if (wakeHelpers) work_.notify_all();
+        if (wakeRater) ready_.notify_one();
     }
 
     PassageSearch &search_;
