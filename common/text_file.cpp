@@ -400,9 +400,24 @@ qsizetype writeBreak(const Unit *p, qsizetype n, qsizetype i, char16_t *&dst) {
     return p[i] == Unit('\r') && i + 1 < n && p[i + 1] == Unit('\n') ? i + 2 : i + 1;
 }
 
+// The character of the well-formed two-byte sequence at p.
+inline char16_t twoByteCharacter(const unsigned char *p) {
+    return char16_t(((p[0] & 0x1F) << 6) | (p[1] & 0x3F));
+}
+
+// Whether the four bytes at p are two well-formed two-byte sequences (lead
+// bytes 0xC2-0xDF, each followed by a continuation byte).
+inline bool twoTwoByteSequences(const unsigned char *p) {
+    const quint32 w = quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24;
+    return (w & 0xC0E0C0E0u) == 0x80C080C0u && (w & 0x1Eu) != 0 && (w & 0x1E0000u) != 0;
+}
+
 // Decodes bytes [from, to) as UTF-8 with every line break as CR LF; a
-// malformed byte becomes U+FFFD, as Qt's decoder has it.
-char16_t *decodeUtf8Piece(const unsigned char *p, qsizetype n, qsizetype from, qsizetype to, char16_t *dst) {
+// malformed byte becomes U+FFFD, as Qt's decoder has it. When `shape` is
+// given, it gets the piece's multi-byte sequences and malformed bytes.
+char16_t *decodeUtf8Piece(const unsigned char *p, qsizetype n, qsizetype from, qsizetype to, char16_t *dst,
+                          Utf8Shape *shape = nullptr) {
+    qsizetype multiByte = 0, malformed = 0;
     for (qsizetype i = from; i < to;) {
         if (i + 8 <= to && plainAscii8(p + i)) {
             for (int k = 0; k < 8; ++k) dst[k] = p[i + k];
@@ -421,11 +436,24 @@ char16_t *decodeUtf8Piece(const unsigned char *p, qsizetype n, qsizetype from, q
             continue;
         }
         if (b >= 0xC2 && b <= 0xDF && i + 1 < to && isContinuation(p[i + 1])) {
-            *dst++ = char16_t(((b & 0x1F) << 6) | (p[i + 1] & 0x3F));
+            *dst++ = twoByteCharacter(p + i);
+            ++multiByte;
             i += 2;
+            // The rest of a run of such characters (a Cyrillic word), two at
+            // a time.
+            while (i + 4 <= to && twoTwoByteSequences(p + i)) {
+                dst[0] = twoByteCharacter(p + i);
+                dst[1] = twoByteCharacter(p + i + 2);
+                dst += 2;
+                multiByte += 2;
+                i += 4;
+            }
             continue;
         }
-        switch (utf8SequenceAt(p, i, to)) {
+        const int length = utf8SequenceAt(p, i, to);
+        if (length == 0) ++malformed;
+        else ++multiByte;
+        switch (length) {
         case 2:
             *dst++ = char16_t(((b & 0x1F) << 6) | (p[i + 1] & 0x3F));
             i += 2;
@@ -446,6 +474,10 @@ char16_t *decodeUtf8Piece(const unsigned char *p, qsizetype n, qsizetype from, q
             *dst++ = char16_t(0xFFFD);
             ++i;
         }
+    }
+    if (shape) {
+        shape->multiByte += multiByte;
+        shape->malformed += malformed;
     }
     return dst;
 }
@@ -596,12 +628,15 @@ Failure readFile(const QString &fileName, QByteArray &bytes, const AbortCheck &a
     QFile file;
     if (!platform::openRegularFile(fileName, file)) return Failure::CannotRead;
     const qint64 size = file.size();
-    char head[2] = {0, 0};
-    const qint64 peeked = file.peek(head, 2);
-    const bool utf16 = peeked == 2 && ((head[0] == '\xFF' && head[1] == '\xFE') ||
-                                        (head[0] == '\xFE' && head[1] == '\xFF'));
-    const qint64 limit = utf16 ? 2 * kMaxTextUnits + 2 : kMaxTextUnits;
-    if (size > limit) return Failure::TooLarge;
+    const int fd = file.handle();
+    if (size > kMaxTextUnits) {
+        // Only a UTF-16 mark lets a file this large fit. Looked at with
+        // pread, so that the file is not read through QFile's buffer too.
+        char head[2] = {0, 0};
+        const bool utf16 = ::pread(fd, head, 2, 0) == 2 && ((head[0] == '\xFF' && head[1] == '\xFE') ||
+                                                            (head[0] == '\xFE' && head[1] == '\xFF'));
+        if (!utf16 || size > 2 * kMaxTextUnits + 2) return Failure::TooLarge;
+    }
     try {
         bytes.resize(size);
     } catch (const std::bad_alloc &) {
@@ -611,7 +646,6 @@ Failure readFile(const QString &fileName, QByteArray &bytes, const AbortCheck &a
     // file that ends early (it shrank meanwhile) ends at its first short piece.
     char *const base = bytes.data();
     adviseHugePages(base, size);
-    const int fd = file.handle();
     const qsizetype pieces = qsizetype((size + kDecodePieceBytes - 1) / kDecodePieceBytes);
     std::vector<qint64> got(std::size_t(pieces), 0);
     std::atomic<bool> readError{false};
@@ -743,6 +777,26 @@ private:
     std::vector<PieceCensus> census_;
     PieceCensus total_;
 };
+
+// The bytes decoded as UTF-8 with every line break as CR LF, in one pass,
+// with their shape; a text that is not clean UTF-8 gives "" (and its shape).
+// Every byte gives at most one unit and a lone line break two, so 2n + 2
+// units always suffice; what is left unused is given back when it is large.
+QString decodeCleanUtf8(QByteArrayView bytes, Utf8Shape &shape) {
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+    const qsizetype n = bytes.size();
+    QString text(2 * n + 2, Qt::Uninitialized);
+    char16_t *const base = reinterpret_cast<char16_t *>(text.data());
+    char16_t *end = decodeUtf8Piece(p, n, 0, n, base, &shape);
+    if (shape.malformed != 0 || shape.multiByte == 0) return {};
+    if (p[n - 1] != '\r' && p[n - 1] != '\n') {
+        *end++ = u'\r';
+        *end++ = u'\n';
+    }
+    text.truncate(end - base);
+    if (text.capacity() - text.size() > (qsizetype(1) << 19)) text.squeeze();
+    return text;
+}
 }  // namespace
 
 int decode::is_win(unsigned char b) { return letterByte(b, b >= 0xC0 || b == 0xA8 || b == 0xB8); }
@@ -1006,6 +1060,19 @@ QString ReadTextFile::Decode(const QByteArray &bytes, qsizetype pieceBytes) {
                     : codePage == 1201 ? QStringLiteral("UCS-2 BE")
                                        : QStringLiteral("UTF-8");
         return text;
+    }
+    if (pieceBytes <= 0 && bytes.size() < kParallelBytes) {
+        // A small text is most often clean UTF-8: it is decoded at once, into
+        // room for the longest text its bytes could give, and counted on the
+        // way. Only when it turns out otherwise is it counted and decoded
+        // again as below.
+        if (aborted()) return fail(Failure::Aborted);
+        Utf8Shape shape;
+        QString text = decodeCleanUtf8(bytes, shape);
+        if (shape.malformed == 0 && shape.multiByte > 0) {
+            encoding_ = QStringLiteral("UTF-8 without BOM");
+            return text;
+        }
     }
     PieceDecoder decoder(bytes, PieceDecoder::Layout::Bytes, abortCheck_, pieceBytes);
     if (!decoder.count()) return fail(Failure::Aborted);

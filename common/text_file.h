@@ -124,7 +124,10 @@ constexpr qint64 kMaxTextUnits = (qint64(1) << 31) - 1;
 //
 // The bytes are read once; one count over them decides the encoding and the
 // exact length of the text, and one more pass decodes them with the line
-// breaks made CR LF on the way. A text of several megabytes is read, counted
+// breaks made CR LF on the way. A text of less than a few megabytes without a
+// mark is first decoded as UTF-8 in a single pass that counts as it goes;
+// only when that reading is not clean UTF-8 is the text counted and decoded
+// as above. A text of several megabytes is read, counted
 // and decoded in pieces on every core, cut only where no character and no
 // CR LF is split, so the text is the same as a reading in one piece.
 class ReadTextFile {

@@ -21,10 +21,7 @@
 #include <limits>
 #include <mutex>
 #include <new>
-#include <string>
-#include <string_view>
 #include <thread>
-#include <unordered_map>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -179,42 +176,93 @@ void PreparedDocument::release() {
 
 namespace {
 
-// Looks words up by view, without building a string for the key.
-struct WordViewHash {
-    using is_transparent = void;
-    std::size_t operator()(std::u16string_view word) const { return std::hash<std::u16string_view>()(word); }
-};
+// A cache record: the word's length and its form number, two UTF-16 units
+// each, then the word as written.
+constexpr std::size_t kRecordHead = 4;
+
+inline bool recordHolds(const char16_t *record, const char16_t *word, quint32 length) {
+    return (quint32(record[0]) | quint32(record[1]) << 16) == length && sameWord(record + kRecordHead, word, length);
+}
+
+inline qint32 recordForm(const char16_t *record) {
+    return qint32(quint32(record[2]) | quint32(record[3]) << 16);
+}
+
+// Appends the word's record; false (and nothing appended) when the records
+// would pass the 32-bit offsets of the slots.
+bool appendRecord(std::vector<char16_t> &records, const char16_t *word, quint32 length, qint32 id) {
+    if (records.size() + kRecordHead + length >= std::numeric_limits<quint32>::max()) return false;
+    const char16_t head[kRecordHead] = {char16_t(length & 0xFFFF), char16_t(length >> 16),
+                                        char16_t(quint32(id) & 0xFFFF), char16_t(quint32(id) >> 16)};
+    records.insert(records.end(), head, head + kRecordHead);
+    records.insert(records.end(), word, word + length);
+    return true;
+}
+
+constexpr quint32 kShardBits = 6;
+constexpr quint32 kShards = quint32(1) << kShardBits;
 
 }  // namespace
 
-// Each shard on cache lines of its own, so that threads locking neighbouring
-// shards do not slow each other down.
+// A table like the word reducer's own, one per shard: slots of a hash (high
+// half) and a record start + 1 (low half; 0 = free), and the records. The
+// shard is chosen by the hash's low bits, the slot by the bits above them.
+// Each shard lies on cache lines of its own, so that threads locking
+// neighbouring shards do not slow each other down.
 struct alignas(128) SharedWordCache::Shard {
     std::mutex mutex;
-    std::unordered_map<std::u16string, qint32, WordViewHash, std::equal_to<>> ids;
-};
+    std::vector<quint64> table = std::vector<quint64>(1024);
+    std::vector<char16_t> records;
+    std::size_t used = 0;
 
-namespace {
-constexpr quint32 kShards = 64;
-}
+    // Under the mutex: the word's slot, or the free slot where it belongs.
+    quint64 &slotOf(const char16_t *word, quint32 length, quint32 hash) {
+        const std::size_t mask = table.size() - 1;
+        std::size_t i = (hash >> kShardBits) & mask;
+        for (;; i = (i + 1) & mask) {
+            quint64 &slot = table[i];
+            if (slot == 0) return slot;
+            if (quint32(slot >> 32) == hash && recordHolds(records.data() + (quint32(slot) - 1), word, length))
+                return slot;
+        }
+    }
+
+    void grow() {
+        std::vector<quint64> bigger(table.size() * 2);
+        const std::size_t mask = bigger.size() - 1;
+        for (const quint64 slot : table) {
+            if (slot == 0) continue;
+            std::size_t i = (quint32(slot >> 32) >> kShardBits) & mask;
+            while (bigger[i] != 0) i = (i + 1) & mask;
+            bigger[i] = slot;
+        }
+        table.swap(bigger);
+    }
+};
 
 SharedWordCache::SharedWordCache() : shards_(new Shard[kShards]) {}
 
 SharedWordCache::~SharedWordCache() = default;
 
-qint32 SharedWordCache::find(QStringView word, quint32 hash, const std::function<qint32()> &reduce) {
+qint32 SharedWordCache::find(QStringView word, quint32 hash) {
     Shard &shard = shards_[hash % kShards];
-    const std::u16string_view key(reinterpret_cast<const char16_t *>(word.utf16()), std::size_t(word.size()));
-    {
-        std::lock_guard lock(shard.mutex);
-        if (const auto found = shard.ids.find(key); found != shard.ids.end()) return found->second;
-    }
-    // Reduced outside the lock; two threads meeting a new word at once both
-    // reduce it, with the same answer.
-    const qint32 id = reduce();
+    const auto *units = reinterpret_cast<const char16_t *>(word.utf16());
     std::lock_guard lock(shard.mutex);
-    shard.ids.emplace(std::u16string(key), id);
-    return id;
+    const quint64 slot = shard.slotOf(units, quint32(word.size()), hash);
+    return slot == 0 ? -1 : recordForm(shard.records.data() + (quint32(slot) - 1));
+}
+
+void SharedWordCache::add(QStringView word, quint32 hash, qint32 id) {
+    Shard &shard = shards_[hash % kShards];
+    const auto *units = reinterpret_cast<const char16_t *>(word.utf16());
+    const auto length = quint32(word.size());
+    std::lock_guard lock(shard.mutex);
+    quint64 &slot = shard.slotOf(units, length, hash);
+    if (slot != 0) return;  // another thread was first, with the same number
+    const std::size_t at = shard.records.size();
+    if (!appendRecord(shard.records, units, length, id)) return;
+    slot = (quint64(hash) << 32) | quint64(at + 1);
+    if (++shard.used * 2 > shard.table.size()) shard.grow();
 }
 
 // ---- WordReducer ----------------------------------------------------------------
@@ -258,10 +306,6 @@ void WordReducer::grow() {
     slotMask_ = mask;
 }
 
-namespace {
-constexpr std::size_t kRecordHead = 4;  // length and form number, two units each
-}
-
 inline qint32 WordReducer::lookup(const char16_t *word, quint32 length, quint32 hash) {
     quint32 i = hash & slotMask_;
     for (;;) {
@@ -269,26 +313,24 @@ inline qint32 WordReducer::lookup(const char16_t *word, quint32 length, quint32 
         if (slot == 0) return reduce(word, length, hash, i);
         if (quint32(slot >> 32) == hash) {
             const char16_t *record = records_.data() + (quint32(slot) - 1);
-            if ((quint32(record[0]) | quint32(record[1]) << 16) == length &&
-                sameWord(record + kRecordHead, word, length))
-                return qint32(quint32(record[2]) | quint32(record[3]) << 16);
+            if (recordHolds(record, word, length)) return recordForm(record);
         }
         i = (i + 1) & slotMask_;
     }
 }
 
 qint32 WordReducer::reduce(const char16_t *word, quint32 length, quint32 hash, quint32 slot) {
-    // First meeting of this word: reduce it once and remember it.
+    // First meeting of this word on this thread: another thread may have
+    // reduced it already, else it is reduced here, once.
     const QStringView view(word, qsizetype(length));
-    const auto reduceWord = [&] { return criteria_.formNumber(forms_.GetInitForm(platform::lower(view))); };
-    const qint32 id = shared_ ? shared_->find(view, hash, reduceWord) : reduceWord();
+    qint32 id = shared_ ? shared_->find(view, hash) : -1;
+    if (id < 0) {
+        id = criteria_.formNumber(forms_.GetInitForm(platform::lower(view)));
+        if (shared_) shared_->add(view, hash, id);
+    }
     const std::size_t at = records_.size();
-    if (at + kRecordHead + length >= std::numeric_limits<quint32>::max()) return id;  // cache full
     // The record first: should it fail, the slot is still free.
-    const char16_t head[kRecordHead] = {char16_t(length & 0xFFFF), char16_t(length >> 16),
-                                        char16_t(quint32(id) & 0xFFFF), char16_t(quint32(id) >> 16)};
-    records_.insert(records_.end(), head, head + kRecordHead);
-    records_.insert(records_.end(), word, word + length);
+    if (!appendRecord(records_, word, length, id)) return id;  // cache full
     slots_[slot] = (quint64(hash) << 32) | quint64(at + 1);
     if (++used_ * 2 > std::size_t(slotMask_) + 1) grow();
     return id;
@@ -935,16 +977,20 @@ private:
             // A document that cannot be prepared is one that cannot be read.
             slot.document.release();
         }
-        recount(counted, slot.document.bytes());
-        bool wake;
+        // Counted by its arrays now, and handed over, under one lock.
+        const qint64 bytes = slot.document.bytes();
+        bool wakeRater, wakeHelpers;
         {
             std::lock_guard lock(mutex_);
+            held_ += bytes - counted;
+            wakeHelpers = bytes < counted && idleHelpers_ > 0;
             slot.index = index;
-            slot.bytes = counted;
+            slot.bytes = bytes;
             slot.ready = true;
-            wake = waitingFor_ == index;
+            wakeRater = waitingFor_ == index;
         }
-        if (wake) ready_.notify_all();
+        if (wakeHelpers) work_.notify_all();
+        if (wakeRater) ready_.notify_one();
     }
 
     PassageSearch &search_;

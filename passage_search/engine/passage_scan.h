@@ -117,14 +117,19 @@ struct PreparedDocument {
 };
 
 // Form numbers of words already reduced, shared by the threads of one search
-// so that each distinct word goes through the dictionary once in all.
+// so that each distinct word goes through the dictionary once in all (two
+// threads meeting a new word at the same moment may both reduce it, with the
+// same answer). A thread asks it only for words its own WordReducer meets for
+// the first time, so the frequent words never wait for its locks.
 class SharedWordCache {
 public:
     SharedWordCache();
     ~SharedWordCache();
-    // The word's form number, reduced by `reduce` when no thread has met the
-    // word yet.
-    qint32 find(QStringView word, quint32 hash, const std::function<qint32()> &reduce);
+    // The form number of the word as written, or -1 when no thread has added
+    // it yet. `hash` is the word's hash as the reducers compute it.
+    qint32 find(QStringView word, quint32 hash);
+    // Remembers the word's form number; a word already there keeps its own.
+    void add(QStringView word, quint32 hash, qint32 id);
 
 private:
     struct Shard;

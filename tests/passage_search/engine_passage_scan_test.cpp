@@ -643,6 +643,50 @@ TEST_F(PassageScan, PiecesGiveTheWordsOfTheWholeText) {
     }
 }
 
+// The threads of a search meet words in any order and ask the shared cache
+// only for words they meet first: every reducer must still give each word the
+// number a reducer of its own gives it.
+TEST_F(PassageScan, ReducersSharingACacheGiveTheNumbersOfOneAlone) {
+    std::mt19937 rng(47);
+    Query query = denseQuery();
+    query.lists[0] = QStringLiteral("стали\r\nлает");
+    common::StringFilter filters[4];
+    for (int q = 0; q < 4; ++q) prepareFilter(filters[q], query.lists[q], QString(), *forms_);
+    const SearchCriteria criteria({&filters[0], &filters[1], &filters[2], &filters[3]});
+    SharedWordCache shared;
+    WordReducer first(*forms_, criteria, &shared), second(*forms_, criteria, &shared);
+    for (int run = 0; run < 200; ++run) {
+        // Known words in every case, and words no dictionary holds.
+        QString text = randomText(rng, 1 + int(rng() % 30));
+        for (int k = 0; k < 3; ++k) text += QStringLiteral(" слово%1").arg(rng() % 500);
+        WordReducer alone(*forms_, criteria);
+        std::vector<qint32> aloneStarts, aloneIds, starts, ids;
+        alone.addWords(text, 0, text.size(), aloneStarts, aloneIds);
+        (rng() % 2 ? first : second).addWords(text, 0, text.size(), starts, ids);
+        EXPECT_EQ(starts, aloneStarts) << "run " << run;
+        EXPECT_EQ(ids, aloneIds) << "run " << run;
+    }
+}
+
+// Words with one hash share a shard and its probe sequence; each keeps its
+// own number, the first number added stays, and the shard grows past its
+// first table without losing any.
+TEST(SharedWordCache, WordsWithOneHashKeepTheirOwnNumbers) {
+    SharedWordCache cache;
+    const quint32 hash = 12345;
+    EXPECT_EQ(cache.find(u"кот", hash), -1);
+    cache.add(u"кот", hash, 7);
+    cache.add(u"кот", hash, 9);  // a second thread, too late
+    cache.add(u"", hash, 0);
+    EXPECT_EQ(cache.find(u"кот", hash), 7);
+    EXPECT_EQ(cache.find(u"кота", hash), -1);
+    EXPECT_EQ(cache.find(u"", hash), 0);
+    for (int k = 0; k < 3000; ++k) cache.add(QStringLiteral("w%1").arg(k), k % 2 ? hash : quint32(k) * 64, k);
+    for (int k = 0; k < 3000; ++k)
+        EXPECT_EQ(cache.find(QStringLiteral("w%1").arg(k), k % 2 ? hash : quint32(k) * 64), k) << k;
+    EXPECT_EQ(cache.find(u"кот", hash), 7);
+}
+
 TEST_F(PassageScan, RepairedTextsMatchTheLiteralSearch) {
     std::mt19937 rng(77);
     for (int run = 0; run < 40; ++run) {
