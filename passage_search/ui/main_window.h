@@ -37,7 +37,7 @@ class FolderPicker;
 // "Результаты поиска"), the main menu, and a status bar refreshed once a
 // second. Each handler is named for what the user sees it do and
 // is a few lines over common::DocumentList (document list), the list file
-// classes of passage_engine, and the search and results classes.
+// classes of marlowick_engine, and the search and results classes.
 //
 // Start-up (the private temporary folder and the instance lock,
 // Marlowick.ini, the session's engine objects and the dictionary loader) is
