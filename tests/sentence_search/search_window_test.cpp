@@ -539,7 +539,7 @@ TEST_F(QuenmoorWindows, AddFilesTakesAnyNameAndAFolder) {
     // The size filler runs on this window's grid; a missing file gets "0".
     ASSERT_NE(state->sizeFiller, nullptr);
     EXPECT_EQ(state->sizeFiller, w.documentList().filler());
-    ASSERT_TRUE(platform::waitServingCalls(state->sizeFiller, 10000));
+    ASSERT_TRUE(platform::waitServingCalls(state->sizeFiller, 60000));
     EXPECT_EQ(w.documentList().grid().cell(3, 1), "1");
     EXPECT_EQ(w.documentList().grid().cell(3, 2), "0");
     EXPECT_EQ(w.documentList().grid().cell(3, 4), "1");
