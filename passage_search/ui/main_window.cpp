@@ -56,12 +56,6 @@ namespace marlowick {
 
 namespace {
 
-QPushButton *imageButton(const QString &name, const QString &caption, int image, QWidget *parent) {
-    auto *button = new QPushButton(common::mainImage(image), caption, parent);
-    button->setObjectName(name);
-    return button;
-}
-
 const QString kAddFilesFilter = QStringLiteral(
     "Текстовые файлы (*.txt)|*.txt|HTML файлы (*.htm*)|*.htm*|FB2 файлы (*.fb2)|*.fb2|Все файлы (*.*)|*.*");
 
@@ -151,12 +145,12 @@ void MainWindow::buildDocumentsTab(QWidget *page) {
     documents_ = std::make_unique<common::DocumentList>(documentTable, this, &session_.sizeFiller);
     connect(documentTable, &QTableWidget::cellDoubleClicked, this, [this] { showCurrentDocument(); });
 
-    openListButton = imageButton(QStringLiteral("openListButton"), QStringLiteral("Открыть"), 11, page);
-    saveListButton = imageButton(QStringLiteral("saveListButton"), QStringLiteral("Сохранить"), 12, page);
-    clearListButton = imageButton(QStringLiteral("clearListButton"), QStringLiteral("Очистить список"), 3, page);
-    addFolderButton = imageButton(QStringLiteral("addFolderButton"), QStringLiteral("Добавить каталог"), 17, page);
-    addFilesButton = imageButton(QStringLiteral("addFilesButton"), QStringLiteral("Добавить файлы"), 14, page);
-    removeDocumentsButton = imageButton(QStringLiteral("removeDocumentsButton"), QStringLiteral("Удалить из списка"), 15, page);
+    openListButton = common::imageButton(QStringLiteral("openListButton"), QStringLiteral("Открыть"), 11, page);
+    saveListButton = common::imageButton(QStringLiteral("saveListButton"), QStringLiteral("Сохранить"), 12, page);
+    clearListButton = common::imageButton(QStringLiteral("clearListButton"), QStringLiteral("Очистить список"), 3, page);
+    addFolderButton = common::imageButton(QStringLiteral("addFolderButton"), QStringLiteral("Добавить каталог"), 17, page);
+    addFilesButton = common::imageButton(QStringLiteral("addFilesButton"), QStringLiteral("Добавить файлы"), 14, page);
+    removeDocumentsButton = common::imageButton(QStringLiteral("removeDocumentsButton"), QStringLiteral("Удалить из списка"), 15, page);
     connect(openListButton, &QPushButton::clicked, this, &MainWindow::openDocumentList);
     connect(saveListButton, &QPushButton::clicked, this, &MainWindow::saveDocumentList);
     connect(clearListButton, &QPushButton::clicked, this, &MainWindow::clearDocumentList);
@@ -260,8 +254,8 @@ void MainWindow::buildQueryTab(QWidget *page) {
         l.memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         l.memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         l.memo->installEventFilter(this);
-        l.add = imageButton(QString::fromLatin1(l.addName), QStringLiteral("Добавить"), 14, l.box);
-        l.clear = imageButton(QString::fromLatin1(l.clearName), QStringLiteral("Очистить"), 6, l.box);
+        l.add = common::imageButton(QString::fromLatin1(l.addName), QStringLiteral("Добавить"), 14, l.box);
+        l.clear = common::imageButton(QString::fromLatin1(l.clearName), QStringLiteral("Очистить"), 6, l.box);
         connect(l.add, &QPushButton::clicked, this, l.onAdd);
         connect(l.clear, &QPushButton::clicked, this, l.onClear);
         auto *row = new QHBoxLayout;
@@ -273,10 +267,10 @@ void MainWindow::buildQueryTab(QWidget *page) {
         boxes->addWidget(l.box, l.box == ignoredGroup ? 1 : 0);
     }
 
-    saveQueryButton = imageButton(QStringLiteral("saveQueryButton"), QStringLiteral("Сохранить запрос"), 12, page);
-    openQueryButton = imageButton(QStringLiteral("openQueryButton"), QStringLiteral("Открыть запрос"), 11, page);
-    clearQueryButton = imageButton(QStringLiteral("clearQueryButton"), QStringLiteral("Очистить"), 3, page);
-    searchButton = imageButton(QStringLiteral("searchButton"), QStringLiteral("Поиск"), 0, page);
+    saveQueryButton = common::imageButton(QStringLiteral("saveQueryButton"), QStringLiteral("Сохранить запрос"), 12, page);
+    openQueryButton = common::imageButton(QStringLiteral("openQueryButton"), QStringLiteral("Открыть запрос"), 11, page);
+    clearQueryButton = common::imageButton(QStringLiteral("clearQueryButton"), QStringLiteral("Очистить"), 3, page);
+    searchButton = common::imageButton(QStringLiteral("searchButton"), QStringLiteral("Поиск"), 0, page);
     connect(saveQueryButton, &QPushButton::clicked, this, &MainWindow::saveQuery);
     connect(openQueryButton, &QPushButton::clicked, this, &MainWindow::openQuery);
     connect(clearQueryButton, &QPushButton::clicked, this, &MainWindow::clearQueryLists);
@@ -317,11 +311,11 @@ void MainWindow::buildResultsTab(QWidget *page) {
         resultsMenu->popup(resultTable->viewport()->mapToGlobal(pos));
     });
 
-    openResultsButton = imageButton(QStringLiteral("openResultsButton"), QStringLiteral("Открыть"), 11, page);
-    saveResultsButton = imageButton(QStringLiteral("saveResultsButton"), QStringLiteral("Сохранить"), 12, page);
-    clearResultsButton = imageButton(QStringLiteral("clearResultsButton"), QStringLiteral("Очистить"), 3, page);
-    previousButton = imageButton(QStringLiteral("previousButton"), QStringLiteral("Назад"), 19, page);
-    nextButton = imageButton(QStringLiteral("nextButton"), QStringLiteral("Далее"), 18, page);
+    openResultsButton = common::imageButton(QStringLiteral("openResultsButton"), QStringLiteral("Открыть"), 11, page);
+    saveResultsButton = common::imageButton(QStringLiteral("saveResultsButton"), QStringLiteral("Сохранить"), 12, page);
+    clearResultsButton = common::imageButton(QStringLiteral("clearResultsButton"), QStringLiteral("Очистить"), 3, page);
+    previousButton = common::imageButton(QStringLiteral("previousButton"), QStringLiteral("Назад"), 19, page);
+    nextButton = common::imageButton(QStringLiteral("nextButton"), QStringLiteral("Далее"), 18, page);
     connect(openResultsButton, &QPushButton::clicked, this, &MainWindow::openResults);
     connect(saveResultsButton, &QPushButton::clicked, this, &MainWindow::saveResults);
     connect(clearResultsButton, &QPushButton::clicked, this, &MainWindow::clearResults);

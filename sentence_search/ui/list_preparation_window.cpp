@@ -28,16 +28,6 @@
 
 namespace quenmoor {
 
-namespace {
-
-QPushButton *imageButton(const QString &name, const QString &caption, int image, QWidget *parent) {
-    auto *b = new QPushButton(common::mainImage(image), caption, parent);
-    b->setObjectName(name);
-    return b;
-}
-
-}  // namespace
-
 ListPreparationWindow::ListPreparationWindow(ProgramState &state, common::SourceViewer *viewer,
                                              common::DocumentProgressDialog *progress, QWidget *parent)
     : QDialog(parent), state_(state), viewer_(viewer), progress_(progress) {
@@ -56,11 +46,11 @@ ListPreparationWindow::ListPreparationWindow(ProgramState &state, common::Source
     grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { showCurrentDocument(); });
 
-    addFolderButton_ = imageButton(QStringLiteral("addFolderButton"), QStringLiteral("Добавить каталог"), 17, this);
-    addFilesButton_ = imageButton(QStringLiteral("addFilesButton"), QStringLiteral("Добавить файлы"), 14, this);
-    removeButton_ = imageButton(QStringLiteral("removeButton"), QStringLiteral("Удалить из списка"), 15, this);
-    clearButton_ = imageButton(QStringLiteral("clearButton"), QStringLiteral("Очистить список"), 3, this);
-    createButton_ = imageButton(QStringLiteral("createButton"), QStringLiteral("Создать список предложений"), 7, this);
+    addFolderButton_ = common::imageButton(QStringLiteral("addFolderButton"), QStringLiteral("Добавить каталог"), 17, this);
+    addFilesButton_ = common::imageButton(QStringLiteral("addFilesButton"), QStringLiteral("Добавить файлы"), 14, this);
+    removeButton_ = common::imageButton(QStringLiteral("removeButton"), QStringLiteral("Удалить из списка"), 15, this);
+    clearButton_ = common::imageButton(QStringLiteral("clearButton"), QStringLiteral("Очистить список"), 3, this);
+    createButton_ = common::imageButton(QStringLiteral("createButton"), QStringLiteral("Создать список предложений"), 7, this);
     // Enter in the grid starts nothing.
     for (QPushButton *b : {addFolderButton_, addFilesButton_, removeButton_, clearButton_, createButton_}) b->setAutoDefault(false);
     connect(addFolderButton_, &QPushButton::clicked, this, &ListPreparationWindow::addFolder);

@@ -1,6 +1,7 @@
 #include "common/documents/ui/image_list.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QStyle>
 
 namespace common {
@@ -33,6 +34,12 @@ QIcon mainImage(int index) {
     };
     if (index < 0 || index >= int(std::size(kImages))) return QIcon();
     return QApplication::style()->standardIcon(kImages[index]);
+}
+
+QPushButton *imageButton(const QString &name, const QString &caption, int image, QWidget *parent) {
+    auto *button = new QPushButton(mainImage(image), caption, parent);
+    button->setObjectName(name);
+    return button;
 }
 
 }  // namespace common

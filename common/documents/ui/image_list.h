@@ -1,5 +1,9 @@
 #pragma once
 #include <QIcon>
+#include <QString>
+
+class QPushButton;
+class QWidget;
 
 // The main window's button pictures, by the index the buttons were given
 // (0 "Поиск", 3 clear a list, 6 clear a query list, 11 open, 12 save,
@@ -8,5 +12,8 @@
 namespace common {
 
 QIcon mainImage(int index);
+
+// A push button with caption and picture mainImage(image), its object name set.
+QPushButton *imageButton(const QString &name, const QString &caption, int image, QWidget *parent);
 
 }  // namespace common
