@@ -318,7 +318,7 @@ QString ConvertX::GetFileType(const QString &path) {
     return platform::upper(extensionOf(path));
 }
 
-QString ConvertX::Read(const QString &path) {
+QString ConvertX::read(const QString &path) {
     message_.clear();
     errorCode_ = 0;
     const QString type = GetFileType(path);
@@ -500,7 +500,7 @@ QString ConvertX::ReadTXT(const QString &path) {
     message_.clear();
     ReadTextFile reader;
     reader.SetAbortCheck([this] { return aborted(); });
-    QString text = reader.Read(path);
+    QString text = reader.read(path);
     // Unreadable, too large for a text, or stopped.
     if (reader.failure() != ReadTextFile::Failure::None) message_ = kConversionFailed;
     return text;
@@ -574,7 +574,7 @@ bool ConvertX::Convert(const QString &source, const QString &target) {
     if (type == u".DOC") return CopyDOC2TXT(source, target);
     if (type == u".XLS") return CopyXLS2TXT(source, target);
     if (type == u".PPT") return CopyPPT2TXT(source, target);
-    const QString text = Read(source);
+    const QString text = read(source);
     if (errorCode_ != 0 || !message_.isEmpty()) return false;
     return platform::writeFileAtomically(target,
                                          platform::encodeUtf8ListFile(platform::splitLines(text)));

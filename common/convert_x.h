@@ -56,7 +56,7 @@ public:
     ConvertX();
 
     // The plain text of the document; the main entry.
-    QString Read(const QString &path);
+    QString read(const QString &path);
 
     QString ReadODT(const QString &path);
     QString ReadDOCX(const QString &path);

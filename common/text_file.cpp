@@ -1026,7 +1026,7 @@ int getEncoding(const StringListFile &list) {
     return encodingOfUnmarked(list.bytes);
 }
 
-QString ReadTextFile::Read(const QString &fileName) {
+QString ReadTextFile::read(const QString &fileName) {
     encoding_.clear();
     failure_ = Failure::None;
     QByteArray bytes;

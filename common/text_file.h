@@ -134,7 +134,7 @@ class ReadTextFile {
 public:
     enum class Failure { None, CannotRead, TooLarge, Aborted };
 
-    QString Read(const QString &fileName);
+    QString read(const QString &fileName);
     // The text of a file's bytes already in memory, exactly as Read gives it
     // (the encoding name and failure() too). Large texts are decoded in pieces
     // on several threads; pieceBytes > 0 sets the size of the pieces and puts

@@ -49,7 +49,7 @@ void timeStages(const QStringList &documents, common::ConvertX &converter) {
     QBuffer sink;
     for (const QString &d : documents) {
         t.start();
-        QString text = converter.Read(d);
+        QString text = converter.read(d);
         read += t.nsecsElapsed();
         t.restart();
         text = common::delete_unnecessary_line_breaks(text);

@@ -13,7 +13,7 @@ namespace brindleton {
 
 QString readStoryFile(const QString &path, bool repairBreaks) {
     common::ReadTextFile reader;
-    const QString text = reader.Read(path);
+    const QString text = reader.read(path);
     return repairBreaks ? common::delete_unnecessary_line_breaks(text) : text;
 }
 

@@ -18,7 +18,7 @@ bool openTempFolderAndLock(SearchSession &session) {
 
 void createEngineObjects(SearchSession &session) {
     session.resultWords.clear();
-    session.dictionary.Init(platform::joinPath(session.programFolder, QStringLiteral("words.zip")));
+    session.dictionary.init(platform::joinPath(session.programFolder, QStringLiteral("words.zip")));
     session.converter.SetExeDir(session.programFolder);
     session.converter.SetTempDir(session.tempFolder);
 }

@@ -187,7 +187,7 @@ void FragmentWindow::showResult(const QString &path, const QString &offsetCell, 
         path, repair,
         [&converter](const QString &file) {
             DocumentCache::Conversion c;
-            c.text = converter.Read(file);
+            c.text = converter.read(file);
             if (c.text.isEmpty()) c.error = converter.Message();
             return c;
         },
@@ -252,7 +252,7 @@ void FragmentWindow::revealFragment() {
 }
 
 void FragmentWindow::colourMatches() {
-    words_.Set(fragment_);
+    words_.setText(fragment_);
     reduceWords(words_, &session_.dictionary, 0, words_.wordCount);
     spans_ = matchSpans(words_, currentFilters(session_));
     applyColours();

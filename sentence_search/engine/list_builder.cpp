@@ -36,7 +36,7 @@ namespace {
 QString documentText(common::ConvertX &converter, const QString &path) {
     QString text;
     try {
-        text = converter.Read(path);
+        text = converter.read(path);
     } catch (...) {
         text.clear();
     }

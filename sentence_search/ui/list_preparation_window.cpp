@@ -158,7 +158,7 @@ void ListPreparationWindow::showCurrentDocument() {
     if (!isDocumentFile(path)) return;
     // The converter belongs to a build that is still finishing.
     waitForBuilder(state_);
-    QString text = state_.converter().Read(path);
+    QString text = state_.converter().read(path);
     text = common::delete_unnecessary_line_breaks(text);
     viewer_->showDocument(path, text);
 }

@@ -73,7 +73,7 @@ TEST(MarkupText, EveryFormatGivesTheTextAReaderSees) {
         if (c.member) test_support::writeZip(path, c.member, markup);
         else if (path.endsWith(".rtf")) test_support::writeBytes(path, markup);  // 7-bit, no mark
         else test_support::writeBytes(path, "\xEF\xBB\xBF" + markup);
-        EXPECT_EQ(conv.Read(path), QString::fromUtf8(c.text));
+        EXPECT_EQ(conv.read(path), QString::fromUtf8(c.text));
         EXPECT_EQ(conv.Message(), QString());
     }
 }

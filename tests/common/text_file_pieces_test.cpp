@@ -157,7 +157,7 @@ TEST(TextFilePieces, ALargeTextReadsTheSameAsAPlainReading) {
         file.write(*text);
         file.close();
         common::ReadTextFile reader;
-        EXPECT_TRUE(reader.Read(path) == expected.text);
+        EXPECT_TRUE(reader.read(path) == expected.text);
         EXPECT_EQ(reader.encodingName(), expected.encoding);
         const QByteArray cp1251 = platform::toCp1251(expected.text);
         EXPECT_TRUE(reader.Decode(cp1251) == plainReading(cp1251).text);

@@ -62,8 +62,8 @@ protected:
         testApp();
         ASSERT_TRUE(dir.isValid());
         writeWordsZip(dir.filePath(QStringLiteral("words.zip")));
-        session.dictionary.Init(dir.filePath(QStringLiteral("words.zip")));
-        ASSERT_TRUE(session.dictionary.Read());
+        session.dictionary.init(dir.filePath(QStringLiteral("words.zip")));
+        ASSERT_TRUE(session.dictionary.read());
         session.converter.SetTempDir(dir.path());
 
         table = new QTableWidget(&window);
@@ -116,7 +116,7 @@ protected:
         common::StringFilter filters[4];
         for (int q = 0; q < 4; ++q) prepareFilter(filters[q], lists[q], lists[4], session.dictionary);
         common::SearchResults results;
-        results.Init(blockSize);
+        results.init(blockSize);
         results.addRequire = addRequire;
         common::ConvertX converter;
         converter.SetTempDir(dir.path());

@@ -65,7 +65,7 @@ protected:
         for (int q = 0; q < 4; ++q)
             prepareFilter(filters[q], window().queryListText(q + 1), window().queryListText(5), session.dictionary);
         common::SearchResults results;
-        results.Init(blockSize);
+        results.init(blockSize);
         results.addRequire = window().ratingBox->isChecked();
         common::ConvertX converter;
         converter.SetTempDir(temp.path());
