@@ -1032,10 +1032,10 @@ QString ReadTextFile::read(const QString &fileName) {
     QByteArray bytes;
     failure_ = readFile(fileName, bytes, abortCheck_);
     if (failure_ != Failure::None) return {};
-    return Decode(bytes);
+    return decode(bytes);
 }
 
-QString ReadTextFile::Decode(const QByteArray &bytes, qsizetype pieceBytes) {
+QString ReadTextFile::decode(const QByteArray &bytes, qsizetype pieceBytes) {
     encoding_.clear();
     failure_ = Failure::None;
     auto fail = [&](Failure why) {
@@ -1098,7 +1098,7 @@ QString ReadTextFile::Decode(const QByteArray &bytes, qsizetype pieceBytes) {
     return text;
 }
 
-QString ReadTextFromFile(const QString &fileName, const QString &encodingName) {
+QString readTextFromFile(const QString &fileName, const QString &encodingName) {
     QByteArray bytes;
     if (readFile(fileName, bytes, {}) != Failure::None) return {};
     if (encodingName == QLatin1String("UTF-8") || encodingName == QLatin1String("UTF-8 without BOM"))

@@ -112,8 +112,8 @@ int main(int argc, char **argv) {
 
     QTemporaryDir temp;
     common::ConvertX converter;
-    converter.SetExeDir(QCoreApplication::applicationDirPath());
-    converter.SetTempDir(temp.path());
+    converter.setExeDir(QCoreApplication::applicationDirPath());
+    converter.setTempDir(temp.path());
 
     common::DocumentRows rows;
     for (const QString &path : documents) rows.append({path, common::documentType(path), QString()});

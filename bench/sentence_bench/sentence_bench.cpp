@@ -88,8 +88,8 @@ int main(int argc, char **argv) {
     std::printf("documents: %lld files, %.1f MB\n", qlonglong(documents.size()), double(bytes) / 1e6);
 
     common::ConvertX converter;
-    converter.SetExeDir(QCoreApplication::applicationDirPath());
-    converter.SetTempDir(temp.path());
+    converter.setExeDir(QCoreApplication::applicationDirPath());
+    converter.setTempDir(temp.path());
 
     if (stages) timeStages(documents, converter);
 

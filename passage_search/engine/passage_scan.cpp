@@ -748,7 +748,7 @@ namespace {
 // their size.
 qint64 expectedBytes(const QString &path) {
     const qint64 size = std::max<qint64>(0, QFileInfo(path).size());
-    const QString type = common::ConvertX::GetFileType(path);
+    const QString type = common::ConvertX::fileType(path);
     const bool zipped = type == u".DOCX" || type == u".XLSX" || type == u".PPTX" || type == u".ODT" ||
                         type == u".ODS" || type == u".ODP";
     return size * (zipped ? 40 : 2);
@@ -772,7 +772,7 @@ public:
           preparer_(search.criteria_, search.blockSize_, addRequire, search.repair_, search.pieceChars_) {
         for (int t = 0; t < threads; ++t) {
             auto helper = std::make_unique<Helper>(search);
-            helper->converter.SetAbortCheck([this] { return cancelled_.load(); });
+            helper->converter.setAbortCheck([this] { return cancelled_.load(); });
             helpers_.push_back(std::move(helper));
         }
         try {

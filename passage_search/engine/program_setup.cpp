@@ -19,8 +19,8 @@ bool openTempFolderAndLock(SearchSession &session) {
 void createEngineObjects(SearchSession &session) {
     session.resultWords.clear();
     session.dictionary.init(platform::joinPath(session.programFolder, QStringLiteral("words.zip")));
-    session.converter.SetExeDir(session.programFolder);
-    session.converter.SetTempDir(session.tempFolder);
+    session.converter.setExeDir(session.programFolder);
+    session.converter.setTempDir(session.tempFolder);
 }
 
 void releaseInstanceLock(SearchSession &session) {

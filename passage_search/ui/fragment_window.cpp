@@ -188,7 +188,7 @@ void FragmentWindow::showResult(const QString &path, const QString &offsetCell, 
         [&converter](const QString &file) {
             DocumentCache::Conversion c;
             c.text = converter.read(file);
-            if (c.text.isEmpty()) c.error = converter.Message();
+            if (c.text.isEmpty()) c.error = converter.message();
             return c;
         },
         common::delete_unnecessary_line_breaks, &converted);
@@ -368,10 +368,10 @@ void FragmentWindow::showFindDialog() {
 void FragmentWindow::findNext() {
     if (pages->currentIndex() == 1) {
         platform::MemoAdapter memo(sourceView);
-        platform::findInMemo(memo, findDialog->options(), common::FindPos);
+        platform::findInMemo(memo, findDialog->options(), common::findPos);
     } else {
         platform::MemoAdapter memo(fragmentView);
-        platform::findInMemo(memo, findDialog->options(), common::FindPos);
+        platform::findInMemo(memo, findDialog->options(), common::findPos);
     }
 }
 

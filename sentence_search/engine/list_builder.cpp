@@ -68,7 +68,7 @@ public:
         for (int t = 0; t < threads && t < documents.size(); ++t) {
             converters_.emplace_back(converter);
             // The caller's own check still counts, next to the build's stop.
-            converters_.back().SetAbortCheck([this, own = converter.abortCheck()] {
+            converters_.back().setAbortCheck([this, own = converter.abortCheck()] {
                 return cancelled_.load() || (own && own());
             });
         }

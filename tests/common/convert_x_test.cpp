@@ -55,8 +55,8 @@ protected:
         QDir().mkpath(docs);
         QDir().mkpath(exe);
         QDir().mkpath(temp);
-        conv.SetExeDir(exe);
-        conv.SetTempDir(temp);
+        conv.setExeDir(exe);
+        conv.setTempDir(temp);
     }
     QString doc(const QString &name) const { return docs + "/" + name; }
     static bool hasTool(const char *name) {
@@ -85,15 +85,15 @@ TEST(ConvertXTags, RemoveTags) {
         {"", ""},
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(ConvertX::RemoveTags(u8(c.in)), u8(c.out)) << c.in;
+        EXPECT_EQ(ConvertX::removeTags(u8(c.in)), u8(c.out)) << c.in;
         EXPECT_EQ(common::tags_remove(u8(c.in)), u8(c.out)) << c.in;
     }
 }
 
 TEST(ConvertXTags, FileType) {
-    EXPECT_EQ(ConvertX::GetFileType("/a/Story.Docx"), ".DOCX");
-    EXPECT_EQ(ConvertX::GetFileType("/a/story"), "");
-    EXPECT_EQ(ConvertX::GetFileType(u8("/a/книга.фб")), u8(".ФБ"));
+    EXPECT_EQ(ConvertX::fileType("/a/Story.Docx"), ".DOCX");
+    EXPECT_EQ(ConvertX::fileType("/a/story"), "");
+    EXPECT_EQ(ConvertX::fileType(u8("/a/книга.фб")), u8(".ФБ"));
 }
 
 TEST_F(ConvertXTest, OdtParagraphsEndLinesAndReferencesAreDecoded) {
@@ -101,8 +101,8 @@ TEST_F(ConvertXTest, OdtParagraphsEndLinesAndReferencesAreDecoded) {
                             {"content.xml", "<office:text><text:p>Один</text:p>"
                                             "<text:p>Два &amp;</text:p></office:text>"}});
     EXPECT_EQ(conv.read(doc("a.odt")), u8("Один\r\nДва &\r\n"));
-    EXPECT_EQ(conv.Message(), "");
-    EXPECT_EQ(conv.ErrorCode(), 0);
+    EXPECT_EQ(conv.message(), "");
+    EXPECT_EQ(conv.errorCode(), 0);
 }
 
 TEST_F(ConvertXTest, OfficeXmlMarkup) {
@@ -163,7 +163,7 @@ TEST_F(ConvertXTest, PptxSlidesComeInArchiveOrder) {
                "<p:sld><a:p><a:r><a:t>Первый</a:t></a:r></a:p><a:p><a:t>ещё</a:t></a:p></p:sld>"},
               {"ppt/slideLayouts/slideLayout1.xml", "<a:p><a:t>layout</a:t></a:p>"}});
     EXPECT_EQ(conv.read(doc("s.pptx")), u8("Второй\r\nПервый\r\nещё\r\n"));
-    EXPECT_EQ(conv.Message(), "");
+    EXPECT_EQ(conv.message(), "");
 }
 
 TEST_F(ConvertXTest, CraftedMemberNamesNeverReachTheFileSystem) {
@@ -180,29 +180,29 @@ TEST_F(ConvertXTest, CraftedMemberNamesNeverReachTheFileSystem) {
 TEST_F(ConvertXTest, ZipFailures) {
     // Missing archive: the message, an empty text, the error code untouched.
     EXPECT_EQ(conv.read(doc("none.docx")), "");
-    EXPECT_EQ(conv.Message(), u8("Архив не найден!"));
-    EXPECT_EQ(conv.ErrorCode(), 0);
+    EXPECT_EQ(conv.message(), u8("Архив не найден!"));
+    EXPECT_EQ(conv.errorCode(), 0);
 
     writeBytes(doc("notzip.docx"), "this is not a zip");
     EXPECT_EQ(conv.read(doc("notzip.docx")), "");
-    EXPECT_EQ(conv.Message(), u8("Ошибка преобразования!"));
+    EXPECT_EQ(conv.message(), u8("Ошибка преобразования!"));
 
     writeZip(doc("nomember.odt"), {{"styles.xml", "<x/>"}});
     EXPECT_EQ(conv.read(doc("nomember.odt")), "");
-    EXPECT_EQ(conv.Message(), u8("Файл не найден!"));
+    EXPECT_EQ(conv.message(), u8("Файл не найден!"));
 
     writeZip(doc("empty.pptx"), {{"ppt/presentation.xml", "<x/>"}});
     EXPECT_EQ(conv.read(doc("empty.pptx")), "");
-    EXPECT_EQ(conv.Message(), "");
+    EXPECT_EQ(conv.message(), "");
 
     QDir().mkpath(doc("folder.odt"));
     EXPECT_EQ(conv.read(doc("folder.odt")), "");
-    EXPECT_EQ(conv.Message(), u8("Архив не найден!"));
+    EXPECT_EQ(conv.message(), u8("Архив не найден!"));
 
     // The next document converts normally.
     writeZip(doc("ok.odt"), {{"content.xml", "<text:p>ok</text:p>"}});
     EXPECT_EQ(conv.read(doc("ok.odt")), "ok\r\n");
-    EXPECT_EQ(conv.Message(), "");
+    EXPECT_EQ(conv.message(), "");
 }
 
 TEST_F(ConvertXTest, HtmlBlocksEndLinesAndEntitiesAreDecoded) {
@@ -262,30 +262,30 @@ TEST_F(ConvertXTest, TextFilesInAnyEncoding) {
 
 TEST_F(ConvertXTest, MissingTextFile) {
     EXPECT_EQ(conv.read("/x/none.txt"), "");
-    EXPECT_EQ(conv.Message(), u8("Файл не найден!"));
-    EXPECT_EQ(conv.ErrorCode(), 2);
+    EXPECT_EQ(conv.message(), u8("Файл не найден!"));
+    EXPECT_EQ(conv.errorCode(), 2);
     EXPECT_EQ(conv.read(doc("none.html")), "");
-    EXPECT_EQ(conv.ErrorCode(), 2);
+    EXPECT_EQ(conv.errorCode(), 2);
     // A successful read clears both.
     writeBytes(doc("a.txt"), "a");
     EXPECT_EQ(conv.read(doc("a.txt")), "a\r\n");
-    EXPECT_EQ(conv.Message(), "");
-    EXPECT_EQ(conv.ErrorCode(), 0);
+    EXPECT_EQ(conv.message(), "");
+    EXPECT_EQ(conv.errorCode(), 0);
 }
 
 TEST_F(ConvertXTest, ReadRtf) {
     writeBytes(doc("s.rtf"), "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 \\'cf\\'f0\\'e8\\par \\u1074?\\'e2}");
-    EXPECT_EQ(conv.ReadRTF(doc("s.rtf")), u8("При\r\nвв\r\n"));
-    EXPECT_EQ(conv.Message(), "");
-    EXPECT_EQ(conv.ReadRTF(doc("none.rtf")), "");
-    EXPECT_EQ(conv.Message(), u8("Файл не найден!"));
+    EXPECT_EQ(conv.readRtf(doc("s.rtf")), u8("При\r\nвв\r\n"));
+    EXPECT_EQ(conv.message(), "");
+    EXPECT_EQ(conv.readRtf(doc("none.rtf")), "");
+    EXPECT_EQ(conv.message(), u8("Файл не найден!"));
 }
 
 TEST_F(ConvertXTest, StubConverterOutputIsCapturedAndTagsRemoved) {
     writeStub(exe, "catdoc", "catdoc", "printf 'текст <b>жирный</b>\\nвторая'\n");
     writeBytes(doc("a.doc"), "doc");
     EXPECT_EQ(conv.read(doc("a.doc")), u8("текст жирный\r\nвторая\r\n"));
-    EXPECT_EQ(conv.Message(), "");
+    EXPECT_EQ(conv.message(), "");
 }
 
 TEST_F(ConvertXTest, ConvertersGetAnAbsolutePathAndTheirWorkingFolder) {
@@ -326,33 +326,33 @@ TEST_F(ConvertXTest, ConverterFailuresGiveTheMessageAndAnEmptyText) {
         // With no converter of its own, the one on PATH (if any) would take
         // over; a PDF that is not a PDF fails there too.
         EXPECT_EQ(conv.read(doc("a.pdf")), "") << c.what;
-        EXPECT_EQ(conv.Message(), u8("Ошибка преобразования!")) << c.what;
+        EXPECT_EQ(conv.message(), u8("Ошибка преобразования!")) << c.what;
     }
     EXPECT_EQ(conv.read(doc("none.pdf")), "");
-    EXPECT_EQ(conv.Message(), u8("Файл не найден!"));
-    EXPECT_EQ(conv.ErrorCode(), 0);
+    EXPECT_EQ(conv.message(), u8("Файл не найден!"));
+    EXPECT_EQ(conv.errorCode(), 0);
 }
 
 TEST_F(ConvertXTest, HangingConverterIsKilledAtTheTimeLimit) {
     writeStub(exe, "catdoc", "catdoc", "exec sleep 30\n");
     writeBytes(doc("a.doc"), "x");
-    conv.SetTimeLimit(300);
+    conv.setTimeLimit(300);
     QElapsedTimer clock;
     clock.start();
     EXPECT_EQ(conv.read(doc("a.doc")), "");
-    EXPECT_EQ(conv.Message(), u8("Ошибка преобразования!"));
+    EXPECT_EQ(conv.message(), u8("Ошибка преобразования!"));
     EXPECT_LT(clock.elapsed(), 10000);
     // The next document converts normally.
     writeStub(exe, "catdoc", "catdoc", "echo fine\n");
     EXPECT_EQ(conv.read(doc("a.doc")), "fine\r\n");
-    EXPECT_EQ(conv.Message(), "");
+    EXPECT_EQ(conv.message(), "");
 }
 
 TEST_F(ConvertXTest, AbortCheckStopsTheConverter) {
     writeStub(exe, "catdoc", "xls2csv", "exec sleep 30\n");
     writeBytes(doc("a.xls"), "x");
     std::atomic<bool> stop{false};
-    conv.SetAbortCheck([&] { return stop.load(); });
+    conv.setAbortCheck([&] { return stop.load(); });
     QString text = "unset";
     QThread *worker = QThread::create([&] { text = conv.read(doc("a.xls")); });
     QElapsedTimer clock;
@@ -362,7 +362,7 @@ TEST_F(ConvertXTest, AbortCheckStopsTheConverter) {
     ASSERT_TRUE(worker->wait(10000));
     delete worker;
     EXPECT_EQ(text, "");
-    EXPECT_EQ(conv.Message(), u8("Ошибка преобразования!"));
+    EXPECT_EQ(conv.message(), u8("Ошибка преобразования!"));
     EXPECT_LT(clock.elapsed(), 10000);
 }
 
@@ -384,32 +384,32 @@ TEST_F(ConvertXTest, WorkerInterruptionStopsTheConverter) {
 TEST_F(ConvertXTest, Convert) {
     writeZip(doc("a.docx"), {{"word/document.xml", "<w:p><w:t>Текст</w:t></w:p>"}});
     const QString target = temp + "/out.txt";
-    EXPECT_TRUE(conv.Convert(doc("a.docx"), target));
+    EXPECT_TRUE(conv.convert(doc("a.docx"), target));
     EXPECT_EQ(readFile(target), "\xEF\xBB\xBF" + u8("Текст\r\n").toUtf8());
 
     // A failed read writes nothing and says so.
-    EXPECT_FALSE(conv.Convert(doc("none.docx"), temp + "/none.txt"));
+    EXPECT_FALSE(conv.convert(doc("none.docx"), temp + "/none.txt"));
     EXPECT_FALSE(QFile::exists(temp + "/none.txt"));
-    EXPECT_FALSE(conv.Convert(doc("none.txt"), temp + "/none.txt"));
-    EXPECT_EQ(conv.ErrorCode(), 2);
+    EXPECT_FALSE(conv.convert(doc("none.txt"), temp + "/none.txt"));
+    EXPECT_EQ(conv.errorCode(), 2);
     EXPECT_FALSE(QFile::exists(temp + "/none.txt"));
 
     // Converter formats: the converter's own output, as it wrote it.
     writeStub(exe, "xpdf", "pdftotext", "printf 'raw <b>out</b>\\n'\n");
     writeBytes(doc("a.pdf"), "x");
-    EXPECT_TRUE(conv.Convert(doc("a.pdf"), temp + "/pdf.txt"));
+    EXPECT_TRUE(conv.convert(doc("a.pdf"), temp + "/pdf.txt"));
     EXPECT_EQ(readFile(temp + "/pdf.txt"), "raw <b>out</b>\n");
-    EXPECT_TRUE(conv.CopyPDF2TXT(doc("a.pdf"), temp + "/pdf2.txt"));
+    EXPECT_TRUE(conv.copyPdfToText(doc("a.pdf"), temp + "/pdf2.txt"));
 
-    EXPECT_FALSE(conv.Convert(doc("none.pdf"), temp + "/x.txt"));
-    EXPECT_EQ(conv.Message(), u8("Исходный файл не найден!"));
-    EXPECT_EQ(conv.ErrorCode(), 2);
-    EXPECT_FALSE(conv.CopyDOC2TXT(doc("none.doc"), temp + "/x.txt"));
-    EXPECT_EQ(conv.Message(), u8("Исходный файл не найден!"));
+    EXPECT_FALSE(conv.convert(doc("none.pdf"), temp + "/x.txt"));
+    EXPECT_EQ(conv.message(), u8("Исходный файл не найден!"));
+    EXPECT_EQ(conv.errorCode(), 2);
+    EXPECT_FALSE(conv.copyDocToText(doc("none.doc"), temp + "/x.txt"));
+    EXPECT_EQ(conv.message(), u8("Исходный файл не найден!"));
 
     writeStub(exe, "xpdf", "pdftotext", "exit 1\n");
-    EXPECT_FALSE(conv.Convert(doc("a.pdf"), temp + "/fail.txt"));
-    EXPECT_EQ(conv.Message(), u8("Ошибка преобразования!"));
+    EXPECT_FALSE(conv.convert(doc("a.pdf"), temp + "/fail.txt"));
+    EXPECT_EQ(conv.message(), u8("Ошибка преобразования!"));
     EXPECT_FALSE(QFile::exists(temp + "/fail.txt"));
 }
 
@@ -419,37 +419,37 @@ TEST_F(ConvertXTest, RealPdfToText) {
     if (!hasTool("pdftotext")) GTEST_SKIP() << "pdftotext is not installed";
     writeBytes(doc("a.pdf"), legacy_office::pdfDocument("Hello <b>PDF</b> world"));
     const QString text = conv.read(doc("a.pdf"));
-    EXPECT_EQ(conv.Message(), "");
+    EXPECT_EQ(conv.message(), "");
     EXPECT_TRUE(text.startsWith("Hello PDF world\r\n")) << text.toStdString();
 
     writeBytes(doc("broken.pdf"), "%PDF-1.4\nnot really\n");
     EXPECT_EQ(conv.read(doc("broken.pdf")), "");
-    EXPECT_EQ(conv.Message(), u8("Ошибка преобразования!"));
+    EXPECT_EQ(conv.message(), u8("Ошибка преобразования!"));
 }
 
 TEST_F(ConvertXTest, RealCatdoc) {
     if (!hasTool("catdoc")) GTEST_SKIP() << "catdoc is not installed";
     writeBytes(doc("a.doc"), legacy_office::wordDocument(u8("Первый абзац\rВторой абзац\r")));
     EXPECT_EQ(conv.read(doc("a.doc")), u8("Первый абзац\r\n\r\nВторой абзац\r\n\r\n"));
-    EXPECT_EQ(conv.Message(), "");
+    EXPECT_EQ(conv.message(), "");
 }
 
 TEST_F(ConvertXTest, RealXls2csv) {
     if (!hasTool("xls2csv")) GTEST_SKIP() << "xls2csv is not installed";
     writeBytes(doc("a.xls"), legacy_office::excelWorkbook({{u8("Имя"), u8("Город")}, {u8("Анна"), u8("Тверь")}}));
     EXPECT_EQ(conv.read(doc("a.xls")), u8("\"Имя\",\"Город\"\r\n\"Анна\",\"Тверь\"\r\n\f\r\n"));
-    EXPECT_EQ(conv.Message(), "");
+    EXPECT_EQ(conv.message(), "");
     // Not a workbook: xls2csv prints nothing.
     writeBytes(doc("b.xls"), "plain text");
     EXPECT_EQ(conv.read(doc("b.xls")), "");
-    EXPECT_EQ(conv.Message(), u8("Ошибка преобразования!"));
+    EXPECT_EQ(conv.message(), u8("Ошибка преобразования!"));
 }
 
 TEST_F(ConvertXTest, RealCatppt) {
     if (!hasTool("catppt")) GTEST_SKIP() << "catppt is not installed";
     writeBytes(doc("a.ppt"), legacy_office::powerPointPresentation({u8("Слайд один"), u8("второй")}));
     EXPECT_EQ(conv.read(doc("a.ppt")), u8("Слайд один\r\nвторой\r\n\f\r\n"));
-    EXPECT_EQ(conv.Message(), "");
+    EXPECT_EQ(conv.message(), "");
 }
 
 TEST_F(ConvertXTest, DocumentNamesNeverReachAShell) {

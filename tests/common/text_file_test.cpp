@@ -167,7 +167,7 @@ TEST_F(TextFileTest, MissingFileGivesNothing) {
     reader.read(write("x"));
     EXPECT_EQ(reader.read(dir_.filePath(QStringLiteral("absent.txt"))), QString());
     EXPECT_EQ(reader.encodingName(), QString());
-    EXPECT_EQ(common::ReadTextFromFile(dir_.filePath(QStringLiteral("absent.txt")), QStringLiteral("KOI8-R")),
+    EXPECT_EQ(common::readTextFromFile(dir_.filePath(QStringLiteral("absent.txt")), QStringLiteral("KOI8-R")),
               QString());
 }
 
@@ -213,17 +213,17 @@ TEST_F(TextFileTest, ReadTextFromFileByName) {
                  {"UTF-8", "UTF-8 without BOM"}};
     for (const auto &c : cases) {
         const QString path = write(iconvFromUtf8(kParagraph, c.charset));
-        EXPECT_EQ(common::ReadTextFromFile(path, QLatin1String(c.name)), withCrLf(kParagraph)) << c.name;
+        EXPECT_EQ(common::readTextFromFile(path, QLatin1String(c.name)), withCrLf(kParagraph)) << c.name;
     }
     const QString koi = write(iconvFromUtf8(QStringLiteral("ёж"), "KOI8-R"));
-    EXPECT_EQ(common::ReadTextFromFile(koi, QStringLiteral("unknown")), QStringLiteral("ЈЦ\r\n"))
+    EXPECT_EQ(common::readTextFromFile(koi, QStringLiteral("unknown")), QStringLiteral("ЈЦ\r\n"))
         << "an unknown name reads the bytes as Windows-1251";
     const QString marked = write("\xFF\xFE" + utf16(QStringLiteral("ёж"), false));
-    EXPECT_EQ(common::ReadTextFromFile(marked, QStringLiteral("UCS-2 LE")), QStringLiteral("ёж\r\n"));
-    EXPECT_EQ(common::ReadTextFromFile(marked, QStringLiteral("UCS-2 BE")), QStringLiteral("ёж\r\n"))
+    EXPECT_EQ(common::readTextFromFile(marked, QStringLiteral("UCS-2 LE")), QStringLiteral("ёж\r\n"));
+    EXPECT_EQ(common::readTextFromFile(marked, QStringLiteral("UCS-2 BE")), QStringLiteral("ёж\r\n"))
         << "the UCS-2 names go by the mark";
     const QString utf8 = write("\xEF\xBB\xBF" + QStringLiteral("ёж").toUtf8());
-    EXPECT_EQ(common::ReadTextFromFile(utf8, QStringLiteral("UTF-8")), QStringLiteral("ёж\r\n"));
+    EXPECT_EQ(common::readTextFromFile(utf8, QStringLiteral("UTF-8")), QStringLiteral("ёж\r\n"));
 }
 
 TEST(CrLfLines, MatchesSplittingAndJoiningTheLines) {

@@ -48,6 +48,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     }
     const QString text = converter.read(path);
     if (!text.isEmpty() && !text.endsWith(QLatin1String("\r\n"))) std::abort();
-    common::ConvertX::RemoveTags(QString::fromUtf8(body));
+    common::ConvertX::removeTags(QString::fromUtf8(body));
     return 0;
 }

@@ -445,7 +445,7 @@ TEST_F(PassageScan, FilesAreConvertedAndRepairedAsTheProgramReadsThem) {
     query.lists[1] = QStringLiteral("кот");
     for (bool repair : {false, true}) {
         common::ConvertX converter;
-        converter.SetTempDir(dir.path());
+        converter.setTempDir(dir.path());
         const QString text = converter.read(path);
         ASSERT_FALSE(text.isEmpty());
         LiteralSearch literal(*forms_, query, 2, false);
@@ -453,7 +453,7 @@ TEST_F(PassageScan, FilesAreConvertedAndRepairedAsTheProgramReadsThem) {
 
         EngineSearch engine(*forms_, query, 2, false);
         common::ConvertX converter2;
-        converter2.SetTempDir(dir.path());
+        converter2.setTempDir(dir.path());
         EXPECT_EQ(engine.scanner->searchFile(converter2, path, 0, repair), 9);
         EXPECT_EQ(describe(engine.rows()), describe(literal.table.rows)) << repair;
     }
@@ -465,7 +465,7 @@ TEST_F(PassageScan, MissingFileIsAnEmptyText) {
     query.lists[1] = QStringLiteral("кот");
     EngineSearch engine(*forms_, query, 1, false);
     common::ConvertX converter;
-    converter.SetTempDir(dir.path());
+    converter.setTempDir(dir.path());
     EXPECT_EQ(engine.scanner->searchFile(converter, dir.filePath(QStringLiteral("нет.txt")), 0, true), 0);
     EXPECT_EQ(engine.results.count, 0);
 }
@@ -488,7 +488,7 @@ TEST_F(PassageScan, ParallelSearchGivesTheSameTableAsOneDocumentAtATime) {
     query.lists[2] = QStringLiteral("мыло");
     query.lists[3] = QStringLiteral("слон рыжий");
     common::ConvertX converter;
-    converter.SetTempDir(dir.path());
+    converter.setTempDir(dir.path());
     for (bool addRequire : {false, true}) {
         EngineSearch single(*forms_, query, 5, addRequire);
         for (int d = 0; d < paths.size(); ++d) single.scanner->searchFile(converter, paths[d], d, true);
@@ -525,7 +525,7 @@ TEST_F(PassageScan, ParallelSearchStopsBetweenDocuments) {
     Query query;
     query.lists[1] = QStringLiteral("кот\r\nдом");
     common::ConvertX converter;
-    converter.SetTempDir(dir.path());
+    converter.setTempDir(dir.path());
     EngineSearch single(*forms_, query, 4, false);
     for (int d = 0; d < 3; ++d) single.scanner->searchFile(converter, paths[d], d, true);
 
@@ -701,7 +701,7 @@ TEST_F(PassageScan, RepairedTextsMatchTheLiteralSearch) {
         QTemporaryDir dir;
         const QStringList paths = writeDocuments(dir, documents);
         common::ConvertX converter;
-        converter.SetTempDir(dir.path());
+        converter.setTempDir(dir.path());
         for (int d = 0; d < documents.size(); ++d) {
             literal.search(d, common::delete_unnecessary_line_breaks(converter.read(paths[d])));
             engine.scanner->searchFile(converter, paths[d], d, true);
@@ -719,7 +719,7 @@ TEST_F(PassageScan, ParallelSearchMatchesOnDocumentsOfManySizes) {
     const QStringList paths = writeDocuments(dir, texts);
     ASSERT_EQ(paths.size(), texts.size());
     common::ConvertX converter;
-    converter.SetTempDir(dir.path());
+    converter.setTempDir(dir.path());
     for (int blockSize : {100, 1000, 100000}) {
         for (bool repair : {true, false}) {
             const bool addRequire = blockSize == 1000;
@@ -750,7 +750,7 @@ TEST_F(PassageScan, FailureInAHelperEndsOnlyThatDocument) {
     texts[4] = randomLines(rng, 3000);  // searched in pieces
     const QStringList paths = writeDocuments(dir, texts);
     common::ConvertX converter;
-    converter.SetTempDir(dir.path());
+    converter.setTempDir(dir.path());
     const QSet<int> failing = {2, 7};
 
     EngineSearch single(*forms_, denseQuery(), 5, false);
@@ -787,7 +787,7 @@ TEST_F(PassageScan, ReadAheadCountsWhatDocumentsExpandTo) {
     query.lists[1] = QStringLiteral("кот");
     EngineSearch parallel(*forms_, query, 100, false);
     common::ConvertX converter;
-    converter.SetTempDir(dir.path());
+    converter.setTempDir(dir.path());
     PassageSearch search(*forms_, {&parallel.filters[0], &parallel.filters[1], &parallel.filters[2],
                                    &parallel.filters[3]},
                          parallel.results, 100, converter, true, 8, qint64(1) << 20);
@@ -822,7 +822,7 @@ TEST_F(PassageScan, StopWhileADocumentIsPreparedEndsBeforeIt) {
     Query query;
     query.lists[1] = QStringLiteral("кот\r\nдом");
     common::ConvertX converter;
-    converter.SetTempDir(dir.path());
+    converter.setTempDir(dir.path());
     EngineSearch single(*forms_, query, 4, false);
     single.scanner->searchFile(converter, paths[0], 0, true);
 

@@ -64,7 +64,7 @@ protected:
         writeWordsZip(dir.filePath(QStringLiteral("words.zip")));
         session.dictionary.init(dir.filePath(QStringLiteral("words.zip")));
         ASSERT_TRUE(session.dictionary.read());
-        session.converter.SetTempDir(dir.path());
+        session.converter.setTempDir(dir.path());
 
         table = new QTableWidget(&window);
         grid = std::make_unique<platform::GridAdapter>(table);
@@ -119,7 +119,7 @@ protected:
         results.init(blockSize);
         results.addRequire = addRequire;
         common::ConvertX converter;
-        converter.SetTempDir(dir.path());
+        converter.setTempDir(dir.path());
         PassageScanner scanner(session.dictionary, {&filters[0], &filters[1], &filters[2], &filters[3]}, results,
                                blockSize);
         const int count = documentCount < 0 ? int(documents.size()) : documentCount;
