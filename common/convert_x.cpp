@@ -310,7 +310,7 @@ QString ConvertX::removeTags(const QString &text) {
     return out;
 }
 
-QString tags_remove(const QString &text) {
+QString stripTags(const QString &text) {
     return ConvertX::removeTags(text);
 }
 

@@ -124,6 +124,6 @@ private:
 };
 
 // The same as ConvertX::removeTags.
-QString tags_remove(const QString &text);
+QString stripTags(const QString &text);
 
 }  // namespace common

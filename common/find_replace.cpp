@@ -94,7 +94,7 @@ int countCarriageReturns(const QString &text, int k) {
     return int(QStringView(text).first(limit).count(u'\r'));
 }
 
-QString delete_unnecessary_line_breaks(const QString &text) {
+QString joinWrappedLines(const QString &text) {
     QString out;
     out.reserve(text.size() + 2);
     bool paragraphEnded = true;

@@ -39,6 +39,6 @@ int countCarriageReturns(const QString &text, int k);
 // or "!" start a new line; any other line is appended to the previous one
 // after a blank. Every line of the result is followed by CR LF:
 //   "Он шёл\r\nпо улице.\r\nДождь\r\n" -> "Он шёл по улице.\r\nДождь\r\n"
-QString delete_unnecessary_line_breaks(const QString &text);
+QString joinWrappedLines(const QString &text);
 
 }  // namespace common

@@ -27,11 +27,11 @@ public:
     enum Page { Windows1251 = 1, Dos866 = 2, MacCyrillic = 3, Iso8859_5 = 4, Koi8R = 5 };
 
     // 0 for a byte below 0x80, +1 for a letter byte of the page, -1 otherwise.
-    static int is_win(unsigned char b);
-    static int is_dos(unsigned char b);
-    static int is_koi(unsigned char b);
-    static int is_mac(unsigned char b);
-    static int is_iso(unsigned char b);
+    static int winLetterByte(unsigned char b);
+    static int dosLetterByte(unsigned char b);
+    static int koiLetterByte(unsigned char b);
+    static int macLetterByte(unsigned char b);
+    static int isoLetterByte(unsigned char b);
 
     // One byte from Windows-1251 to another page and back.
     static int win2dos(unsigned char b);

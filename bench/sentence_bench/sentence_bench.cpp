@@ -52,7 +52,7 @@ void timeStages(const QStringList &documents, common::ConvertX &converter) {
         QString text = converter.read(d);
         read += t.nsecsElapsed();
         t.restart();
-        text = common::delete_unnecessary_line_breaks(text);
+        text = common::joinWrappedLines(text);
         repair += t.nsecsElapsed();
         t.restart();
         quenmoor::SplitToSequences(text, sentences);

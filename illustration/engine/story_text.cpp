@@ -14,7 +14,7 @@ namespace brindleton {
 QString readStoryFile(const QString &path, bool repairBreaks) {
     common::ReadTextFile reader;
     const QString text = reader.read(path);
-    return repairBreaks ? common::delete_unnecessary_line_breaks(text) : text;
+    return repairBreaks ? common::joinWrappedLines(text) : text;
 }
 
 QByteArray storyFileBytes(const QString &text) {

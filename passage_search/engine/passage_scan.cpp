@@ -709,7 +709,7 @@ void DocumentRater::rate(qint32 document, const PreparedDocument &prepared) {
 
 QString documentText(common::ConvertX &converter, const QString &path, bool repair) {
     QString text = converter.read(path);
-    if (repair && !text.isEmpty()) text = common::delete_unnecessary_line_breaks(text);
+    if (repair && !text.isEmpty()) text = common::joinWrappedLines(text);
     return text;
 }
 

@@ -154,7 +154,7 @@ public:
                     std::vector<qint32> &ids);
 
     // The same for the lines that start in text[begin, end), read as the
-    // line-break repair (common::delete_unnecessary_line_breaks) gives them:
+    // line-break repair (common::joinWrappedLines) gives them:
     // positions are in the repaired piece, 0 at `begin`, and the length
     // returned is the repaired piece's. Every line keeps its text without
     // trailing blanks and control characters and ends in a blank when it

@@ -191,7 +191,7 @@ void FragmentWindow::showResult(const QString &path, const QString &offsetCell, 
             if (c.text.isEmpty()) c.error = converter.message();
             return c;
         },
-        common::delete_unnecessary_line_breaks, &converted);
+        common::joinWrappedLines, &converted);
     if (converted) ++conversions_;
     if (!document.error.isEmpty()) {
         platform::showMessage(document.error, this);

@@ -580,7 +580,7 @@ void MainWindow::showCurrentDocument() {
     // The converter belongs to a search that is still finishing.
     waitForSearchWorker(session_);
     QString text = session_.converter.read(path);
-    if (lineBreakItem->isChecked()) text = common::delete_unnecessary_line_breaks(text);
+    if (lineBreakItem->isChecked()) text = common::joinWrappedLines(text);
     if (!sourceViewer) sourceViewer = new common::SourceViewer(this);
     sourceViewer->showDocument(path, text);
 }

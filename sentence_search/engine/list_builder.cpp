@@ -40,7 +40,7 @@ QString documentText(common::ConvertX &converter, const QString &path) {
     } catch (...) {
         text.clear();
     }
-    return common::delete_unnecessary_line_breaks(text);
+    return common::joinWrappedLines(text);
 }
 
 }  // namespace

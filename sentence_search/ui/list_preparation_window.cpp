@@ -159,7 +159,7 @@ void ListPreparationWindow::showCurrentDocument() {
     // The converter belongs to a build that is still finishing.
     waitForBuilder(state_);
     QString text = state_.converter().read(path);
-    text = common::delete_unnecessary_line_breaks(text);
+    text = common::joinWrappedLines(text);
     viewer_->showDocument(path, text);
 }
 

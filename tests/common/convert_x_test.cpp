@@ -86,7 +86,7 @@ TEST(ConvertXTags, RemoveTags) {
     };
     for (const Case &c : cases) {
         EXPECT_EQ(ConvertX::removeTags(u8(c.in)), u8(c.out)) << c.in;
-        EXPECT_EQ(common::tags_remove(u8(c.in)), u8(c.out)) << c.in;
+        EXPECT_EQ(common::stripTags(u8(c.in)), u8(c.out)) << c.in;
     }
 }
 

@@ -449,7 +449,7 @@ TEST_F(PassageScan, FilesAreConvertedAndRepairedAsTheProgramReadsThem) {
         const QString text = converter.read(path);
         ASSERT_FALSE(text.isEmpty());
         LiteralSearch literal(*forms_, query, 2, false);
-        literal.search(0, repair ? common::delete_unnecessary_line_breaks(text) : text);
+        literal.search(0, repair ? common::joinWrappedLines(text) : text);
 
         EngineSearch engine(*forms_, query, 2, false);
         common::ConvertX converter2;
@@ -622,7 +622,7 @@ TEST_F(PassageScan, PiecesGiveTheWordsOfTheWholeText) {
 
         // The repair in pieces gives the words of the library's repaired text,
         // at the same offsets, whatever the piece size.
-        const QString repaired = common::delete_unnecessary_line_breaks(text);
+        const QString repaired = common::joinWrappedLines(text);
         common::SourceText source;
         source.setText(repaired);
         const Prepared whole = prepareWith(*forms_, criteria, repaired, false, 1 << 30);
@@ -703,7 +703,7 @@ TEST_F(PassageScan, RepairedTextsMatchTheLiteralSearch) {
         common::ConvertX converter;
         converter.setTempDir(dir.path());
         for (int d = 0; d < documents.size(); ++d) {
-            literal.search(d, common::delete_unnecessary_line_breaks(converter.read(paths[d])));
+            literal.search(d, common::joinWrappedLines(converter.read(paths[d])));
             engine.scanner->searchFile(converter, paths[d], d, true);
         }
         EXPECT_EQ(describe(engine.rows()), describe(literal.table.rows)) << "run " << run;
