@@ -146,7 +146,7 @@ bool decodeReference(QStringView text, qsizetype at, Markup markup, QString &val
     return true;
 }
 
-// Tags removed as RemoveTags removes them ("<" starts a tag, ">" ends one),
+// Tags removed as removeTags removes them ("<" starts a tag, ">" ends one),
 // with the markup's line ends, blanks and character references on top.
 // Comments ("<!--" to "-->") are dropped whole, and in HTML so is what the
 // elements script and style hold, up to their end tag. The abort check is
@@ -298,7 +298,7 @@ bool isFile(const QString &path) {
 
 ConvertX::ConvertX() = default;
 
-QString ConvertX::RemoveTags(const QString &text) {
+QString ConvertX::removeTags(const QString &text) {
     QString out;
     out.reserve(text.size());
     bool outside = true;
@@ -310,29 +310,29 @@ QString ConvertX::RemoveTags(const QString &text) {
     return out;
 }
 
-QString tags_remove(const QString &text) {
-    return ConvertX::RemoveTags(text);
+QString stripTags(const QString &text) {
+    return ConvertX::removeTags(text);
 }
 
-QString ConvertX::GetFileType(const QString &path) {
+QString ConvertX::fileType(const QString &path) {
     return platform::upper(extensionOf(path));
 }
 
-QString ConvertX::Read(const QString &path) {
+QString ConvertX::read(const QString &path) {
     message_.clear();
     errorCode_ = 0;
-    const QString type = GetFileType(path);
-    if (type == u".ODT" || type == u".ODS" || type == u".ODP") return ReadODT(path);
-    if (type == u".DOCX") return ReadDOCX(path);
-    if (type == u".XLSX") return ReadXLSX(path);
-    if (type == u".PPTX") return ReadPPTX(path);
-    if (type == u".PDF") return ReadPDF(path);
-    if (type == u".DOC") return ReadDOC(path);
-    if (type == u".XLS") return ReadXLS(path);
-    if (type == u".PPT") return ReadPPT(path);
-    if (type == u".HTM" || type == u".HTML" || type == u".FB2") return ReadHTML(path);
-    if (type == u".RTF") return ReadRTF(path);
-    return ReadTXT(path);
+    const QString type = fileType(path);
+    if (type == u".ODT" || type == u".ODS" || type == u".ODP") return readOdt(path);
+    if (type == u".DOCX") return readDocx(path);
+    if (type == u".XLSX") return readXlsx(path);
+    if (type == u".PPTX") return readPptx(path);
+    if (type == u".PDF") return readPdf(path);
+    if (type == u".DOC") return readDoc(path);
+    if (type == u".XLS") return readXls(path);
+    if (type == u".PPT") return readPpt(path);
+    if (type == u".HTM" || type == u".HTML" || type == u".FB2") return readHtml(path);
+    if (type == u".RTF") return readRtf(path);
+    return readTxt(path);
 }
 
 bool ConvertX::readZipMembers(const QString &path, const QStringList &members, QString &text) {
@@ -390,19 +390,19 @@ QString ConvertX::readZipMember(const QString &path, const QString &member) {
     return text;
 }
 
-QString ConvertX::ReadODT(const QString &path) {
+QString ConvertX::readOdt(const QString &path) {
     return readZipMember(path, QStringLiteral("content.xml"));
 }
 
-QString ConvertX::ReadDOCX(const QString &path) {
+QString ConvertX::readDocx(const QString &path) {
     return readZipMember(path, QStringLiteral("word/document.xml"));
 }
 
-QString ConvertX::ReadXLSX(const QString &path) {
+QString ConvertX::readXlsx(const QString &path) {
     return readZipMember(path, QStringLiteral("xl/sharedStrings.xml"));
 }
 
-QString ConvertX::ReadPPTX(const QString &path) {
+QString ConvertX::readPptx(const QString &path) {
     QStringList slides;
     if (isFile(path)) {
         platform::ZipReader zip;
@@ -482,15 +482,15 @@ QString ConvertX::readWithTool(const QString &path, Tool tool) {
         return {};
     }
     message_.clear();
-    return RemoveTags(asListText(platform::decodeUtf8(output)));
+    return removeTags(asListText(platform::decodeUtf8(output)));
 }
 
-QString ConvertX::ReadPDF(const QString &path) { return readWithTool(path, Tool::PdfToText); }
-QString ConvertX::ReadDOC(const QString &path) { return readWithTool(path, Tool::CatDoc); }
-QString ConvertX::ReadXLS(const QString &path) { return readWithTool(path, Tool::Xls2Csv); }
-QString ConvertX::ReadPPT(const QString &path) { return readWithTool(path, Tool::CatPpt); }
+QString ConvertX::readPdf(const QString &path) { return readWithTool(path, Tool::PdfToText); }
+QString ConvertX::readDoc(const QString &path) { return readWithTool(path, Tool::CatDoc); }
+QString ConvertX::readXls(const QString &path) { return readWithTool(path, Tool::Xls2Csv); }
+QString ConvertX::readPpt(const QString &path) { return readWithTool(path, Tool::CatPpt); }
 
-QString ConvertX::ReadTXT(const QString &path) {
+QString ConvertX::readTxt(const QString &path) {
     if (!isFile(path)) {
         errorCode_ = 2;
         message_ = kFileNotFound;
@@ -499,18 +499,18 @@ QString ConvertX::ReadTXT(const QString &path) {
     errorCode_ = 0;
     message_.clear();
     ReadTextFile reader;
-    reader.SetAbortCheck([this] { return aborted(); });
-    QString text = reader.Read(path);
+    reader.setAbortCheck([this] { return aborted(); });
+    QString text = reader.read(path);
     // Unreadable, too large for a text, or stopped.
     if (reader.failure() != ReadTextFile::Failure::None) message_ = kConversionFailed;
     return text;
 }
 
-QString ConvertX::ReadHTML(const QString &path) {
-    const QString text = ReadTXT(path);
+QString ConvertX::readHtml(const QString &path) {
+    const QString text = readTxt(path);
     if (errorCode_ != 0 || !message_.isEmpty()) return {};
     bool stopped = false;
-    QString plain = markupToText(text, GetFileType(path) == u".FB2" ? Fb2 : Html,
+    QString plain = markupToText(text, fileType(path) == u".FB2" ? Fb2 : Html,
                                  [this] { return aborted(); }, &stopped);
     if (stopped) {
         message_ = kConversionFailed;
@@ -519,7 +519,7 @@ QString ConvertX::ReadHTML(const QString &path) {
     return asListText(plain);
 }
 
-QString ConvertX::ReadRTF(const QString &path) {
+QString ConvertX::readRtf(const QString &path) {
     if (!isFile(path)) {
         errorCode_ = 2;
         message_ = kFileNotFound;
@@ -553,28 +553,28 @@ bool ConvertX::copyWithTool(const QString &source, const QString &target, Tool t
     return true;
 }
 
-bool ConvertX::CopyPDF2TXT(const QString &source, const QString &target) {
+bool ConvertX::copyPdfToText(const QString &source, const QString &target) {
     return copyWithTool(source, target, Tool::PdfToText);
 }
-bool ConvertX::CopyDOC2TXT(const QString &source, const QString &target) {
+bool ConvertX::copyDocToText(const QString &source, const QString &target) {
     return copyWithTool(source, target, Tool::CatDoc);
 }
-bool ConvertX::CopyXLS2TXT(const QString &source, const QString &target) {
+bool ConvertX::copyXlsToText(const QString &source, const QString &target) {
     return copyWithTool(source, target, Tool::Xls2Csv);
 }
-bool ConvertX::CopyPPT2TXT(const QString &source, const QString &target) {
+bool ConvertX::copyPptToText(const QString &source, const QString &target) {
     return copyWithTool(source, target, Tool::CatPpt);
 }
 
-bool ConvertX::Convert(const QString &source, const QString &target) {
+bool ConvertX::convert(const QString &source, const QString &target) {
     errorCode_ = 0;
     message_.clear();
-    const QString type = GetFileType(source);
-    if (type == u".PDF") return CopyPDF2TXT(source, target);
-    if (type == u".DOC") return CopyDOC2TXT(source, target);
-    if (type == u".XLS") return CopyXLS2TXT(source, target);
-    if (type == u".PPT") return CopyPPT2TXT(source, target);
-    const QString text = Read(source);
+    const QString type = fileType(source);
+    if (type == u".PDF") return copyPdfToText(source, target);
+    if (type == u".DOC") return copyDocToText(source, target);
+    if (type == u".XLS") return copyXlsToText(source, target);
+    if (type == u".PPT") return copyPptToText(source, target);
+    const QString text = read(source);
     if (errorCode_ != 0 || !message_.isEmpty()) return false;
     return platform::writeFileAtomically(target,
                                          platform::encodeUtf8ListFile(platform::splitLines(text)));

@@ -17,7 +17,7 @@
 //   .RTF            the RTF reader (platform::rtfToPlainText)
 //   anything else   the file read as text (ReadTextFile)
 // The result has CR LF after every line. A failure never throws: the text is
-// then empty, Message() tells what went wrong and the caller goes on.
+// then empty, message() tells what went wrong and the caller goes on.
 //
 // Zip members are read into memory, never extracted, so no member name ever
 // becomes a path. What the members of one document inflate to is capped, all
@@ -56,54 +56,54 @@ public:
     ConvertX();
 
     // The plain text of the document; the main entry.
-    QString Read(const QString &path);
+    QString read(const QString &path);
 
-    QString ReadODT(const QString &path);
-    QString ReadDOCX(const QString &path);
-    QString ReadXLSX(const QString &path);
-    QString ReadPPTX(const QString &path);
-    QString ReadPDF(const QString &path);
-    QString ReadDOC(const QString &path);
-    QString ReadXLS(const QString &path);
-    QString ReadPPT(const QString &path);
-    QString ReadTXT(const QString &path);
-    QString ReadHTML(const QString &path);
+    QString readOdt(const QString &path);
+    QString readDocx(const QString &path);
+    QString readXlsx(const QString &path);
+    QString readPptx(const QString &path);
+    QString readPdf(const QString &path);
+    QString readDoc(const QString &path);
+    QString readXls(const QString &path);
+    QString readPpt(const QString &path);
+    QString readTxt(const QString &path);
+    QString readHtml(const QString &path);
     // An RTF document's text (control words, tables and pictures dropped).
-    QString ReadRTF(const QString &path);
+    QString readRtf(const QString &path);
 
     // The text without tags: "<" starts a tag and ">" ends one, both dropped
     // (a lone ">" too); nothing else changes, no entity is decoded.
     // "a < b and c > d" gives "a  d", "x>y" gives "xy".
-    static QString RemoveTags(const QString &text);
+    static QString removeTags(const QString &text);
     // The upper-cased extension with its dot; "" without a dot.
-    static QString GetFileType(const QString &path);
+    static QString fileType(const QString &path);
 
     // Writes the text of source to target: for .PDF .DOC .XLS .PPT the
-    // converter's own output, otherwise Read's text as UTF-8 with a byte-order
+    // converter's own output, otherwise read()'s text as UTF-8 with a byte-order
     // mark. False when the source is missing, the conversion failed or the
     // file could not be written.
-    bool Convert(const QString &source, const QString &target);
-    bool CopyPDF2TXT(const QString &source, const QString &target);
-    bool CopyDOC2TXT(const QString &source, const QString &target);
-    bool CopyXLS2TXT(const QString &source, const QString &target);
-    bool CopyPPT2TXT(const QString &source, const QString &target);
+    bool convert(const QString &source, const QString &target);
+    bool copyPdfToText(const QString &source, const QString &target);
+    bool copyDocToText(const QString &source, const QString &target);
+    bool copyXlsToText(const QString &source, const QString &target);
+    bool copyPptToText(const QString &source, const QString &target);
 
-    void SetTempDir(const QString &folder) { tempDir_ = folder; }
-    void SetExeDir(const QString &folder) { exeDir_ = folder; }
+    void setTempDir(const QString &folder) { tempDir_ = folder; }
+    void setExeDir(const QString &folder) { exeDir_ = folder; }
     // How long one converter run may take (60 s unless set).
-    void SetTimeLimit(int milliseconds) { timeLimitMs_ = milliseconds; }
+    void setTimeLimit(int milliseconds) { timeLimitMs_ = milliseconds; }
     // Replaces the abort check; an empty function restores the default (the
     // calling thread's interruption request). May be called by another thread
     // only while no read is running.
-    void SetAbortCheck(std::function<bool()> check) { abortCheck_ = std::move(check); }
-    // The abort check set by SetAbortCheck (empty for the default).
+    void setAbortCheck(std::function<bool()> check) { abortCheck_ = std::move(check); }
+    // The abort check set by setAbortCheck (empty for the default).
     const std::function<bool()> &abortCheck() const { return abortCheck_; }
 
     // 2 when the source of a text, HTML or RTF read, or of a copy, is missing;
     // otherwise 0.
-    int ErrorCode() const { return errorCode_; }
+    int errorCode() const { return errorCode_; }
     // The last failure's message; empty when the last read succeeded.
-    const QString &Message() const { return message_; }
+    const QString &message() const { return message_; }
 
 private:
     enum class Tool { PdfToText, CatDoc, Xls2Csv, CatPpt };
@@ -123,7 +123,7 @@ private:
     std::function<bool()> abortCheck_;
 };
 
-// The same as ConvertX::RemoveTags.
-QString tags_remove(const QString &text);
+// The same as ConvertX::removeTags.
+QString stripTags(const QString &text);
 
 }  // namespace common

@@ -48,7 +48,7 @@ private:
 
 }  // namespace
 
-int FindPos(const QString &text, const QString &what, int start, bool down, bool matchCase,
+int findPos(const QString &text, const QString &what, int start, bool down, bool matchCase,
             bool wholeWord, int selectionLength) {
     const qsizetype n = text.size();
     const qsizetype m = what.size();
@@ -72,7 +72,7 @@ int FindPos(const QString &text, const QString &what, int start, bool down, bool
     return -1;
 }
 
-QString ReplaceAll(const QString &text, const QString &what, const QString &replacement,
+QString replaceOccurrences(const QString &text, const QString &what, const QString &replacement,
                    bool matchCase, bool wholeWord, int &count) {
     count = 0;
     if (what.isEmpty()) return text;
@@ -89,12 +89,12 @@ QString ReplaceAll(const QString &text, const QString &what, const QString &repl
     return out;
 }
 
-int SkipCount(const QString &text, int k) {
+int countCarriageReturns(const QString &text, int k) {
     const qsizetype limit = std::min<qsizetype>(std::max(k, 0), text.size());
     return int(QStringView(text).first(limit).count(u'\r'));
 }
 
-QString delete_unnecessary_line_breaks(const QString &text) {
+QString joinWrappedLines(const QString &text) {
     QString out;
     out.reserve(text.size() + 2);
     bool paragraphEnded = true;

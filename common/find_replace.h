@@ -20,18 +20,18 @@ namespace common {
 // 3..4 selected (caret 2) it wraps to 1.
 // Up tests start, start - 1, ... round to start + 1 (the position right after
 // the caret, so the current selection comes last).
-int FindPos(const QString &text, const QString &what, int start, bool down, bool matchCase,
+int findPos(const QString &text, const QString &what, int start, bool down, bool matchCase,
             bool wholeWord, int selectionLength = 0);
 
 // Replaces every occurrence, left to right and without overlaps, and sets
 // `count` to the number of replacements. An empty `what` changes nothing.
-QString ReplaceAll(const QString &text, const QString &what, const QString &replacement,
+QString replaceOccurrences(const QString &text, const QString &what, const QString &replacement,
                    bool matchCase, bool wholeWord, int &count);
 
 // The number of CR characters among the first k characters of the text (all
 // of them when k exceeds its length): converts between string offsets and
 // the positions of controls that count a line break as one character.
-int SkipCount(const QString &text, int k);
+int countCarriageReturns(const QString &text, int k);
 
 // Joins the hard-wrapped lines of a paragraph into one line. Trailing blanks
 // and control characters are cut from every line; an empty line, a line
@@ -39,6 +39,6 @@ int SkipCount(const QString &text, int k);
 // or "!" start a new line; any other line is appended to the previous one
 // after a blank. Every line of the result is followed by CR LF:
 //   "Он шёл\r\nпо улице.\r\nДождь\r\n" -> "Он шёл по улице.\r\nДождь\r\n"
-QString delete_unnecessary_line_breaks(const QString &text);
+QString joinWrappedLines(const QString &text);
 
 }  // namespace common

@@ -6,7 +6,7 @@ namespace common {
 
 SearchResults::SearchResults() = default;
 
-void SearchResults::Init(qint32 distance) {
+void SearchResults::init(qint32 distance) {
     count = 0;
     minDistance = distance;
     addRequire = false;
@@ -37,7 +37,7 @@ void SearchResults::fill(qint32 row, qint32 document, qint32 charOffset, qint32 
     table[DistinctUndesired][row] = 0;
 }
 
-void SearchResults::Add(qint32 document, qint32 charOffset, qint32 wordIndex, qint32 required,
+void SearchResults::add(qint32 document, qint32 charOffset, qint32 wordIndex, qint32 required,
                         qint32 desired, qint32 undesired) {
     const qint64 wide = qint64(desired) - undesired + (addRequire ? required : 0);
     if (wide <= 0) return;
@@ -82,7 +82,7 @@ void SearchResults::Add(qint32 document, qint32 charOffset, qint32 wordIndex, qi
     fill(k, document, charOffset, wordIndex, rating, required, desired, undesired);
 }
 
-void SearchResults::Delete(qint32 row) {
+void SearchResults::removeRow(qint32 row) {
     if (row < 0 || row >= count) return;
     for (auto &column : table) {
         std::copy(column.begin() + row + 1, column.begin() + count, column.begin() + row);
@@ -91,7 +91,7 @@ void SearchResults::Delete(qint32 row) {
     --count;
 }
 
-void SearchResults::Insert(qint32 row) {
+void SearchResults::insertRow(qint32 row) {
     if (row < 0 || row > count || row >= capacity) return;
     shiftDown(row, std::min(count, capacity - 1));
     for (auto &column : table) column[row] = 0;

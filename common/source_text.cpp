@@ -7,12 +7,12 @@
 
 namespace common {
 
-void SourceText::Set(const QString &newText) {
+void SourceText::setText(const QString &newText) {
     text = newText;
-    Prepare();
+    prepare();
 }
 
-void SourceText::Prepare() {
+void SourceText::prepare() {
     words.clear();
     separators.clear();
     normWords.clear();
@@ -43,13 +43,13 @@ void SourceText::Prepare() {
     prepared = true;
 }
 
-bool SourceText::Read(const QString &fileName) {
+bool SourceText::read(const QString &fileName) {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) return false;
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) return false;
     text = platform::listText(platform::splitLines(platform::decodeUtf8(bytes)));
-    Prepare();
+    prepare();
     return true;
 }
 

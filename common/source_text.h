@@ -13,22 +13,22 @@ namespace common {
 // (isDelimiter): "Кот, пёс" gives words [Кот, пёс], separators ["", ", ", ""]
 // and wordStart [0, 5, 8]; "серо-буро" is one word, "а…б" two.
 //
-// normWords is emptied by Prepare; the caller then appends
-// GetInitForm(lower(words[k])) for every k, before any phrase filter looks at
+// normWords is emptied by prepare(); the caller then appends
+// initialForm(lower(words[k])) for every k, before any phrase filter looks at
 // the text.
 class SourceText {
 public:
-    // Stores the text and runs Prepare.
-    void Set(const QString &newText);
+    // Stores the text and runs prepare().
+    void setText(const QString &newText);
 
     // Rebuilds words, separators, wordCount and wordStart from text, empties
     // normWords and sets prepared.
-    void Prepare();
+    void prepare();
 
     // Loads a UTF-8 file (byte-order mark optional) as list text, every line
-    // followed by CR LF, and runs Prepare. False, with nothing changed, when
+    // followed by CR LF, and runs prepare(). False, with nothing changed, when
     // the file cannot be read.
-    bool Read(const QString &fileName);
+    bool read(const QString &fileName);
 
     qint32 wordCount = 0;
     bool prepared = false;

@@ -10,22 +10,22 @@
 
 namespace common {
 
-void StringFilter::Set(const QString &text) {
+void StringFilter::setText(const QString &text) {
     phrases = platform::splitLines(platform::lower(text));
     prepared = false;
 }
 
-void StringFilter::InitForms(const WordForms &wordForms) {
+void StringFilter::reduceToInitialForms(const WordForms &wordForms) {
     const QString blank = QStringLiteral(" ");
     QStringList fields;
     for (QString &phrase : phrases) {
         splitKeepingEmpty(blank, phrase, fields);
-        for (QString &field : fields) field = wordForms.GetInitForm(field);
+        for (QString &field : fields) field = wordForms.initialForm(field);
         phrase = joinWith(blank, fields);
     }
 }
 
-void StringFilter::Prepare() {
+void StringFilter::prepare() {
     words.clear();
     firstWord.clear();
     wordCountOf.clear();
@@ -51,7 +51,7 @@ void StringFilter::Prepare() {
     prepared = true;
 }
 
-int StringFilter::Check(const SourceText &text, qint32 position, qint32 phrase) const {
+int StringFilter::check(const SourceText &text, qint32 position, qint32 phrase) const {
     // A caller that filled normWords only in part sees the text end there.
     const qint64 textEnd = std::min<qint64>(text.wordCount, text.normWords.size());
     const qint32 count = wordCountOf[phrase];
@@ -66,31 +66,31 @@ int StringFilter::Check(const SourceText &text, qint32 position, qint32 phrase) 
     }
 }
 
-qint32 StringFilter::Find(const SourceText &text, qint32 position) {
-    if (!prepared) Prepare();
+qint32 StringFilter::find(const SourceText &text, qint32 position) {
+    if (!prepared) prepare();
     if (position < 0 || position >= text.wordCount) return -2;
     if (phraseCount == 0) return -3;
     if (position >= text.normWords.size()) return -1;
     const auto group = byFirstWord_.constFind(text.normWords[position]);
     if (group == byFirstWord_.constEnd()) return -1;
     for (qint32 phrase : *group)
-        if (Check(text, position, phrase) == 0) return phrase;
+        if (check(text, position, phrase) == 0) return phrase;
     return -1;
 }
 
-qint32 StringFilter::CheckNext(const SourceText &text, qint32 position, qint32 phrase) const {
+qint32 StringFilter::checkNext(const SourceText &text, qint32 position, qint32 phrase) const {
     if (position < 0 || position >= text.wordCount) return -1;
     for (qint32 i = std::max(phrase, 0); i < phraseCount; ++i)
-        if (Check(text, position, i) == 0) return i;
+        if (check(text, position, i) == 0) return i;
     return -1;
 }
 
-void StringFilter::Add(const QString &text) {
+void StringFilter::add(const QString &text) {
     phrases += platform::splitLines(platform::lower(text));
     prepared = false;
 }
 
-void StringFilter::Clear() {
+void StringFilter::clear() {
     phrases.clear();
     words.clear();
     prepared = false;

@@ -105,11 +105,11 @@ int toWin(int page, unsigned char b) {
 
 int plausibility(int page, unsigned char b) {
     switch (page) {
-    case decode::Dos866: return decode::is_dos(b);
-    case decode::MacCyrillic: return decode::is_mac(b);
-    case decode::Iso8859_5: return decode::is_iso(b);
-    case decode::Koi8R: return decode::is_koi(b);
-    default: return decode::is_win(b);
+    case decode::Dos866: return decode::dosLetterByte(b);
+    case decode::MacCyrillic: return decode::macLetterByte(b);
+    case decode::Iso8859_5: return decode::isoLetterByte(b);
+    case decode::Koi8R: return decode::koiLetterByte(b);
+    default: return decode::winLetterByte(b);
     }
 }
 
@@ -799,11 +799,11 @@ QString decodeCleanUtf8(QByteArrayView bytes, Utf8Shape &shape) {
 }
 }  // namespace
 
-int decode::is_win(unsigned char b) { return letterByte(b, b >= 0xC0 || b == 0xA8 || b == 0xB8); }
-int decode::is_dos(unsigned char b) { return letterByte(b, b <= 0xB0 || (b >= 0xE0 && b <= 0xF1)); }
-int decode::is_koi(unsigned char b) { return letterByte(b, b >= 0xC0 || b == 0xA3 || b == 0xB3); }
-int decode::is_mac(unsigned char b) { return letterByte(b, b <= 0x9F || (b >= 0xDD && b <= 0xFE)); }
-int decode::is_iso(unsigned char b) { return letterByte(b, (b >= 0xB0 && b <= 0xEF) || b == 0xA1 || b == 0xF1); }
+int decode::winLetterByte(unsigned char b) { return letterByte(b, b >= 0xC0 || b == 0xA8 || b == 0xB8); }
+int decode::dosLetterByte(unsigned char b) { return letterByte(b, b <= 0xB0 || (b >= 0xE0 && b <= 0xF1)); }
+int decode::koiLetterByte(unsigned char b) { return letterByte(b, b >= 0xC0 || b == 0xA3 || b == 0xB3); }
+int decode::macLetterByte(unsigned char b) { return letterByte(b, b <= 0x9F || (b >= 0xDD && b <= 0xFE)); }
+int decode::isoLetterByte(unsigned char b) { return letterByte(b, (b >= 0xB0 && b <= 0xEF) || b == 0xA1 || b == 0xF1); }
 
 int decode::win2dos(unsigned char b) {
     if (b >= 0xF0) return b - 0x10;
@@ -1026,16 +1026,16 @@ int getEncoding(const StringListFile &list) {
     return encodingOfUnmarked(list.bytes);
 }
 
-QString ReadTextFile::Read(const QString &fileName) {
+QString ReadTextFile::read(const QString &fileName) {
     encoding_.clear();
     failure_ = Failure::None;
     QByteArray bytes;
     failure_ = readFile(fileName, bytes, abortCheck_);
     if (failure_ != Failure::None) return {};
-    return Decode(bytes);
+    return decode(bytes);
 }
 
-QString ReadTextFile::Decode(const QByteArray &bytes, qsizetype pieceBytes) {
+QString ReadTextFile::decode(const QByteArray &bytes, qsizetype pieceBytes) {
     encoding_.clear();
     failure_ = Failure::None;
     auto fail = [&](Failure why) {
@@ -1098,7 +1098,7 @@ QString ReadTextFile::Decode(const QByteArray &bytes, qsizetype pieceBytes) {
     return text;
 }
 
-QString ReadTextFromFile(const QString &fileName, const QString &encodingName) {
+QString readTextFromFile(const QString &fileName, const QString &encodingName) {
     QByteArray bytes;
     if (readFile(fileName, bytes, {}) != Failure::None) return {};
     if (encodingName == QLatin1String("UTF-8") || encodingName == QLatin1String("UTF-8 without BOM"))

@@ -27,11 +27,11 @@ public:
     enum Page { Windows1251 = 1, Dos866 = 2, MacCyrillic = 3, Iso8859_5 = 4, Koi8R = 5 };
 
     // 0 for a byte below 0x80, +1 for a letter byte of the page, -1 otherwise.
-    static int is_win(unsigned char b);
-    static int is_dos(unsigned char b);
-    static int is_koi(unsigned char b);
-    static int is_mac(unsigned char b);
-    static int is_iso(unsigned char b);
+    static int winLetterByte(unsigned char b);
+    static int dosLetterByte(unsigned char b);
+    static int koiLetterByte(unsigned char b);
+    static int macLetterByte(unsigned char b);
+    static int isoLetterByte(unsigned char b);
 
     // One byte from Windows-1251 to another page and back.
     static int win2dos(unsigned char b);
@@ -134,20 +134,20 @@ class ReadTextFile {
 public:
     enum class Failure { None, CannotRead, TooLarge, Aborted };
 
-    QString Read(const QString &fileName);
-    // The text of a file's bytes already in memory, exactly as Read gives it
+    QString read(const QString &fileName);
+    // The text of a file's bytes already in memory, exactly as read() gives it
     // (the encoding name and failure() too). Large texts are decoded in pieces
     // on several threads; pieceBytes > 0 sets the size of the pieces and puts
     // several threads to work whatever the size, which tests use to put piece
     // seams at every kind of place.
-    QString Decode(const QByteArray &bytes, qsizetype pieceBytes = 0);
+    QString decode(const QByteArray &bytes, qsizetype pieceBytes = 0);
     int getEncoding(const StringListFile &list) const { return common::getEncoding(list); }
-    // The name found by the last Read; empty before the first.
+    // The name found by the last read(); empty before the first.
     const QString &encodingName() const { return encoding_; }
-    // Why the last Read gave nothing; None after a successful read.
+    // Why the last read() gave nothing; None after a successful read.
     Failure failure() const { return failure_; }
     // Asked between pieces of work; true stops the read (Failure::Aborted).
-    void SetAbortCheck(std::function<bool()> check) { abortCheck_ = std::move(check); }
+    void setAbortCheck(std::function<bool()> check) { abortCheck_ = std::move(check); }
 
 private:
     bool aborted() const { return abortCheck_ && abortCheck_(); }
@@ -158,11 +158,11 @@ private:
 };
 
 // The text of a file read in the encoding named by one of the names that
-// ReadTextFile::Read reports, without detection: the UTF-8 names read UTF-8
+// ReadTextFile::read reports, without detection: the UTF-8 names read UTF-8
 // (a mark is skipped); every other name loads the file as the string list
 // does (by its byte-order mark, else Windows-1251), and a page name then
 // converts the 8-bit text from that page. "" when the file cannot be read,
-// is not a regular file, or is too large (as for ReadTextFile::Read).
-QString ReadTextFromFile(const QString &fileName, const QString &encodingName);
+// is not a regular file, or is too large (as for ReadTextFile::read).
+QString readTextFromFile(const QString &fileName, const QString &encodingName);
 
 }  // namespace common

@@ -115,7 +115,7 @@ quint64 orderKey(const quint8 *form, quint32 length, qint32 line) {
     return key;
 }
 
-// The halving of GetId over a sorted index of count entries meets the run
+// The halving of lineOfWord over a sorted index of count entries meets the run
 // first..end-1 of one form at the entry returned. Only the position of the
 // run decides each step, so no text is compared.
 qint32 halvingHit(qint32 first, qint32 end, qint32 count) {
@@ -272,9 +272,9 @@ struct WordForms::Build {
 WordForms::WordForms() = default;
 WordForms::~WordForms() = default;
 
-void WordForms::Init(const QString &archivePath) { path = archivePath; }
+void WordForms::init(const QString &archivePath) { path = archivePath; }
 
-bool WordForms::Read() {
+bool WordForms::read() {
     if (loaded.load(std::memory_order_acquire)) return true;
     bool ok = false;
     try {
@@ -396,15 +396,15 @@ void WordForms::insertForm(Build &build, quint32 at, quint32 length, quint32 has
     }
 }
 
-// The hash table of the distinct forms and, for each, the line GetId
-// answers: the line of the entry at which the halving of GetId meets the
+// The hash table of the distinct forms and, for each, the line lineOfWord
+// answers: the line of the entry at which the halving of lineOfWord meets the
 // form's run of entries in the sorted index. The run's place follows from
 // the forms alone (how many entries sort before it, how many it has); which
 // line lies at the met entry follows from the run's lines in the order of
 // their decimal texts. So no index of every entry is built.
 //
 // False (nothing kept) when a form holds a character at or below TAB: the
-// index is then not ordered by form alone, and GetId halves literally.
+// index is then not ordered by form alone, and lineOfWord halves literally.
 bool WordForms::buildHashed() {
     const quint8 *base = text_.data();
     const quint32 size = static_cast<quint32>(text_.size());
@@ -719,7 +719,7 @@ qint32 WordForms::missCode(const quint8 *w, quint32 length) const {
     return -4;
 }
 
-// The slot of a loaded, hashed word; otherwise -1, with the answer of GetId
+// The slot of a loaded, hashed word; otherwise -1, with the answer of lineOfWord
 // in code.
 qint32 WordForms::findSlot(QStringView word, qint32 &code) const {
     code = -1;
@@ -740,19 +740,19 @@ qint32 WordForms::findSlot(QStringView word, qint32 &code) const {
     return -1;
 }
 
-qint32 WordForms::GetId(QStringView word) const {
+qint32 WordForms::lineOfWord(QStringView word) const {
     qint32 code;
     const qint32 slot = findSlot(word, code);
     return slot >= 0 ? answerLines_[slots_[slot].answer] : code;
 }
 
-qint32 WordForms::GetForms(qint32 lineIndex, QStringList &list) const {
+qint32 WordForms::formsOfLine(qint32 lineIndex, QStringList &list) const {
     if (!loaded.load(std::memory_order_acquire)) return -1;
     if (lineIndex < 0 || lineIndex >= lineCount_) return -2;
     return splitKeepingEmpty(QStringLiteral(" "), line(lineIndex), list);
 }
 
-QString WordForms::GetInitForm(const QString &word) const {
+QString WordForms::initialForm(const QString &word) const {
     qint32 code;
     const qint32 slot = findSlot(word, code);
     if (slot >= 0) return answerForms_[slots_[slot].answer];

@@ -16,22 +16,22 @@ namespace common {
 // The word-form dictionary: maps any form of a Russian word to its dictionary
 // (initial) form, "Кота" -> "кот", "елка" -> "ёлка".
 //
-// The archive given to Init holds the member "words.txt": Windows-1251 text,
+// The archive given to init() holds the member "words.txt": Windows-1251 text,
 // one word per line, all its forms in lower case separated by single blanks,
 // the dictionary form first, and one terminating character (a blank) after
 // the last form:
 //     кот кота коту \r\n
 //     пёс пса псу \r\n
-// Read indexes every form of every line; GetId finds the line of a form.
+// read() indexes every form of every line; lineOfWord finds the line of a form.
 //
-// Threads: Read runs once, on a background thread, and sets `loaded` last
+// Threads: read() runs once, on a background thread, and sets `loaded` last
 // (release). Every other thread checks `loaded` (acquire) through the lookups,
 // which answer -1 / the word unchanged until then; after loading everything
 // is read-only and may be used from any number of threads.
 //
 // Homonyms: a form that several lines share ("мыло" is a form of "мыло" and
 // of "мыть") resolves to the line whose index entry the halving search of
-// GetId meets first. The index is ordered by form and, among equal forms, by
+// lineOfWord meets first. The index is ordered by form and, among equal forms, by
 // the decimal text of the line number ("10" before "9"); the answer is fixed
 // for a given words.txt but is not necessarily the form's first or last line.
 //
@@ -44,7 +44,7 @@ namespace common {
 // which is searched by literal halving.
 //
 // A damaged dictionary: a words.txt over kMaxTextBytes, or with a line over
-// kMaxLineBytes, is refused like an unreadable one (Read fails, nothing is
+// kMaxLineBytes, is refused like an unreadable one (read() fails, nothing is
 // loaded), as is one that does not fit in memory.
 class WordForms {
 public:
@@ -54,30 +54,30 @@ public:
     WordForms &operator=(const WordForms &) = delete;
 
     // Remembers the archive's path; loads nothing.
-    void Init(const QString &archivePath);
+    void init(const QString &archivePath);
 
     // Loads and indexes the dictionary. False, with `loaded` left false, when
     // the archive or its member "words.txt" is missing, unreadable or damaged
     // (see kMaxTextBytes and kMaxLineBytes) or does not fit in memory. A
     // second call after a successful one changes nothing. Never throws.
-    bool Read();
+    bool read();
 
     // The 0-based dictionary line of the lower-cased word, or
     // -1 not loaded, -2 sorts before every form, -3 after every form,
     // -4 lies between the forms but is none of them (also for an empty
     // dictionary).
-    qint32 GetId(QStringView word) const;
+    qint32 lineOfWord(QStringView word) const;
 
     // Clears list and fills it with the blank-separated fields of the whole
     // line (so the terminating blank gives a last empty field); returns their
     // count. -1 not loaded; -2 line negative or not below lineCount (the list
     // is then left untouched).
-    qint32 GetForms(qint32 line, QStringList &list) const;
+    qint32 formsOfLine(qint32 line, QStringList &list) const;
 
     // The first form of the word's line; the word itself, unchanged (case
     // included), when it is not in the dictionary or nothing is loaded.
     // Callers pass lower-case words.
-    QString GetInitForm(const QString &word) const;
+    QString initialForm(const QString &word) const;
 
     // Read-only view of the loaded index (valid once `loaded` is true).
     qint32 lineCount() const { return lineCount_; }
@@ -106,7 +106,7 @@ private:
     };
     // One distinct form of the hash table (length 0 marks a free slot):
     // the form is a run of bytes of text_; `answer` numbers the line that
-    // GetId answers for it among the lines that are some form's answer.
+    // lineOfWord answers for it among the lines that are some form's answer.
     struct Slot {
         quint32 hash;
         quint32 offset;

@@ -1,5 +1,5 @@
-// Loads the generated words.zip through WordForms::Read and reduces every
-// word of a real Russian text through GetInitForm, printing the load time,
+// Loads the generated words.zip through WordForms::read and reduces every
+// word of a real Russian text through initialForm, printing the load time,
 // the peak memory, the share of the text's words the dictionary knows and
 // the lookups per second.
 //
@@ -90,11 +90,11 @@ int main(int argc, char **argv) {
 
     std::printf("peak memory before loading: %.1f MB\n", bench::peakMemoryMb());
     common::WordForms dict;
-    dict.Init(dictPath);
+    dict.init(dictPath);
     QElapsedTimer timer;
     timer.start();
     double cpu = bench::threadCpuSeconds();
-    if (!dict.Read()) {
+    if (!dict.read()) {
         std::fprintf(stderr, "cannot load %s\n", qPrintable(dictPath));
         return 1;
     }
@@ -110,7 +110,7 @@ int main(int argc, char **argv) {
     common::SourceText source;
     QStringList asWritten;
     for (const QString &path : texts) {
-        source.Set(readText(path));
+        source.setText(readText(path));
         characters += source.text.size();
         asWritten += source.words;
         for (const QString &w : std::as_const(source.words)) words.append(platform::lower(w));
@@ -124,7 +124,7 @@ int main(int argc, char **argv) {
 
     qint64 found = 0, russian = 0, russianFound = 0;
     for (const QString &w : std::as_const(words)) {
-        const bool known = dict.GetId(w) >= 0;
+        const bool known = dict.lineOfWord(w) >= 0;
         found += known;
         if (isRussianWord(w)) {
             ++russian;
@@ -136,7 +136,7 @@ int main(int argc, char **argv) {
     std::printf("Russian words (Cyrillic letters and hyphens) known: %.2f %% of %lld\n",
                 russian ? 100.0 * russianFound / russian : 0.0, static_cast<long long>(russian));
 
-    // GetInitForm over the whole text, repeated for at least two seconds.
+    // initialForm over the whole text, repeated for at least two seconds.
     // The fastest pass is printed too: on a shared machine it shows the rate
     // with the least interference from other work.
     qint64 calls = 0, checksum = 0;
@@ -146,7 +146,7 @@ int main(int argc, char **argv) {
     do {
         QElapsedTimer pass;
         pass.start();
-        for (const QString &w : std::as_const(words)) checksum += dict.GetInitForm(w).size();
+        for (const QString &w : std::as_const(words)) checksum += dict.initialForm(w).size();
         fastestPass = std::min(fastestPass, pass.nsecsElapsed());
         calls += words.size();
     } while (timer.nsecsElapsed() < 3'000'000'000);
@@ -162,7 +162,7 @@ int main(int argc, char **argv) {
     timer.restart();
     cpu = bench::threadCpuSeconds();
     do {
-        for (const QString &w : std::as_const(asWritten)) checksum += dict.GetInitForm(platform::lower(w)).size();
+        for (const QString &w : std::as_const(asWritten)) checksum += dict.initialForm(platform::lower(w)).size();
         calls += asWritten.size();
     } while (timer.nsecsElapsed() < 2'000'000'000);
     const double lowerSeconds = timer.nsecsElapsed() / 1e9;

@@ -56,10 +56,10 @@ int main(int argc, char *argv[]) {
                                      : QDir(QStringLiteral(SUITE_OUTPUT_DIR)).filePath(QStringLiteral("words.zip"));
     const int megabytes = argc > 2 ? std::max(1, atoi(argv[2])) : 10;
     common::WordForms forms;
-    forms.Init(archive);
+    forms.init(archive);
     QElapsedTimer t;
     t.start();
-    if (!forms.Read()) {
+    if (!forms.read()) {
         std::fprintf(stderr, "cannot load %s\n", qPrintable(archive));
         return 1;
     }
@@ -95,7 +95,7 @@ int main(int argc, char *argv[]) {
     // The same with every word of the document reduced first.
     t.restart();
     common::SourceText full;
-    full.Set(text);
+    full.setText(text);
     reduceWords(full, &forms, 0, full.wordCount);
     const qint32 k = WordOffsets(text).firstFrom(offsets[1]);
     const auto matches = windowMatches(full, matchFilters, k, 1000);

@@ -25,7 +25,7 @@ int main() {
         const QString text = hardWrappedText(size);
         QElapsedTimer timer;
         timer.start();
-        const QString repaired = common::delete_unnecessary_line_breaks(text);
+        const QString repaired = common::joinWrappedLines(text);
         const qint64 ns = timer.nsecsElapsed();
         std::printf("%9lld chars -> %9lld chars: %8.1f ms, %6.2f ns/char\n", static_cast<long long>(text.size()),
                     static_cast<long long>(repaired.size()), ns / 1e6, double(ns) / double(text.size()));

@@ -102,8 +102,8 @@ int main(int argc, char **argv) {
     QElapsedTimer clock;
     clock.start();
     common::WordForms forms;
-    forms.Init(dictPath);
-    if (!forms.Read()) return usage("cannot load the dictionary");
+    forms.init(dictPath);
+    if (!forms.read()) return usage("cannot load the dictionary");
     const double loadSeconds = clock.nsecsElapsed() / 1e9;
 
     const int blockSize = marlowick::clampBlockSize(marlowick::blockSizeFromText(blockText));
@@ -112,8 +112,8 @@ int main(int argc, char **argv) {
 
     QTemporaryDir temp;
     common::ConvertX converter;
-    converter.SetExeDir(QCoreApplication::applicationDirPath());
-    converter.SetTempDir(temp.path());
+    converter.setExeDir(QCoreApplication::applicationDirPath());
+    converter.setTempDir(temp.path());
 
     common::DocumentRows rows;
     for (const QString &path : documents) rows.append({path, common::documentType(path), QString()});
@@ -129,7 +129,7 @@ int main(int argc, char **argv) {
     bool same = true;
     for (int runThreads : runs) {
         common::SearchResults results;
-        results.Init(blockSize);
+        results.init(blockSize);
         results.addRequire = addRequired;
 
         bench::resetPeakMemory();

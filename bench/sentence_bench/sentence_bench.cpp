@@ -49,10 +49,10 @@ void timeStages(const QStringList &documents, common::ConvertX &converter) {
     QBuffer sink;
     for (const QString &d : documents) {
         t.start();
-        QString text = converter.Read(d);
+        QString text = converter.read(d);
         read += t.nsecsElapsed();
         t.restart();
-        text = common::delete_unnecessary_line_breaks(text);
+        text = common::joinWrappedLines(text);
         repair += t.nsecsElapsed();
         t.restart();
         quenmoor::SplitToSequences(text, sentences);
@@ -88,8 +88,8 @@ int main(int argc, char **argv) {
     std::printf("documents: %lld files, %.1f MB\n", qlonglong(documents.size()), double(bytes) / 1e6);
 
     common::ConvertX converter;
-    converter.SetExeDir(QCoreApplication::applicationDirPath());
-    converter.SetTempDir(temp.path());
+    converter.setExeDir(QCoreApplication::applicationDirPath());
+    converter.setTempDir(temp.path());
 
     if (stages) timeStages(documents, converter);
 

@@ -151,7 +151,7 @@ int main(int argc, char **argv) {
                 clock.start();
                 common::ReadTextFile reader;
                 {
-                    const QString read = reader.Read(path);
+                    const QString read = reader.read(path);
                     units = read.size();
                 }
                 const double seconds = double(clock.nsecsElapsed()) / 1e9;

@@ -15,7 +15,7 @@ class InstanceLock;
 // checks belongs to this process alone and is never emptied.
 //
 //   common::SharedTempFolder temp;
-//   converter.SetTempDir(temp.path());
+//   converter.setTempDir(temp.path());
 //   ...
 //   temp.releaseLock();   // when the main window closes; the destructor does it too
 namespace common {

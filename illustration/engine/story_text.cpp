@@ -13,8 +13,8 @@ namespace brindleton {
 
 QString readStoryFile(const QString &path, bool repairBreaks) {
     common::ReadTextFile reader;
-    const QString text = reader.Read(path);
-    return repairBreaks ? common::delete_unnecessary_line_breaks(text) : text;
+    const QString text = reader.read(path);
+    return repairBreaks ? common::joinWrappedLines(text) : text;
 }
 
 QByteArray storyFileBytes(const QString &text) {

@@ -511,19 +511,19 @@ void StoryWindow::showFind() { findDialog_->showDialog(); }
 void StoryWindow::showReplace() { replaceDialog_->showDialog(); }
 
 void StoryWindow::findNext() {
-    platform::findInMemo(memo_, findDialog_->options(), common::FindPos, platform::BeepKind::Exclamation);
+    platform::findInMemo(memo_, findDialog_->options(), common::findPos, platform::BeepKind::Exclamation);
 }
 
 void StoryWindow::replaceDialogFindNext() {
-    platform::findInMemo(memo_, replaceDialog_->options().findOptions(), common::FindPos, platform::BeepKind::Default);
+    platform::findInMemo(memo_, replaceDialog_->options().findOptions(), common::findPos, platform::BeepKind::Default);
 }
 
 void StoryWindow::replaceOnce() {
-    platform::replaceInMemo(memo_, replaceDialog_->options(), common::FindPos, platform::BeepKind::Default);
+    platform::replaceInMemo(memo_, replaceDialog_->options(), common::findPos, platform::BeepKind::Default);
 }
 
 void StoryWindow::replaceEverywhere() {
-    const int n = platform::replaceAllInMemo(memo_, replaceDialog_->options(), common::ReplaceAll);
+    const int n = platform::replaceAllInMemo(memo_, replaceDialog_->options(), common::replaceOccurrences);
     platform::showMessage(n > 0 ? QStringLiteral("Произведено замен: ") + QString::number(n)
                                 : QStringLiteral("Заданная строка не найдена!"),
                           this);

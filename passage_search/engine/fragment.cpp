@@ -83,17 +83,17 @@ void reduceWords(common::SourceText &text, const common::WordForms *forms, qint3
     text.normWords.resize(to);
     for (qint32 k = from; k < to; ++k) {
         const QString lowered = platform::lower(text.words[k]);
-        text.normWords[k] = forms ? forms->GetInitForm(lowered) : lowered;
+        text.normWords[k] = forms ? forms->initialForm(lowered) : lowered;
     }
 }
 
 namespace {
 
-// Makes sure Find will not prepare a filter behind our back while we read
+// Makes sure find() will not prepare a filter behind our back while we read
 // its phrase lengths.
 void prepareFilters(const MatchFilters &filters) {
     for (common::StringFilter *filter : filters)
-        if (filter && !filter->prepared) filter->Prepare();
+        if (filter && !filter->prepared) filter->prepare();
 }
 
 }  // namespace
@@ -106,7 +106,7 @@ std::array<QStringList, kMatchKinds> windowMatches(common::SourceText &text, con
         for (int kind = 0; kind < kMatchKinds; ++kind) {
             common::StringFilter *filter = filters[kind];
             if (!filter) continue;
-            const qint32 phrase = filter->Find(text, qint32(j));
+            const qint32 phrase = filter->find(text, qint32(j));
             if (phrase < 0) continue;
             const qint32 count = filter->wordCountOf[phrase];
             lists[kind].append(text.words.mid(j, count).join(u' ').trimmed());
@@ -121,7 +121,7 @@ std::vector<MatchSpan> matchSpans(common::SourceText &text, const MatchFilters &
         for (int kind = 0; kind < kMatchKinds; ++kind) {
             common::StringFilter *filter = filters[kind];
             if (!filter) continue;
-            const qint32 phrase = filter->Find(text, i);
+            const qint32 phrase = filter->find(text, i);
             if (phrase < 0) continue;
             const qint32 last = std::min(i + filter->wordCountOf[phrase], text.wordCount) - 1;
             const qint32 end = text.wordStart[last] + qint32(text.words[last].size());
@@ -159,14 +159,14 @@ Passage buildPassage(const QString &text, const WordOffsets &offsets, qint32 off
                                           offsets.count());
     if (k < reach) {
         const qint32 from = offsets.start(k), to = offsets.end(qint32(reach - 1));
-        words.Set(text.mid(from, to - from));
+        words.setText(text.mid(from, to - from));
         reduceWords(words, forms, 0, words.wordCount);
         passage.matches = windowMatches(words, filters, 0, window);
     }
     passage.bounds = fragmentBounds(offsets, k, window);
     passage.fragment = text.mid(passage.bounds.start, passage.bounds.end - passage.bounds.start);
 
-    words.Set(passage.fragment);
+    words.setText(passage.fragment);
     reduceWords(words, forms, 0, words.wordCount);
     passage.spans = matchSpans(words, filters);
     return passage;

@@ -85,7 +85,7 @@ private:
 FragmentBounds fragmentBounds(const WordOffsets &words, qint32 k, qint32 blockSize);
 
 // The number of words of the longest phrase of the filters (0 when they have
-// none), so a caller knows how far past a window Find may read.
+// none), so a caller knows how far past a window find() may read.
 qint32 longestPhrase(const MatchFilters &filters);
 
 // Fills normWords of `text` with the initial forms of the lower-cased words

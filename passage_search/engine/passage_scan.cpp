@@ -325,7 +325,7 @@ qint32 WordReducer::reduce(const char16_t *word, quint32 length, quint32 hash, q
     const QStringView view(word, qsizetype(length));
     qint32 id = shared_ ? shared_->find(view, hash) : -1;
     if (id < 0) {
-        id = criteria_.formNumber(forms_.GetInitForm(platform::lower(view)));
+        id = criteria_.formNumber(forms_.initialForm(platform::lower(view)));
         if (shared_) shared_->add(view, hash, id);
     }
     const std::size_t at = records_.size();
@@ -648,7 +648,7 @@ void DocumentRater::rate(qint32 document, const PreparedDocument &prepared) {
             if ((!requiredListEmpty && sum[Required] == 0) || sum[Excluding] != 0) return;
             const qint32 rating = sum[Desired] - sum[Undesired] + (addRequire ? sum[Required] : 0);
             if (rating <= 0) return;
-            results_.Add(document, prepared.wordStart[s], qint32(s), sum[Required], sum[Desired], sum[Undesired]);
+            results_.add(document, prepared.wordStart[s], qint32(s), sum[Required], sum[Desired], sum[Undesired]);
         };
         const auto slide = [&](qint64 s, std::array<qint32, 4> &sum) {
             const quint8 in = flags[s + window - 1], out = flags[s - 1];
@@ -708,8 +708,8 @@ void DocumentRater::rate(qint32 document, const PreparedDocument &prepared) {
 // ---- PassageScanner ---------------------------------------------------------
 
 QString documentText(common::ConvertX &converter, const QString &path, bool repair) {
-    QString text = converter.Read(path);
-    if (repair && !text.isEmpty()) text = common::delete_unnecessary_line_breaks(text);
+    QString text = converter.read(path);
+    if (repair && !text.isEmpty()) text = common::joinWrappedLines(text);
     return text;
 }
 
@@ -736,7 +736,7 @@ qint64 PassageScanner::searchText(qint32 document, QStringView text) {
 
 qint64 PassageScanner::searchFile(common::ConvertX &converter, const QString &path, qint32 document,
                                   bool repair) {
-    return search(document, converter.Read(path), repair);
+    return search(document, converter.read(path), repair);
 }
 
 // ---- PassageSearch ------------------------------------------------------------
@@ -748,7 +748,7 @@ namespace {
 // their size.
 qint64 expectedBytes(const QString &path) {
     const qint64 size = std::max<qint64>(0, QFileInfo(path).size());
-    const QString type = common::ConvertX::GetFileType(path);
+    const QString type = common::ConvertX::fileType(path);
     const bool zipped = type == u".DOCX" || type == u".XLSX" || type == u".PPTX" || type == u".ODT" ||
                         type == u".ODS" || type == u".ODP";
     return size * (zipped ? 40 : 2);
@@ -772,7 +772,7 @@ public:
           preparer_(search.criteria_, search.blockSize_, addRequire, search.repair_, search.pieceChars_) {
         for (int t = 0; t < threads; ++t) {
             auto helper = std::make_unique<Helper>(search);
-            helper->converter.SetAbortCheck([this] { return cancelled_.load(); });
+            helper->converter.setAbortCheck([this] { return cancelled_.load(); });
             helpers_.push_back(std::move(helper));
         }
         try {
@@ -969,7 +969,7 @@ private:
         qint64 counted = expected_[std::size_t(index)];
         try {
             const QString &path = paths_[index];
-            QString text = hooks_.readText ? hooks_.readText(helper.converter, path) : helper.converter.Read(path);
+            QString text = hooks_.readText ? hooks_.readText(helper.converter, path) : helper.converter.read(path);
             recount(counted, qint64(text.size()) * 2);
             if (cancelled_) throw std::bad_alloc();
             preparer_.prepare(std::move(text), slot.document, helper.reducer, *this);

@@ -45,7 +45,7 @@ class WordForms;
 // a long text is cut at line starts (at word boundaries when the line breaks
 // are not repaired), the pieces are repaired, cut into words and reduced on
 // their own, and their words are joined in text order; the flags and the
-// window sums are filled range by range. Only the table's Add runs on one
+// window sums are filled range by range. Only the table's add() runs on one
 // thread, in document order, so the table never depends on the threads.
 namespace marlowick {
 
@@ -56,7 +56,7 @@ enum Criterion { Required = 0, Desired = 1, Undesired = 2, Excluding = 3 };
 // any number of threads may share it.
 class SearchCriteria {
 public:
-    // The filters must be prepared (Set, InitForms, Prepare); a null filter
+    // The filters must be prepared (setText, reduceToInitialForms, prepare); a null filter
     // counts as an empty list.
     explicit SearchCriteria(const std::array<const common::StringFilter *, 4> &filters);
 
@@ -154,7 +154,7 @@ public:
                     std::vector<qint32> &ids);
 
     // The same for the lines that start in text[begin, end), read as the
-    // line-break repair (common::delete_unnecessary_line_breaks) gives them:
+    // line-break repair (common::joinWrappedLines) gives them:
     // positions are in the repaired piece, 0 at `begin`, and the length
     // returned is the repaired piece's. Every line keeps its text without
     // trailing blanks and control characters and ends in a blank when it
@@ -246,7 +246,7 @@ private:
 
 // Offers the prepared document's windows to the table as document number
 // `document` and then fills the distinct counts of the table's rows of that
-// document. The table is used as it is (Init and addRequire are the caller's).
+// document. The table is used as it is (init() and addRequire are the caller's).
 // Blocks of windows whose best rating cannot enter the table are passed over
 // without an offer: such offers would leave the table as it is.
 class DocumentRater {
@@ -311,7 +311,7 @@ public:
         std::function<bool()> stopRequested;
         std::function<void(int index)> beforeDocument;  // on the calling thread
         std::function<void(int index)> afterDocument;
-        // Reads a document's text on a helper thread; converter.Read when
+        // Reads a document's text on a helper thread; converter.read() when
         // empty.
         std::function<QString(common::ConvertX &converter, const QString &path)> readText;
     };

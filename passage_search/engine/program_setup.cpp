@@ -18,9 +18,9 @@ bool openTempFolderAndLock(SearchSession &session) {
 
 void createEngineObjects(SearchSession &session) {
     session.resultWords.clear();
-    session.dictionary.Init(platform::joinPath(session.programFolder, QStringLiteral("words.zip")));
-    session.converter.SetExeDir(session.programFolder);
-    session.converter.SetTempDir(session.tempFolder);
+    session.dictionary.init(platform::joinPath(session.programFolder, QStringLiteral("words.zip")));
+    session.converter.setExeDir(session.programFolder);
+    session.converter.setTempDir(session.tempFolder);
 }
 
 void releaseInstanceLock(SearchSession &session) {

@@ -39,9 +39,9 @@ QString criteriaText(const QString &list, const QString &ignored) {
 
 void prepareFilter(common::StringFilter &filter, const QString &list, const QString &ignored,
                    const common::WordForms &forms) {
-    filter.Set(criteriaText(list, ignored));
-    filter.InitForms(forms);
-    filter.Prepare();
+    filter.setText(criteriaText(list, ignored));
+    filter.reduceToInitialForms(forms);
+    filter.prepare();
 }
 
 }  // namespace marlowick

@@ -24,15 +24,15 @@ void WordFormsLoader::post(const QString &status) {
 }
 
 void WordFormsLoader::run() {
-    Prepare();
-    Finish(load_ ? load_() : false);
+    reportStart();
+    reportEnd(load_ ? load_() : false);
 }
 
-void WordFormsLoader::Prepare() {
+void WordFormsLoader::reportStart() {
     post(loadingText());
 }
 
-void WordFormsLoader::Finish(bool loaded) {
+void WordFormsLoader::reportEnd(bool loaded) {
     post(loaded ? QString() : failedText());
 }
 

@@ -29,8 +29,8 @@ protected:
 
 private:
     // The two status steps: before and after the load.
-    void Prepare();
-    void Finish(bool loaded);
+    void reportStart();
+    void reportEnd(bool loaded);
     void post(const QString &status);
 
     QPointer<QObject> guiContext_;

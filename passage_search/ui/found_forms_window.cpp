@@ -137,7 +137,7 @@ void FoundFormsWindow::fillGrid(platform::GridAdapter &grid, const QList<Frequen
 void FoundFormsWindow::recount() {
     const int kind = std::clamp(kindTabs->currentIndex(), 0, 2);
     const FoundForms found = countFoundForms(hidden_[kind], settings(), [this](const QString &text) {
-        return dictionary_ ? dictionary_->GetInitForm(text) : text;
+        return dictionary_ ? dictionary_->initialForm(text) : text;
     });
     platform::MemoAdapter(elementList).setLines(found.items);
     fillGrid(*forms_, found.forms);

@@ -187,11 +187,11 @@ void FragmentWindow::showResult(const QString &path, const QString &offsetCell, 
         path, repair,
         [&converter](const QString &file) {
             DocumentCache::Conversion c;
-            c.text = converter.Read(file);
-            if (c.text.isEmpty()) c.error = converter.Message();
+            c.text = converter.read(file);
+            if (c.text.isEmpty()) c.error = converter.message();
             return c;
         },
-        common::delete_unnecessary_line_breaks, &converted);
+        common::joinWrappedLines, &converted);
     if (converted) ++conversions_;
     if (!document.error.isEmpty()) {
         platform::showMessage(document.error, this);
@@ -252,7 +252,7 @@ void FragmentWindow::revealFragment() {
 }
 
 void FragmentWindow::colourMatches() {
-    words_.Set(fragment_);
+    words_.setText(fragment_);
     reduceWords(words_, &session_.dictionary, 0, words_.wordCount);
     spans_ = matchSpans(words_, currentFilters(session_));
     applyColours();
@@ -368,10 +368,10 @@ void FragmentWindow::showFindDialog() {
 void FragmentWindow::findNext() {
     if (pages->currentIndex() == 1) {
         platform::MemoAdapter memo(sourceView);
-        platform::findInMemo(memo, findDialog->options(), common::FindPos);
+        platform::findInMemo(memo, findDialog->options(), common::findPos);
     } else {
         platform::MemoAdapter memo(fragmentView);
-        platform::findInMemo(memo, findDialog->options(), common::FindPos);
+        platform::findInMemo(memo, findDialog->options(), common::findPos);
     }
 }
 

@@ -420,7 +420,7 @@ void MainWindow::readSettingsFile() {
 void MainWindow::startEngine() {
     createEngineObjects(session_);
     session_.wordFormsLoader = new WordFormsLoader(
-        this, [this] { return session_.dictionary.Read(); },
+        this, [this] { return session_.dictionary.read(); },
         [this](const QString &status) { panels_[4]->setText(status); });
     session_.wordFormsLoader->start();
 }
@@ -573,8 +573,8 @@ void MainWindow::showCurrentDocument() {
     const QString path = currentDocumentPath();
     // The converter belongs to a search that is still finishing.
     waitForSearchWorker(session_);
-    QString text = session_.converter.Read(path);
-    if (lineBreakItem->isChecked()) text = common::delete_unnecessary_line_breaks(text);
+    QString text = session_.converter.read(path);
+    if (lineBreakItem->isChecked()) text = common::joinWrappedLines(text);
     if (!sourceViewer) sourceViewer = new common::SourceViewer(this);
     sourceViewer->showDocument(path, text);
 }

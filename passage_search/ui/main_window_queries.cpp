@@ -104,7 +104,7 @@ void MainWindow::findNext() {
     QPlainTextEdit *memo = queryMemo(session_.focusedList);
     if (!memo) return;
     platform::MemoAdapter adapter(memo);
-    platform::findInMemo(adapter, findDialog->options(), common::FindPos);
+    platform::findInMemo(adapter, findDialog->options(), common::findPos);
 }
 
 void MainWindow::requiredListEntered() { session_.focusedList = 1; }

@@ -102,7 +102,7 @@ void startPassageSearch(const SearchWindow &w, common::DocumentProgressDialog &d
     calls.init = [w](int) {
         SearchSession &s = *w.session;
         s.deleteUnnecessaryLineBreaks = w.repairOption ? w.repairOption->isChecked() : true;
-        s.results.Init(s.blockSize);
+        s.results.init(s.blockSize);
         s.results.addRequire = w.ratingBox && w.ratingBox->isChecked();
     };
     calls.prepare = [w, dialogGuard](int, const QString &path) {

@@ -24,7 +24,7 @@ struct FindOptions {
 };
 
 // The search of the suite's find commands: the 1-based position of the
-// occurrence found in text, or -1. Programs pass common::FindPos (the library's
+// occurrence found in text, or -1. Programs pass common::findPos (the library's
 // circular search), which has exactly this form: (text, what, 0-based caret
 // position, down, match case, whole word, length of the current selection).
 using FindFunction = std::function<int(const QString &text, const QString &what, int start,
@@ -43,7 +43,7 @@ using FindFunction = std::function<int(const QString &text, const QString &what,
 //   void SourceViewer::showFindDialog() { find->showDialog(); }
 //   void SourceViewer::findNext() {
 //       platform::MemoAdapter memo(sourceText_);
-//       platform::findInMemo(memo, find->options(), common::FindPos);
+//       platform::findInMemo(memo, find->options(), common::findPos);
 //   }
 class FindDialog : public QDialog {
     Q_OBJECT

@@ -25,7 +25,7 @@ struct ReplaceOptions {
 };
 
 // The replace-all of the suite: the new text and, in count, the number of
-// replacements. Programs pass common::ReplaceAll, which has this form.
+// replacements. Programs pass common::replaceOccurrences, which has this form.
 using ReplaceAllFunction = std::function<QString(const QString &text, const QString &what,
                                                  const QString &replacement, bool matchCase,
                                                  bool wholeWord, int &count)>;
@@ -40,7 +40,7 @@ using ReplaceAllFunction = std::function<QString(const QString &text, const QStr
 //   auto *replace = new platform::ReplaceDialog(this);
 //   connect(replace, &platform::ReplaceDialog::replaceAllRequested, this, [=] {
 //       platform::MemoAdapter memo(editor_);
-//       const int n = platform::replaceAllInMemo(memo, replace->options(), common::ReplaceAll);
+//       const int n = platform::replaceAllInMemo(memo, replace->options(), common::replaceOccurrences);
 //       platform::showMessage(n > 0 ? "Замен: " + QString::number(n) : "Не найдено");
 //   });
 class ReplaceDialog : public QDialog {

@@ -36,11 +36,11 @@ namespace {
 QString documentText(common::ConvertX &converter, const QString &path) {
     QString text;
     try {
-        text = converter.Read(path);
+        text = converter.read(path);
     } catch (...) {
         text.clear();
     }
-    return common::delete_unnecessary_line_breaks(text);
+    return common::joinWrappedLines(text);
 }
 
 }  // namespace
@@ -68,7 +68,7 @@ public:
         for (int t = 0; t < threads && t < documents.size(); ++t) {
             converters_.emplace_back(converter);
             // The caller's own check still counts, next to the build's stop.
-            converters_.back().SetAbortCheck([this, own = converter.abortCheck()] {
+            converters_.back().setAbortCheck([this, own = converter.abortCheck()] {
                 return cancelled_.load() || (own && own());
             });
         }

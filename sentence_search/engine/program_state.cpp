@@ -17,11 +17,11 @@ ProgramState::ProgramState(const QString &programFolder) : programFolder_(progra
         ini.load(settings);
     }
 
-    converter_.SetExeDir(programFolder_);
-    converter_.SetTempDir(tempFolder_.path());
+    converter_.setExeDir(programFolder_);
+    converter_.setTempDir(tempFolder_.path());
     // A stopped build still finishes its document; only quitting cuts a
     // converter short.
-    converter_.SetAbortCheck([this] { return quitting_.load(); });
+    converter_.setAbortCheck([this] { return quitting_.load(); });
 }
 
 ProgramState::~ProgramState() {

@@ -148,8 +148,8 @@ void ListPreparationWindow::showCurrentDocument() {
     if (!isDocumentFile(path)) return;
     // The converter belongs to a build that is still finishing.
     waitForBuilder(state_);
-    QString text = state_.converter().Read(path);
-    text = common::delete_unnecessary_line_breaks(text);
+    QString text = state_.converter().read(path);
+    text = common::joinWrappedLines(text);
     viewer_->showDocument(path, text);
 }
 

@@ -35,18 +35,18 @@ struct Page {
 };
 
 const Page kPages[] = {
-    {decode::Dos866, "CP866", decode::win2dos, decode::dos2win, decode::win2dos, decode::dos2win, decode::is_dos},
+    {decode::Dos866, "CP866", decode::win2dos, decode::dos2win, decode::win2dos, decode::dos2win, decode::dosLetterByte},
     {decode::MacCyrillic, "MAC-CYRILLIC", decode::win2mac, decode::mac2win, decode::win2mac, decode::mac2win,
-     decode::is_mac},
+     decode::macLetterByte},
     {decode::Iso8859_5, "ISO-8859-5", decode::win2iso, decode::iso2win, decode::win2iso, decode::iso2win,
-     decode::is_iso},
-    {decode::Koi8R, "KOI8-R", decode::win2koi, decode::koi2win, decode::win2koi, decode::koi2win, decode::is_koi},
+     decode::isoLetterByte},
+    {decode::Koi8R, "KOI8-R", decode::win2koi, decode::koi2win, decode::win2koi, decode::koi2win, decode::koiLetterByte},
 };
 
 TEST(CodePages, LettersMapLikeThePublishedCodePages) {
     const QByteArray win = iconvFromUtf8(kLetters, "CP1251");
     ASSERT_EQ(win.size(), 66) << "iconv is needed for this test";
-    for (char b : win) EXPECT_EQ(decode::is_win(static_cast<unsigned char>(b)), 1);
+    for (char b : win) EXPECT_EQ(decode::winLetterByte(static_cast<unsigned char>(b)), 1);
     for (const Page &page : kPages) {
         SCOPED_TRACE(page.charset);
         const QByteArray other = iconvFromUtf8(kLetters, page.charset);
@@ -118,14 +118,14 @@ TEST(CodePages, LetterBytesOfEachPage) {
         int expected;
     };
     const Case cases[] = {
-        {"ascii", decode::is_win, 0x41, 0},      {"win letter", decode::is_win, 0xC0, 1},
-        {"win yo", decode::is_win, 0xB8, 1},      {"win dash", decode::is_win, 0x96, -1},
-        {"dos B0", decode::is_dos, 0xB0, 1},      {"dos B1", decode::is_dos, 0xB1, -1},
-        {"dos F1", decode::is_dos, 0xF1, 1},      {"dos F2", decode::is_dos, 0xF2, -1},
-        {"koi A3", decode::is_koi, 0xA3, 1},      {"koi A4", decode::is_koi, 0xA4, -1},
-        {"mac FE", decode::is_mac, 0xFE, 1},      {"mac FF", decode::is_mac, 0xFF, -1},
-        {"mac A0", decode::is_mac, 0xA0, -1},     {"iso F1", decode::is_iso, 0xF1, 1},
-        {"iso F0", decode::is_iso, 0xF0, -1},     {"iso ascii", decode::is_iso, 0x7F, 0},
+        {"ascii", decode::winLetterByte, 0x41, 0},      {"win letter", decode::winLetterByte, 0xC0, 1},
+        {"win yo", decode::winLetterByte, 0xB8, 1},      {"win dash", decode::winLetterByte, 0x96, -1},
+        {"dos B0", decode::dosLetterByte, 0xB0, 1},      {"dos B1", decode::dosLetterByte, 0xB1, -1},
+        {"dos F1", decode::dosLetterByte, 0xF1, 1},      {"dos F2", decode::dosLetterByte, 0xF2, -1},
+        {"koi A3", decode::koiLetterByte, 0xA3, 1},      {"koi A4", decode::koiLetterByte, 0xA4, -1},
+        {"mac FE", decode::macLetterByte, 0xFE, 1},      {"mac FF", decode::macLetterByte, 0xFF, -1},
+        {"mac A0", decode::macLetterByte, 0xA0, -1},     {"iso F1", decode::isoLetterByte, 0xF1, 1},
+        {"iso F0", decode::isoLetterByte, 0xF0, -1},     {"iso ascii", decode::isoLetterByte, 0x7F, 0},
     };
     for (const Case &c : cases) EXPECT_EQ(c.test(static_cast<unsigned char>(c.byte)), c.expected) << c.name;
 }

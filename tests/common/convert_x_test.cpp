@@ -55,8 +55,8 @@ protected:
         QDir().mkpath(docs);
         QDir().mkpath(exe);
         QDir().mkpath(temp);
-        conv.SetExeDir(exe);
-        conv.SetTempDir(temp);
+        conv.setExeDir(exe);
+        conv.setTempDir(temp);
     }
     QString doc(const QString &name) const { return docs + "/" + name; }
     static bool hasTool(const char *name) {
@@ -85,24 +85,24 @@ TEST(ConvertXTags, RemoveTags) {
         {"", ""},
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(ConvertX::RemoveTags(u8(c.in)), u8(c.out)) << c.in;
-        EXPECT_EQ(common::tags_remove(u8(c.in)), u8(c.out)) << c.in;
+        EXPECT_EQ(ConvertX::removeTags(u8(c.in)), u8(c.out)) << c.in;
+        EXPECT_EQ(common::stripTags(u8(c.in)), u8(c.out)) << c.in;
     }
 }
 
 TEST(ConvertXTags, FileType) {
-    EXPECT_EQ(ConvertX::GetFileType("/a/Story.Docx"), ".DOCX");
-    EXPECT_EQ(ConvertX::GetFileType("/a/story"), "");
-    EXPECT_EQ(ConvertX::GetFileType(u8("/a/книга.фб")), u8(".ФБ"));
+    EXPECT_EQ(ConvertX::fileType("/a/Story.Docx"), ".DOCX");
+    EXPECT_EQ(ConvertX::fileType("/a/story"), "");
+    EXPECT_EQ(ConvertX::fileType(u8("/a/книга.фб")), u8(".ФБ"));
 }
 
 TEST_F(ConvertXTest, OdtParagraphsEndLinesAndReferencesAreDecoded) {
     writeZip(doc("a.odt"), {{"mimetype", "application/vnd.oasis.opendocument.text"},
                             {"content.xml", "<office:text><text:p>Один</text:p>"
                                             "<text:p>Два &amp;</text:p></office:text>"}});
-    EXPECT_EQ(conv.Read(doc("a.odt")), u8("Один\r\nДва &\r\n"));
-    EXPECT_EQ(conv.Message(), "");
-    EXPECT_EQ(conv.ErrorCode(), 0);
+    EXPECT_EQ(conv.read(doc("a.odt")), u8("Один\r\nДва &\r\n"));
+    EXPECT_EQ(conv.message(), "");
+    EXPECT_EQ(conv.errorCode(), 0);
 }
 
 TEST_F(ConvertXTest, OfficeXmlMarkup) {
@@ -129,7 +129,7 @@ TEST_F(ConvertXTest, OfficeXmlMarkup) {
     };
     for (const Case &c : cases) {
         writeZip(doc("m.odt"), {{"content.xml", c.xml}});
-        EXPECT_EQ(conv.Read(doc("m.odt")), u8(c.text)) << c.xml;
+        EXPECT_EQ(conv.read(doc("m.odt")), u8(c.text)) << c.xml;
     }
 }
 
@@ -143,7 +143,7 @@ TEST_F(ConvertXTest, DocxAnyCaseOfExtension) {
                "<w:tbl><w:tr><w:tc><w:p><w:r><w:t>ячейка</w:t></w:r></w:p></w:tc>"
                "<w:tc><w:p><w:r><w:t>2</w:t></w:r></w:p></w:tc></w:tr></w:tbl>"
                "</w:body></w:document>"}});
-    EXPECT_EQ(conv.Read(doc("Story.Docx")), u8("Первый абзац\r\nВторой\r\nстрока\r\nячейка\r\n2\r\n"));
+    EXPECT_EQ(conv.read(doc("Story.Docx")), u8("Первый абзац\r\nВторой\r\nстрока\r\nячейка\r\n2\r\n"));
 }
 
 TEST_F(ConvertXTest, XlsxGivesSharedStrings) {
@@ -151,7 +151,7 @@ TEST_F(ConvertXTest, XlsxGivesSharedStrings) {
              {{"xl/worksheets/sheet1.xml", "<c><v>42</v></c>"},
               {"xl/sharedStrings.xml", "<sst><si><t>Имя</t></si><si><r><t>Ф</t></r><r><t>ИО</t></r></si>"
                                        "<si><t/></si></sst>"}});
-    EXPECT_EQ(conv.Read(doc("t.xlsx")), u8("Имя\r\nФИО\r\n\r\n"));
+    EXPECT_EQ(conv.read(doc("t.xlsx")), u8("Имя\r\nФИО\r\n\r\n"));
 }
 
 TEST_F(ConvertXTest, PptxSlidesComeInArchiveOrder) {
@@ -162,8 +162,8 @@ TEST_F(ConvertXTest, PptxSlidesComeInArchiveOrder) {
               {"ppt/slides/slide1.xml",
                "<p:sld><a:p><a:r><a:t>Первый</a:t></a:r></a:p><a:p><a:t>ещё</a:t></a:p></p:sld>"},
               {"ppt/slideLayouts/slideLayout1.xml", "<a:p><a:t>layout</a:t></a:p>"}});
-    EXPECT_EQ(conv.Read(doc("s.pptx")), u8("Второй\r\nПервый\r\nещё\r\n"));
-    EXPECT_EQ(conv.Message(), "");
+    EXPECT_EQ(conv.read(doc("s.pptx")), u8("Второй\r\nПервый\r\nещё\r\n"));
+    EXPECT_EQ(conv.message(), "");
 }
 
 TEST_F(ConvertXTest, CraftedMemberNamesNeverReachTheFileSystem) {
@@ -171,7 +171,7 @@ TEST_F(ConvertXTest, CraftedMemberNamesNeverReachTheFileSystem) {
     writeBytes(victim, "keep me");
     writeZip(doc("evil.pptx"), {{"ppt/slides/slide/../../victim.txt", "<a:p><a:t>inside</a:t></a:p>"},
                                 {"ppt/slides/slide/../../../victim.txt", "<a:p><a:t>deeper</a:t></a:p>"}});
-    EXPECT_EQ(conv.Read(doc("evil.pptx")), "inside\r\ndeeper\r\n");
+    EXPECT_EQ(conv.read(doc("evil.pptx")), "inside\r\ndeeper\r\n");
     EXPECT_EQ(readFile(victim), "keep me");
     EXPECT_TRUE(QDir(temp).isEmpty());
     EXPECT_TRUE(QDir(exe).isEmpty());
@@ -179,30 +179,30 @@ TEST_F(ConvertXTest, CraftedMemberNamesNeverReachTheFileSystem) {
 
 TEST_F(ConvertXTest, ZipFailures) {
     // Missing archive: the message, an empty text, the error code untouched.
-    EXPECT_EQ(conv.Read(doc("none.docx")), "");
-    EXPECT_EQ(conv.Message(), u8("Архив не найден!"));
-    EXPECT_EQ(conv.ErrorCode(), 0);
+    EXPECT_EQ(conv.read(doc("none.docx")), "");
+    EXPECT_EQ(conv.message(), u8("Архив не найден!"));
+    EXPECT_EQ(conv.errorCode(), 0);
 
     writeBytes(doc("notzip.docx"), "this is not a zip");
-    EXPECT_EQ(conv.Read(doc("notzip.docx")), "");
-    EXPECT_EQ(conv.Message(), u8("Ошибка преобразования!"));
+    EXPECT_EQ(conv.read(doc("notzip.docx")), "");
+    EXPECT_EQ(conv.message(), u8("Ошибка преобразования!"));
 
     writeZip(doc("nomember.odt"), {{"styles.xml", "<x/>"}});
-    EXPECT_EQ(conv.Read(doc("nomember.odt")), "");
-    EXPECT_EQ(conv.Message(), u8("Файл не найден!"));
+    EXPECT_EQ(conv.read(doc("nomember.odt")), "");
+    EXPECT_EQ(conv.message(), u8("Файл не найден!"));
 
     writeZip(doc("empty.pptx"), {{"ppt/presentation.xml", "<x/>"}});
-    EXPECT_EQ(conv.Read(doc("empty.pptx")), "");
-    EXPECT_EQ(conv.Message(), "");
+    EXPECT_EQ(conv.read(doc("empty.pptx")), "");
+    EXPECT_EQ(conv.message(), "");
 
     QDir().mkpath(doc("folder.odt"));
-    EXPECT_EQ(conv.Read(doc("folder.odt")), "");
-    EXPECT_EQ(conv.Message(), u8("Архив не найден!"));
+    EXPECT_EQ(conv.read(doc("folder.odt")), "");
+    EXPECT_EQ(conv.message(), u8("Архив не найден!"));
 
     // The next document converts normally.
     writeZip(doc("ok.odt"), {{"content.xml", "<text:p>ok</text:p>"}});
-    EXPECT_EQ(conv.Read(doc("ok.odt")), "ok\r\n");
-    EXPECT_EQ(conv.Message(), "");
+    EXPECT_EQ(conv.read(doc("ok.odt")), "ok\r\n");
+    EXPECT_EQ(conv.message(), "");
 }
 
 TEST_F(ConvertXTest, HtmlBlocksEndLinesAndEntitiesAreDecoded) {
@@ -229,10 +229,10 @@ TEST_F(ConvertXTest, HtmlBlocksEndLinesAndEntitiesAreDecoded) {
     };
     for (const Case &c : cases) {
         writeBytes(doc("page.html"), QByteArray(c.html));
-        EXPECT_EQ(conv.Read(doc("page.html")), u8(c.text)) << c.html;
+        EXPECT_EQ(conv.read(doc("page.html")), u8(c.text)) << c.html;
     }
     writeBytes(doc("page.HTM"), "<p>x</p>");
-    EXPECT_EQ(conv.Read(doc("page.HTM")), "x\r\n");
+    EXPECT_EQ(conv.read(doc("page.HTM")), "x\r\n");
 }
 
 TEST_F(ConvertXTest, Fb2ParagraphsOnOneLineAreSeparated) {
@@ -241,51 +241,51 @@ TEST_F(ConvertXTest, Fb2ParagraphsOnOneLineAreSeparated) {
               "</title><epigraph><p>Эпиграф</p><text-author>Автор</text-author></epigraph>"
               "<p>Один&#160;раз</p><empty-line/><p>Два &amp; три</p><poem><stanza><v>Строка</v>"
               "<v>вторая</v></stanza></poem><subtitle>*</subtitle></section></body></FictionBook>");
-    EXPECT_EQ(conv.Read(doc("book.fb2")),
+    EXPECT_EQ(conv.read(doc("book.fb2")),
               u8("Глава 1\r\nЭпиграф\r\nАвтор\r\nОдин\xC2\xA0раз\r\n\r\nДва & три\r\nСтрока\r\n"
                  "вторая\r\n*\r\n"));
     // Embedded pictures are text between tags like any other.
     writeBytes(doc("pic.fb2"), "<FictionBook><body><p>x</p></body><binary id=\"a\">QUJD</binary></FictionBook>");
-    EXPECT_EQ(conv.Read(doc("pic.fb2")), "x\r\nQUJD\r\n");
+    EXPECT_EQ(conv.read(doc("pic.fb2")), "x\r\nQUJD\r\n");
 }
 
 TEST_F(ConvertXTest, TextFilesInAnyEncoding) {
     const QString russian = u8("Привет, мир! Это проверка чтения текста в однобайтовой кодировке.");
     writeBytes(doc("cp1251.txt"), platform::toCp1251(russian) + "\n" + platform::toCp1251(u8("Вторая строка")));
-    EXPECT_EQ(conv.Read(doc("cp1251.txt")), russian + u8("\r\nВторая строка\r\n"));
+    EXPECT_EQ(conv.read(doc("cp1251.txt")), russian + u8("\r\nВторая строка\r\n"));
     writeBytes(doc("utf8"), "\xEF\xBB\xBFстрока\r\n");
-    EXPECT_EQ(conv.Read(doc("utf8")), u8("строка\r\n"));
+    EXPECT_EQ(conv.read(doc("utf8")), u8("строка\r\n"));
     // RTF is read through the RTF reader, control words dropped.
     writeBytes(doc("Story.rtf"), "{\\rtf1 text\\par}");
-    EXPECT_EQ(conv.Read(doc("Story.rtf")), "text\r\n");
+    EXPECT_EQ(conv.read(doc("Story.rtf")), "text\r\n");
 }
 
 TEST_F(ConvertXTest, MissingTextFile) {
-    EXPECT_EQ(conv.Read("/x/none.txt"), "");
-    EXPECT_EQ(conv.Message(), u8("Файл не найден!"));
-    EXPECT_EQ(conv.ErrorCode(), 2);
-    EXPECT_EQ(conv.Read(doc("none.html")), "");
-    EXPECT_EQ(conv.ErrorCode(), 2);
+    EXPECT_EQ(conv.read("/x/none.txt"), "");
+    EXPECT_EQ(conv.message(), u8("Файл не найден!"));
+    EXPECT_EQ(conv.errorCode(), 2);
+    EXPECT_EQ(conv.read(doc("none.html")), "");
+    EXPECT_EQ(conv.errorCode(), 2);
     // A successful read clears both.
     writeBytes(doc("a.txt"), "a");
-    EXPECT_EQ(conv.Read(doc("a.txt")), "a\r\n");
-    EXPECT_EQ(conv.Message(), "");
-    EXPECT_EQ(conv.ErrorCode(), 0);
+    EXPECT_EQ(conv.read(doc("a.txt")), "a\r\n");
+    EXPECT_EQ(conv.message(), "");
+    EXPECT_EQ(conv.errorCode(), 0);
 }
 
 TEST_F(ConvertXTest, ReadRtf) {
     writeBytes(doc("s.rtf"), "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 \\'cf\\'f0\\'e8\\par \\u1074?\\'e2}");
-    EXPECT_EQ(conv.ReadRTF(doc("s.rtf")), u8("При\r\nвв\r\n"));
-    EXPECT_EQ(conv.Message(), "");
-    EXPECT_EQ(conv.ReadRTF(doc("none.rtf")), "");
-    EXPECT_EQ(conv.Message(), u8("Файл не найден!"));
+    EXPECT_EQ(conv.readRtf(doc("s.rtf")), u8("При\r\nвв\r\n"));
+    EXPECT_EQ(conv.message(), "");
+    EXPECT_EQ(conv.readRtf(doc("none.rtf")), "");
+    EXPECT_EQ(conv.message(), u8("Файл не найден!"));
 }
 
 TEST_F(ConvertXTest, StubConverterOutputIsCapturedAndTagsRemoved) {
     writeStub(exe, "catdoc", "catdoc", "printf 'текст <b>жирный</b>\\nвторая'\n");
     writeBytes(doc("a.doc"), "doc");
-    EXPECT_EQ(conv.Read(doc("a.doc")), u8("текст жирный\r\nвторая\r\n"));
-    EXPECT_EQ(conv.Message(), "");
+    EXPECT_EQ(conv.read(doc("a.doc")), u8("текст жирный\r\nвторая\r\n"));
+    EXPECT_EQ(conv.message(), "");
 }
 
 TEST_F(ConvertXTest, ConvertersGetAnAbsolutePathAndTheirWorkingFolder) {
@@ -299,10 +299,10 @@ TEST_F(ConvertXTest, ConvertersGetAnAbsolutePathAndTheirWorkingFolder) {
     ASSERT_TRUE(QDir::setCurrent(docs));
     for (const char *name : {"-n.pdf", "a.doc", "b.xls", "c.ppt"}) writeBytes(doc(name), "x");
     const QString t = QDir(temp).canonicalPath(), e = QDir(exe).canonicalPath();
-    EXPECT_EQ(conv.Read("-n.pdf"), t + "\r\n-enc\r\nUTF-8\r\n" + doc("-n.pdf") + "\r\n-\r\n");
-    EXPECT_EQ(conv.Read("a.doc"), e + "\r\n-d\r\nutf-8\r\n" + doc("a.doc") + "\r\n");
-    EXPECT_EQ(conv.Read("b.xls"), e + "\r\n-d\r\nutf-8\r\n" + doc("b.xls") + "\r\n");
-    EXPECT_EQ(conv.Read("c.ppt"), e + "\r\n-d\r\nutf-8\r\n" + doc("c.ppt") + "\r\n");
+    EXPECT_EQ(conv.read("-n.pdf"), t + "\r\n-enc\r\nUTF-8\r\n" + doc("-n.pdf") + "\r\n-\r\n");
+    EXPECT_EQ(conv.read("a.doc"), e + "\r\n-d\r\nutf-8\r\n" + doc("a.doc") + "\r\n");
+    EXPECT_EQ(conv.read("b.xls"), e + "\r\n-d\r\nutf-8\r\n" + doc("b.xls") + "\r\n");
+    EXPECT_EQ(conv.read("c.ppt"), e + "\r\n-d\r\nutf-8\r\n" + doc("c.ppt") + "\r\n");
     EXPECT_EQ(QDir::currentPath(), QDir(docs).canonicalPath());
     QDir::setCurrent(before);
 }
@@ -325,36 +325,36 @@ TEST_F(ConvertXTest, ConverterFailuresGiveTheMessageAndAnEmptyText) {
         else writeBytes(exe + "/xpdf/pdftotext", "not a program");
         // With no converter of its own, the one on PATH (if any) would take
         // over; a PDF that is not a PDF fails there too.
-        EXPECT_EQ(conv.Read(doc("a.pdf")), "") << c.what;
-        EXPECT_EQ(conv.Message(), u8("Ошибка преобразования!")) << c.what;
+        EXPECT_EQ(conv.read(doc("a.pdf")), "") << c.what;
+        EXPECT_EQ(conv.message(), u8("Ошибка преобразования!")) << c.what;
     }
-    EXPECT_EQ(conv.Read(doc("none.pdf")), "");
-    EXPECT_EQ(conv.Message(), u8("Файл не найден!"));
-    EXPECT_EQ(conv.ErrorCode(), 0);
+    EXPECT_EQ(conv.read(doc("none.pdf")), "");
+    EXPECT_EQ(conv.message(), u8("Файл не найден!"));
+    EXPECT_EQ(conv.errorCode(), 0);
 }
 
 TEST_F(ConvertXTest, HangingConverterIsKilledAtTheTimeLimit) {
     writeStub(exe, "catdoc", "catdoc", "exec sleep 30\n");
     writeBytes(doc("a.doc"), "x");
-    conv.SetTimeLimit(300);
+    conv.setTimeLimit(300);
     QElapsedTimer clock;
     clock.start();
-    EXPECT_EQ(conv.Read(doc("a.doc")), "");
-    EXPECT_EQ(conv.Message(), u8("Ошибка преобразования!"));
+    EXPECT_EQ(conv.read(doc("a.doc")), "");
+    EXPECT_EQ(conv.message(), u8("Ошибка преобразования!"));
     EXPECT_LT(clock.elapsed(), 10000);
     // The next document converts normally.
     writeStub(exe, "catdoc", "catdoc", "echo fine\n");
-    EXPECT_EQ(conv.Read(doc("a.doc")), "fine\r\n");
-    EXPECT_EQ(conv.Message(), "");
+    EXPECT_EQ(conv.read(doc("a.doc")), "fine\r\n");
+    EXPECT_EQ(conv.message(), "");
 }
 
 TEST_F(ConvertXTest, AbortCheckStopsTheConverter) {
     writeStub(exe, "catdoc", "xls2csv", "exec sleep 30\n");
     writeBytes(doc("a.xls"), "x");
     std::atomic<bool> stop{false};
-    conv.SetAbortCheck([&] { return stop.load(); });
+    conv.setAbortCheck([&] { return stop.load(); });
     QString text = "unset";
-    QThread *worker = QThread::create([&] { text = conv.Read(doc("a.xls")); });
+    QThread *worker = QThread::create([&] { text = conv.read(doc("a.xls")); });
     QElapsedTimer clock;
     clock.start();
     worker->start();
@@ -362,7 +362,7 @@ TEST_F(ConvertXTest, AbortCheckStopsTheConverter) {
     ASSERT_TRUE(worker->wait(10000));
     delete worker;
     EXPECT_EQ(text, "");
-    EXPECT_EQ(conv.Message(), u8("Ошибка преобразования!"));
+    EXPECT_EQ(conv.message(), u8("Ошибка преобразования!"));
     EXPECT_LT(clock.elapsed(), 10000);
 }
 
@@ -370,7 +370,7 @@ TEST_F(ConvertXTest, WorkerInterruptionStopsTheConverter) {
     writeStub(exe, "catdoc", "catppt", "exec sleep 30\n");
     writeBytes(doc("a.ppt"), "x");
     QString text = "unset";
-    QThread *worker = QThread::create([&] { text = conv.Read(doc("a.ppt")); });
+    QThread *worker = QThread::create([&] { text = conv.read(doc("a.ppt")); });
     QElapsedTimer clock;
     clock.start();
     worker->start();
@@ -384,32 +384,32 @@ TEST_F(ConvertXTest, WorkerInterruptionStopsTheConverter) {
 TEST_F(ConvertXTest, Convert) {
     writeZip(doc("a.docx"), {{"word/document.xml", "<w:p><w:t>Текст</w:t></w:p>"}});
     const QString target = temp + "/out.txt";
-    EXPECT_TRUE(conv.Convert(doc("a.docx"), target));
+    EXPECT_TRUE(conv.convert(doc("a.docx"), target));
     EXPECT_EQ(readFile(target), "\xEF\xBB\xBF" + u8("Текст\r\n").toUtf8());
 
     // A failed read writes nothing and says so.
-    EXPECT_FALSE(conv.Convert(doc("none.docx"), temp + "/none.txt"));
+    EXPECT_FALSE(conv.convert(doc("none.docx"), temp + "/none.txt"));
     EXPECT_FALSE(QFile::exists(temp + "/none.txt"));
-    EXPECT_FALSE(conv.Convert(doc("none.txt"), temp + "/none.txt"));
-    EXPECT_EQ(conv.ErrorCode(), 2);
+    EXPECT_FALSE(conv.convert(doc("none.txt"), temp + "/none.txt"));
+    EXPECT_EQ(conv.errorCode(), 2);
     EXPECT_FALSE(QFile::exists(temp + "/none.txt"));
 
     // Converter formats: the converter's own output, as it wrote it.
     writeStub(exe, "xpdf", "pdftotext", "printf 'raw <b>out</b>\\n'\n");
     writeBytes(doc("a.pdf"), "x");
-    EXPECT_TRUE(conv.Convert(doc("a.pdf"), temp + "/pdf.txt"));
+    EXPECT_TRUE(conv.convert(doc("a.pdf"), temp + "/pdf.txt"));
     EXPECT_EQ(readFile(temp + "/pdf.txt"), "raw <b>out</b>\n");
-    EXPECT_TRUE(conv.CopyPDF2TXT(doc("a.pdf"), temp + "/pdf2.txt"));
+    EXPECT_TRUE(conv.copyPdfToText(doc("a.pdf"), temp + "/pdf2.txt"));
 
-    EXPECT_FALSE(conv.Convert(doc("none.pdf"), temp + "/x.txt"));
-    EXPECT_EQ(conv.Message(), u8("Исходный файл не найден!"));
-    EXPECT_EQ(conv.ErrorCode(), 2);
-    EXPECT_FALSE(conv.CopyDOC2TXT(doc("none.doc"), temp + "/x.txt"));
-    EXPECT_EQ(conv.Message(), u8("Исходный файл не найден!"));
+    EXPECT_FALSE(conv.convert(doc("none.pdf"), temp + "/x.txt"));
+    EXPECT_EQ(conv.message(), u8("Исходный файл не найден!"));
+    EXPECT_EQ(conv.errorCode(), 2);
+    EXPECT_FALSE(conv.copyDocToText(doc("none.doc"), temp + "/x.txt"));
+    EXPECT_EQ(conv.message(), u8("Исходный файл не найден!"));
 
     writeStub(exe, "xpdf", "pdftotext", "exit 1\n");
-    EXPECT_FALSE(conv.Convert(doc("a.pdf"), temp + "/fail.txt"));
-    EXPECT_EQ(conv.Message(), u8("Ошибка преобразования!"));
+    EXPECT_FALSE(conv.convert(doc("a.pdf"), temp + "/fail.txt"));
+    EXPECT_EQ(conv.message(), u8("Ошибка преобразования!"));
     EXPECT_FALSE(QFile::exists(temp + "/fail.txt"));
 }
 
@@ -418,38 +418,38 @@ TEST_F(ConvertXTest, Convert) {
 TEST_F(ConvertXTest, RealPdfToText) {
     if (!hasTool("pdftotext")) GTEST_SKIP() << "pdftotext is not installed";
     writeBytes(doc("a.pdf"), legacy_office::pdfDocument("Hello <b>PDF</b> world"));
-    const QString text = conv.Read(doc("a.pdf"));
-    EXPECT_EQ(conv.Message(), "");
+    const QString text = conv.read(doc("a.pdf"));
+    EXPECT_EQ(conv.message(), "");
     EXPECT_TRUE(text.startsWith("Hello PDF world\r\n")) << text.toStdString();
 
     writeBytes(doc("broken.pdf"), "%PDF-1.4\nnot really\n");
-    EXPECT_EQ(conv.Read(doc("broken.pdf")), "");
-    EXPECT_EQ(conv.Message(), u8("Ошибка преобразования!"));
+    EXPECT_EQ(conv.read(doc("broken.pdf")), "");
+    EXPECT_EQ(conv.message(), u8("Ошибка преобразования!"));
 }
 
 TEST_F(ConvertXTest, RealCatdoc) {
     if (!hasTool("catdoc")) GTEST_SKIP() << "catdoc is not installed";
     writeBytes(doc("a.doc"), legacy_office::wordDocument(u8("Первый абзац\rВторой абзац\r")));
-    EXPECT_EQ(conv.Read(doc("a.doc")), u8("Первый абзац\r\n\r\nВторой абзац\r\n\r\n"));
-    EXPECT_EQ(conv.Message(), "");
+    EXPECT_EQ(conv.read(doc("a.doc")), u8("Первый абзац\r\n\r\nВторой абзац\r\n\r\n"));
+    EXPECT_EQ(conv.message(), "");
 }
 
 TEST_F(ConvertXTest, RealXls2csv) {
     if (!hasTool("xls2csv")) GTEST_SKIP() << "xls2csv is not installed";
     writeBytes(doc("a.xls"), legacy_office::excelWorkbook({{u8("Имя"), u8("Город")}, {u8("Анна"), u8("Тверь")}}));
-    EXPECT_EQ(conv.Read(doc("a.xls")), u8("\"Имя\",\"Город\"\r\n\"Анна\",\"Тверь\"\r\n\f\r\n"));
-    EXPECT_EQ(conv.Message(), "");
+    EXPECT_EQ(conv.read(doc("a.xls")), u8("\"Имя\",\"Город\"\r\n\"Анна\",\"Тверь\"\r\n\f\r\n"));
+    EXPECT_EQ(conv.message(), "");
     // Not a workbook: xls2csv prints nothing.
     writeBytes(doc("b.xls"), "plain text");
-    EXPECT_EQ(conv.Read(doc("b.xls")), "");
-    EXPECT_EQ(conv.Message(), u8("Ошибка преобразования!"));
+    EXPECT_EQ(conv.read(doc("b.xls")), "");
+    EXPECT_EQ(conv.message(), u8("Ошибка преобразования!"));
 }
 
 TEST_F(ConvertXTest, RealCatppt) {
     if (!hasTool("catppt")) GTEST_SKIP() << "catppt is not installed";
     writeBytes(doc("a.ppt"), legacy_office::powerPointPresentation({u8("Слайд один"), u8("второй")}));
-    EXPECT_EQ(conv.Read(doc("a.ppt")), u8("Слайд один\r\nвторой\r\n\f\r\n"));
-    EXPECT_EQ(conv.Message(), "");
+    EXPECT_EQ(conv.read(doc("a.ppt")), u8("Слайд один\r\nвторой\r\n\f\r\n"));
+    EXPECT_EQ(conv.message(), "");
 }
 
 TEST_F(ConvertXTest, DocumentNamesNeverReachAShell) {
@@ -460,7 +460,7 @@ TEST_F(ConvertXTest, DocumentNamesNeverReachAShell) {
                                "`touch " + marker + "`.doc", "-V.doc", "a b & c | d > e.doc"};
     for (const QString &name : names) {
         writeBytes(doc(name), word);
-        EXPECT_EQ(conv.Read(doc(name)), u8("безопасно\r\n\r\n")) << name.toStdString();
+        EXPECT_EQ(conv.read(doc(name)), u8("безопасно\r\n\r\n")) << name.toStdString();
     }
     EXPECT_FALSE(QFile::exists(marker));
     EXPECT_FALSE(QFile::exists(docs + "/e.doc"));

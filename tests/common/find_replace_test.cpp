@@ -38,7 +38,7 @@ TEST(FindPos, SearchesRoundTheText) {
         {"caret before the start", kMama, ma, -3, 0, false, true, false, 3},
     };
     for (const FindCase &c : cases)
-        EXPECT_EQ(common::FindPos(c.text, c.what, c.start, c.down, c.matchCase, c.wholeWord, c.selection), c.expected)
+        EXPECT_EQ(common::findPos(c.text, c.what, c.start, c.down, c.matchCase, c.wholeWord, c.selection), c.expected)
             << c.name;
 }
 
@@ -47,7 +47,7 @@ TEST(FindPos, RepeatedSearchesAdvance) {
     int caret = 0, selection = 0;
     std::vector<int> found;
     for (int i = 0; i < 3; ++i) {
-        const int pos = common::FindPos(kMama, ma, caret, true, true, false, selection);
+        const int pos = common::findPos(kMama, ma, caret, true, true, false, selection);
         found.push_back(pos);
         caret = pos - 1;
         selection = ma.size();
@@ -78,7 +78,7 @@ TEST(FindPos, OptionsAndShortTexts) {
         {"search text longer than the text", QStringLiteral("ма"), QStringLiteral("мам"), 0, 0, true, true, false, -1},
     };
     for (const FindCase &c : cases)
-        EXPECT_EQ(common::FindPos(c.text, c.what, c.start, c.down, c.matchCase, c.wholeWord, c.selection), c.expected)
+        EXPECT_EQ(common::findPos(c.text, c.what, c.start, c.down, c.matchCase, c.wholeWord, c.selection), c.expected)
             << c.name;
 }
 
@@ -121,7 +121,7 @@ TEST(ReplaceAll, ReplacesEveryOccurrence) {
     };
     for (const Case &c : cases) {
         int count = -1;
-        EXPECT_EQ(common::ReplaceAll(c.text, c.what, c.replacement, c.matchCase, c.wholeWord, count), c.expected)
+        EXPECT_EQ(common::replaceOccurrences(c.text, c.what, c.replacement, c.matchCase, c.wholeWord, count), c.expected)
             << c.name;
         EXPECT_EQ(count, c.count) << c.name;
     }
@@ -133,7 +133,7 @@ TEST(SkipCount, CountsCarriageReturnsBeforeAnOffset) {
         int k;
         int expected;
     } cases[] = {{4, 1}, {2, 0}, {3, 1}, {8, 2}, {100, 2}, {0, 0}, {-1, 0}};
-    for (const auto &c : cases) EXPECT_EQ(common::SkipCount(text, c.k), c.expected) << c.k;
+    for (const auto &c : cases) EXPECT_EQ(common::countCarriageReturns(text, c.k), c.expected) << c.k;
 }
 
 }  // namespace

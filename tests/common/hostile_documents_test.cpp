@@ -59,8 +59,8 @@ TEST_F(HostileDocumentsTest, AnArchiveThatInflatesTooFarFailsAsAWhole) {
     const QString docx = path("bomb.docx");
     writeZip(docx, "word/document.xml", inflatingBody("Бомба", 16 << 20));
     ASSERT_LT(QFileInfo(docx).size(), 160 << 10);
-    EXPECT_EQ(conv_.Read(docx), QString());
-    EXPECT_EQ(conv_.Message(), kConversionFailed);
+    EXPECT_EQ(conv_.read(docx), QString());
+    EXPECT_EQ(conv_.message(), kConversionFailed);
 }
 
 // The allowance holds for all members of one document together: each slide
@@ -73,14 +73,14 @@ TEST_F(HostileDocumentsTest, ThePresentationAllowanceCoversAllSlidesTogether) {
                            "</p:sld>"});
     const QString pptx = path("slides.pptx");
     writeZip(pptx, slides);
-    EXPECT_EQ(conv_.Read(pptx), QString());
-    EXPECT_EQ(conv_.Message(), kConversionFailed);
+    EXPECT_EQ(conv_.read(pptx), QString());
+    EXPECT_EQ(conv_.message(), kConversionFailed);
 
     // The same slides without the padding are read, every one of them.
     for (auto &slide : slides) slide.second = "<p:sld><a:p><a:r><a:t>Слайд</a:t></a:r></a:p></p:sld>";
     writeZip(pptx, slides);
-    EXPECT_EQ(conv_.Read(pptx), QString("Слайд\r\n").repeated(8));
-    EXPECT_EQ(conv_.Message(), QString());
+    EXPECT_EQ(conv_.read(pptx), QString("Слайд\r\n").repeated(8));
+    EXPECT_EQ(conv_.message(), QString());
 }
 
 // Ordinary documents inflate far less than the allowance, and a small one
@@ -88,8 +88,8 @@ TEST_F(HostileDocumentsTest, ThePresentationAllowanceCoversAllSlidesTogether) {
 TEST_F(HostileDocumentsTest, AnOrdinaryDocumentIsReadWhole) {
     const QString docx = path("letter.docx");
     writeZip(docx, "word/document.xml", inflatingBody("Письмо", 600 << 10));
-    EXPECT_EQ(conv_.Read(docx), QStringLiteral("Письмо\r\n"));
-    EXPECT_EQ(conv_.Message(), QString());
+    EXPECT_EQ(conv_.read(docx), QStringLiteral("Письмо\r\n"));
+    EXPECT_EQ(conv_.message(), QString());
 }
 
 // A text whose file is too large for a text is refused before it is read,
@@ -99,14 +99,14 @@ TEST_F(HostileDocumentsTest, AHugeTextIsRefusedFromItsSize) {
     QElapsedTimer clock;
     clock.start();
     ReadTextFile reader;
-    EXPECT_EQ(reader.Read(huge), QString());
+    EXPECT_EQ(reader.read(huge), QString());
     EXPECT_EQ(reader.failure(), ReadTextFile::Failure::TooLarge);
     EXPECT_EQ(reader.encodingName(), QString());
-    EXPECT_EQ(conv_.Read(huge), QString());
-    EXPECT_EQ(conv_.Message(), kConversionFailed);
-    EXPECT_EQ(conv_.Read(sparse("huge.html", qint64(3) << 30)), QString());
-    EXPECT_EQ(conv_.Message(), kConversionFailed);
-    EXPECT_EQ(common::ReadTextFromFile(huge, QStringLiteral("UTF-8")), QString());
+    EXPECT_EQ(conv_.read(huge), QString());
+    EXPECT_EQ(conv_.message(), kConversionFailed);
+    EXPECT_EQ(conv_.read(sparse("huge.html", qint64(3) << 30)), QString());
+    EXPECT_EQ(conv_.message(), kConversionFailed);
+    EXPECT_EQ(common::readTextFromFile(huge, QStringLiteral("UTF-8")), QString());
     EXPECT_LT(clock.elapsed(), 10000);  // a sanity bound, far above the few ms it takes
 }
 
@@ -115,18 +115,18 @@ TEST_F(HostileDocumentsTest, AStopInterruptsReadingALargeText) {
     const QString big = sparse("big.txt", qint64(96) << 20);
     int asked = 0;
     ReadTextFile reader;
-    reader.SetAbortCheck([&] { return ++asked > 1; });
-    EXPECT_EQ(reader.Read(big), QString());
+    reader.setAbortCheck([&] { return ++asked > 1; });
+    EXPECT_EQ(reader.read(big), QString());
     EXPECT_EQ(reader.failure(), ReadTextFile::Failure::Aborted);
 
     bool stop = false;
-    conv_.SetAbortCheck([&] { return stop; });
+    conv_.setAbortCheck([&] { return stop; });
     stop = true;
-    EXPECT_EQ(conv_.Read(big), QString());
-    EXPECT_EQ(conv_.Message(), kConversionFailed);
+    EXPECT_EQ(conv_.read(big), QString());
+    EXPECT_EQ(conv_.message(), kConversionFailed);
     stop = false;
     writeBytes(path("small.txt"), "Текст");
-    EXPECT_EQ(conv_.Read(path("small.txt")), QStringLiteral("Текст\r\n"));
+    EXPECT_EQ(conv_.read(path("small.txt")), QStringLiteral("Текст\r\n"));
 }
 
 // A FIFO (or a link to one, or to a device) is never opened for reading, so
@@ -137,10 +137,10 @@ TEST_F(HostileDocumentsTest, NoReaderBlocksOnAFifoOrReadsADevice) {
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path("zero.rtf")));
     for (const QString &p : {pipe, path("link.html"), path("zero.rtf")}) {
         SCOPED_TRACE(p.toStdString());
-        EXPECT_EQ(conv_.Read(p), QString());
-        EXPECT_FALSE(conv_.Message().isEmpty());
+        EXPECT_EQ(conv_.read(p), QString());
+        EXPECT_FALSE(conv_.message().isEmpty());
         ReadTextFile reader;
-        EXPECT_EQ(reader.Read(p), QString());
+        EXPECT_EQ(reader.read(p), QString());
         EXPECT_EQ(reader.failure(), ReadTextFile::Failure::CannotRead);
     }
 }
@@ -155,13 +155,13 @@ TEST_F(HostileDocumentsTest, TheTextAfterAMarkStaysAsItIs) {
     }
     writeBytes(path("le.txt"), le);
     ReadTextFile reader;
-    EXPECT_EQ(reader.Read(path("le.txt")), QString(QChar(0xFFFE)) + "Привет, мир\r\n");
+    EXPECT_EQ(reader.read(path("le.txt")), QString(QChar(0xFFFE)) + "Привет, мир\r\n");
     EXPECT_EQ(reader.encodingName(), "UCS-2 LE");
 
     writeBytes(path("u8.txt"), "\xEF\xBB\xBF\xEF\xBB\xBFмир");
-    EXPECT_EQ(reader.Read(path("u8.txt")), QString(QChar(0xFEFF)) + "мир\r\n");
+    EXPECT_EQ(reader.read(path("u8.txt")), QString(QChar(0xFEFF)) + "мир\r\n");
     EXPECT_EQ(reader.encodingName(), "UTF-8");
-    EXPECT_EQ(common::ReadTextFromFile(path("u8.txt"), "UTF-8"), QString(QChar(0xFEFF)) + "мир\r\n");
+    EXPECT_EQ(common::readTextFromFile(path("u8.txt"), "UTF-8"), QString(QChar(0xFEFF)) + "мир\r\n");
 }
 
 // A large UTF-8 text read in pieces gives exactly what one decode gives,
@@ -172,7 +172,7 @@ TEST_F(HostileDocumentsTest, ATextReadInPiecesIsTheSameAsReadWhole) {
     bytes += QString::fromUtf8("ёж\nконец").toUtf8();
     writeBytes(path("pieces.txt"), bytes);
     ReadTextFile reader;
-    const QString text = reader.Read(path("pieces.txt"));
+    const QString text = reader.read(path("pieces.txt"));
     ASSERT_EQ(reader.failure(), ReadTextFile::Failure::None);
     EXPECT_EQ(text.size(), (16 << 20) - 1 + 2 + 2 + 5 + 2);
     EXPECT_TRUE(text.endsWith(QString::fromUtf8("aёж\r\nконец\r\n")));

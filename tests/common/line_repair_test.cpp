@@ -29,7 +29,7 @@ TEST(LineRepair, JoinsHardWrappedParagraphs) {
         {"empty text", QString(), QString()},
         {"a dot inside a line does not end it", QStringLiteral("т.е. так\r\nвот\r\n"), QStringLiteral("т.е. так вот\r\n")},
     };
-    for (const Case &c : cases) EXPECT_EQ(common::delete_unnecessary_line_breaks(c.text), c.expected) << c.name;
+    for (const Case &c : cases) EXPECT_EQ(common::joinWrappedLines(c.text), c.expected) << c.name;
 }
 
 TEST(LineRepair, LongHardWrappedText) {
@@ -43,7 +43,7 @@ TEST(LineRepair, LongHardWrappedText) {
         text += QStringLiteral("конец.\r\n");
         expected += QStringLiteral(" конец.\r\n");
     }
-    EXPECT_EQ(common::delete_unnecessary_line_breaks(text), expected);
+    EXPECT_EQ(common::joinWrappedLines(text), expected);
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ const Case kCases[] = {
      "<poem><stanza><v>Строка</v></stanza></poem><subtitle>Подзаголовок</subtitle></section></body>"
      "</FictionBook>",
      "Книга\r\nГлава 1\r\nЭпиграф\r\nСтрока\r\nПодзаголовок\r\n"},
-    // RTF through the RTF reader, in Read as everywhere else.
+    // RTF through the RTF reader, in read() as everywhere else.
     {"letter.rtf", nullptr,
      "{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red0\\green0\\blue0;}"
      "\\f0\\fs24 \\'cf\\'f0\\'e8\\'e2\\'e5\\'f2, \\u1084?\\u1080?\\u1088?!\\par \\'c2\\'f2\\'ee\\'f0\\'e0\\'ff\\par}",
@@ -73,22 +73,22 @@ TEST(MarkupText, EveryFormatGivesTheTextAReaderSees) {
         if (c.member) test_support::writeZip(path, c.member, markup);
         else if (path.endsWith(".rtf")) test_support::writeBytes(path, markup);  // 7-bit, no mark
         else test_support::writeBytes(path, "\xEF\xBB\xBF" + markup);
-        EXPECT_EQ(conv.Read(path), QString::fromUtf8(c.text));
-        EXPECT_EQ(conv.Message(), QString());
+        EXPECT_EQ(conv.read(path), QString::fromUtf8(c.text));
+        EXPECT_EQ(conv.message(), QString());
     }
 }
 
-// Convert writes the same text that Read gives, RTF included.
+// convert() writes the same text that read() gives, RTF included.
 TEST(MarkupText, ConvertWritesTheRtfText) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString source = dir.filePath("note.rtf");
     test_support::writeBytes(source, "{\\rtf1\\ansi \\'d2\\'e5\\'ea\\'f1\\'f2\\par}");
     ConvertX conv;
-    ASSERT_TRUE(conv.Convert(source, dir.filePath("note.txt")));
+    ASSERT_TRUE(conv.convert(source, dir.filePath("note.txt")));
     EXPECT_EQ(test_support::readBytes(dir.filePath("note.txt")), "\xEF\xBB\xBF" + QString::fromUtf8("Текст\r\n").toUtf8());
-    EXPECT_FALSE(conv.Convert(dir.filePath("missing.rtf"), dir.filePath("x.txt")));
-    EXPECT_EQ(conv.ErrorCode(), 2);
+    EXPECT_FALSE(conv.convert(dir.filePath("missing.rtf"), dir.filePath("x.txt")));
+    EXPECT_EQ(conv.errorCode(), 2);
 }
 
 }  // namespace

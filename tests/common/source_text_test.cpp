@@ -38,7 +38,7 @@ TEST(SourceText, CutsTextIntoWordsAndSeparators) {
     for (const Case &c : cases) {
         SourceText t;
         t.normWords = {"stale"};
-        t.Set(u(c.text));
+        t.setText(u(c.text));
         EXPECT_TRUE(t.prepared);
         EXPECT_EQ(t.words, c.words) << c.text;
         EXPECT_EQ(t.separators, c.separators) << c.text;
@@ -53,8 +53,8 @@ TEST(SourceText, CutsTextIntoWordsAndSeparators) {
 
 TEST(SourceText, SetReplacesThePreviousText) {
     SourceText t;
-    t.Set(u("один два три"));
-    t.Set(u("!"));
+    t.setText(u("один два три"));
+    t.setText(u("!"));
     EXPECT_EQ(t.wordCount, 0);
     EXPECT_TRUE(t.words.isEmpty());
     EXPECT_EQ(t.separators, list({"!"}));
@@ -70,11 +70,11 @@ TEST(SourceText, ReadsUtf8FileAsListText) {
     f.close();
 
     SourceText t;
-    ASSERT_TRUE(t.Read(path));
+    ASSERT_TRUE(t.read(path));
     EXPECT_EQ(t.text, u("Кот\r\nпёс\r\n"));
     EXPECT_EQ(t.words, list({"Кот", "пёс"}));
     EXPECT_EQ(t.wordStart, std::vector<qint32>({0, 5, 10}));
 
-    EXPECT_FALSE(t.Read(dir.filePath("missing.txt")));
+    EXPECT_FALSE(t.read(dir.filePath("missing.txt")));
     EXPECT_EQ(t.text, u("Кот\r\nпёс\r\n"));
 }

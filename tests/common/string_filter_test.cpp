@@ -26,15 +26,15 @@ QStringList list(std::initializer_list<const char *> items) {
 // A text whose initial forms are the given words.
 SourceText textOf(const QStringList &normWords) {
     SourceText t;
-    t.Set(normWords.join(u' '));
+    t.setText(normWords.join(u' '));
     t.normWords = normWords;
     return t;
 }
 
 StringFilter filterOf(const char *criteria) {
     StringFilter f;
-    f.Set(u(criteria));
-    f.Prepare();
+    f.setText(u(criteria));
+    f.prepare();
     return f;
 }
 
@@ -45,15 +45,15 @@ TEST(StringFilter, ReducesCriteriaToSortedInitialForms) {
     dictionary_fixture::writeWordsZip(dir.filePath("words.zip"),
                                       u("кошка кошки \r\nбежать бежит \r\nсобака собаки \r\n"));
     common::WordForms dict;
-    dict.Init(dir.filePath("words.zip"));
-    ASSERT_TRUE(dict.Read());
+    dict.init(dir.filePath("words.zip"));
+    ASSERT_TRUE(dict.read());
 
     StringFilter f;
-    f.Set(u("кошки\r\nСобака бежит\r\n\r\nкошки"));
+    f.setText(u("кошки\r\nСобака бежит\r\n\r\nкошки"));
     EXPECT_FALSE(f.prepared);
     EXPECT_EQ(f.phrases, list({"кошки", "собака бежит", "", "кошки"}));
-    f.InitForms(dict);
-    f.Prepare();
+    f.reduceToInitialForms(dict);
+    f.prepare();
     EXPECT_TRUE(f.prepared);
     EXPECT_EQ(f.phraseCount, 2);
     EXPECT_EQ(f.words, list({"кошка", "собака", "бежать"}));
@@ -67,22 +67,22 @@ TEST(StringFilter, FindsPhrasesStartingAtAWord) {
     const SourceText t = textOf(list({"собака", "бежать", "быстро"}));
     struct Case { qint32 position, found; };
     const Case cases[] = {{0, 1}, {1, -1}, {2, -1}, {3, -2}, {-1, -2}};
-    for (const Case &c : cases) EXPECT_EQ(f.Find(t, c.position), c.found) << c.position;
-    EXPECT_EQ(f.wordCountOf[f.Find(t, 0)], 2);
+    for (const Case &c : cases) EXPECT_EQ(f.find(t, c.position), c.found) << c.position;
+    EXPECT_EQ(f.wordCountOf[f.find(t, 0)], 2);
 
     // The text ends before the phrase does.
-    EXPECT_EQ(f.Find(textOf(list({"кошка", "собака"})), 1), -1);
-    EXPECT_EQ(f.Find(textOf(list({"кошка", "собака"})), 0), 0);
+    EXPECT_EQ(f.find(textOf(list({"кошка", "собака"})), 1), -1);
+    EXPECT_EQ(f.find(textOf(list({"кошка", "собака"})), 0), 0);
 }
 
 TEST(StringFilter, CodesForEmptyFilters) {
     StringFilter empty = filterOf("");
     const SourceText t = textOf(list({"кот"}));
     EXPECT_EQ(empty.phraseCount, 0);
-    EXPECT_EQ(empty.Find(t, 0), -3);
-    EXPECT_EQ(empty.Find(t, 1), -2);  // the position is tested first
+    EXPECT_EQ(empty.find(t, 0), -3);
+    EXPECT_EQ(empty.find(t, 1), -2);  // the position is tested first
     StringFilter blankLines = filterOf("\r\n\r\n");
-    EXPECT_EQ(blankLines.Find(t, 0), -3);
+    EXPECT_EQ(blankLines.find(t, 0), -3);
 }
 
 TEST(StringFilter, FindsEveryPhraseAndReportsTheLongest) {
@@ -97,20 +97,20 @@ TEST(StringFilter, FindsEveryPhraseAndReportsTheLongest) {
         {list({"я"}), 4},
         {list({"а", "я"}), 0},
     };
-    for (const Case &c : cases) EXPECT_EQ(f.Find(textOf(c.text), 0), c.found) << c.text.join(u' ').toStdString();
+    for (const Case &c : cases) EXPECT_EQ(f.find(textOf(c.text), 0), c.found) << c.text.join(u' ').toStdString();
 }
 
 TEST(StringFilter, PhrasesWithStrayBlanksNeverMatch) {
     StringFilter f = filterOf(" кот\nпёс \nкот  рыжий");
     EXPECT_EQ(f.phraseCount, 3);
     for (const QStringList &text : {list({"кот"}), list({"пёс"}), list({"кот", "рыжий"})})
-        EXPECT_EQ(f.Find(textOf(text), 0), -1);
+        EXPECT_EQ(f.find(textOf(text), 0), -1);
 }
 
 TEST(StringFilter, SetLowerCasesAndFindPrepares) {
     StringFilter f;
-    f.Set(u("Кот Рыжий"));
-    EXPECT_EQ(f.Find(textOf(list({"кот", "рыжий"})), 0), 0);
+    f.setText(u("Кот Рыжий"));
+    EXPECT_EQ(f.find(textOf(list({"кот", "рыжий"})), 0), 0);
     EXPECT_TRUE(f.prepared);
 }
 
@@ -121,51 +121,51 @@ TEST(StringFilter, CheckOrdersPhraseAgainstText) {
         {list({"кот", "рыжий"}), 0, 0}, {list({"кот", "белый"}), 0, -1}, {list({"кот", "ян"}), 0, 1},
         {list({"кот"}), 0, -1}, {list({"а", "кот", "рыжий"}), 1, 0}, {list({"ёж"}), 0, 1},
     };
-    for (const Case &c : cases) EXPECT_EQ(f.Check(textOf(c.text), c.position, 0), c.order);
+    for (const Case &c : cases) EXPECT_EQ(f.check(textOf(c.text), c.position, 0), c.order);
 }
 
 TEST(StringFilter, LongPhrasesKeepTheirWordCount) {
     QStringList many;
     for (int i = 0; i < 300; ++i) many.append(u("слово"));
     StringFilter f;
-    f.Set(u("а\n") + many.join(u' ') + u("\nя ты"));
-    f.Prepare();
+    f.setText(u("а\n") + many.join(u' ') + u("\nя ты"));
+    f.prepare();
     ASSERT_EQ(f.phraseCount, 3);
     EXPECT_EQ(f.wordCountOf, std::vector<qint32>({1, 300, 2}));
     EXPECT_EQ(f.firstWord, std::vector<qint32>({0, 1, 301}));
-    EXPECT_EQ(f.Find(textOf(list({"я", "ты"})), 0), 2);
-    EXPECT_EQ(f.Find(textOf(many), 0), 1);
+    EXPECT_EQ(f.find(textOf(list({"я", "ты"})), 0), 2);
+    EXPECT_EQ(f.find(textOf(many), 0), 1);
 }
 
 TEST(StringFilter, AddClearAndCheckNext) {
     StringFilter f;
-    f.Set(u("кот"));
-    f.Add(u("Кот Рыжий\r\nпёс"));
+    f.setText(u("кот"));
+    f.add(u("Кот Рыжий\r\nпёс"));
     EXPECT_EQ(f.phrases, list({"кот", "кот рыжий", "пёс"}));
     EXPECT_FALSE(f.prepared);
     const SourceText t = textOf(list({"кот", "рыжий"}));
-    EXPECT_EQ(f.Find(t, 0), 1);
-    EXPECT_EQ(f.CheckNext(t, 0, 0), 0);
-    EXPECT_EQ(f.CheckNext(t, 0, 1), 1);
-    EXPECT_EQ(f.CheckNext(t, 0, 2), -1);
-    EXPECT_EQ(f.CheckNext(t, 2, 0), -1);
+    EXPECT_EQ(f.find(t, 0), 1);
+    EXPECT_EQ(f.checkNext(t, 0, 0), 0);
+    EXPECT_EQ(f.checkNext(t, 0, 1), 1);
+    EXPECT_EQ(f.checkNext(t, 0, 2), -1);
+    EXPECT_EQ(f.checkNext(t, 2, 0), -1);
 
-    f.Clear();
+    f.clear();
     EXPECT_TRUE(f.phrases.isEmpty());
     EXPECT_TRUE(f.words.isEmpty());
     EXPECT_FALSE(f.prepared);
-    EXPECT_EQ(f.Find(t, 0), -3);
+    EXPECT_EQ(f.find(t, 0), -3);
 }
 
 TEST(StringFilter, PartlyFilledInitialFormsEndTheText) {
     StringFilter f = filterOf("кот рыжий");
     SourceText t = textOf(list({"кот", "рыжий"}));
     t.normWords.removeLast();
-    EXPECT_EQ(f.Find(t, 0), -1);
-    EXPECT_EQ(f.Find(t, 1), -1);
+    EXPECT_EQ(f.find(t, 0), -1);
+    EXPECT_EQ(f.find(t, 1), -1);
 }
 
-// Random filters and texts over a few words: Find is non-negative exactly
+// Random filters and texts over a few words: find() is non-negative exactly
 // when some phrase starts at the position, and then reports the longest one.
 TEST(StringFilter, AgreesWithAScanOfEveryPhrase) {
     const QStringList vocabulary = list({"а", "б", "в", "ба", "аб"});
@@ -181,8 +181,8 @@ TEST(StringFilter, AgreesWithAScanOfEveryPhrase) {
             lines.append(line);
         }
         StringFilter f;
-        f.Set(lines.join(u("\r\n")));
-        f.Prepare();
+        f.setText(lines.join(u("\r\n")));
+        f.prepare();
 
         QStringList text;
         for (int i = 1 + pick(20); i > 0; --i) text.append(vocabulary[pick(vocabulary.size())]);
@@ -190,8 +190,8 @@ TEST(StringFilter, AgreesWithAScanOfEveryPhrase) {
         for (qint32 p = 0; p < t.wordCount; ++p) {
             qint32 longest = -1;
             for (qint32 i = 0; i < f.phraseCount; ++i)
-                if (f.Check(t, p, i) == 0 && (longest < 0 || f.wordCountOf[i] > f.wordCountOf[longest])) longest = i;
-            const qint32 found = f.Find(t, p);
+                if (f.check(t, p, i) == 0 && (longest < 0 || f.wordCountOf[i] > f.wordCountOf[longest])) longest = i;
+            const qint32 found = f.find(t, p);
             if (f.phraseCount == 0) {
                 EXPECT_EQ(found, -3);
             } else {

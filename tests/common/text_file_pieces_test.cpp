@@ -88,7 +88,7 @@ void expectSameReading(const QByteArray &bytes, const std::string &what) {
     const Reading expected = plainReading(bytes);
     for (qsizetype piece : {qsizetype(0), qsizetype(1), qsizetype(2), qsizetype(3), qsizetype(16), qsizetype(97)}) {
         common::ReadTextFile reader;
-        const QString text = reader.Decode(bytes, piece);
+        const QString text = reader.decode(bytes, piece);
         ASSERT_EQ(text, expected.text) << what << ", pieces of " << piece;
         ASSERT_EQ(reader.encodingName(), expected.encoding) << what << ", pieces of " << piece;
     }
@@ -139,7 +139,7 @@ TEST(TextFilePieces, EveryCodePageAndUtf16ReadAsAPlainReadingDoes) {
 }
 
 // A text large enough to be decoded on several threads without being told,
-// with a file on disk read by Read and the same bytes given to Decode.
+// with a file on disk read by read() and the same bytes given to decode().
 TEST(TextFilePieces, ALargeTextReadsTheSameAsAPlainReading) {
     std::mt19937 random(21);
     QByteArray unit;
@@ -157,10 +157,10 @@ TEST(TextFilePieces, ALargeTextReadsTheSameAsAPlainReading) {
         file.write(*text);
         file.close();
         common::ReadTextFile reader;
-        EXPECT_TRUE(reader.Read(path) == expected.text);
+        EXPECT_TRUE(reader.read(path) == expected.text);
         EXPECT_EQ(reader.encodingName(), expected.encoding);
         const QByteArray cp1251 = platform::toCp1251(expected.text);
-        EXPECT_TRUE(reader.Decode(cp1251) == plainReading(cp1251).text);
+        EXPECT_TRUE(reader.decode(cp1251) == plainReading(cp1251).text);
         EXPECT_EQ(reader.encodingName(), plainReading(cp1251).encoding);
     }
 }
@@ -172,8 +172,8 @@ TEST(TextFilePieces, AStopEndsTheDecoding) {
     for (int stopAt : {1, 2, 4}) {
         int asked = 0;
         common::ReadTextFile reader;
-        reader.SetAbortCheck([&] { return ++asked >= stopAt; });
-        EXPECT_EQ(reader.Decode(bytes), QString()) << stopAt;
+        reader.setAbortCheck([&] { return ++asked >= stopAt; });
+        EXPECT_EQ(reader.decode(bytes), QString()) << stopAt;
         EXPECT_EQ(reader.failure(), common::ReadTextFile::Failure::Aborted) << stopAt;
         EXPECT_EQ(reader.encodingName(), QString()) << stopAt;
     }

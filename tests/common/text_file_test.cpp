@@ -56,7 +56,7 @@ TEST_F(TextFileTest, ReadsEachCyrillicPageAsTheSameText) {
         const QByteArray bytes = iconvFromUtf8(kParagraph, c.charset);
         ASSERT_FALSE(bytes.isEmpty()) << "iconv is needed for " << c.charset;
         common::ReadTextFile reader;
-        EXPECT_EQ(reader.Read(write(bytes)), withCrLf(kParagraph)) << c.charset;
+        EXPECT_EQ(reader.read(write(bytes)), withCrLf(kParagraph)) << c.charset;
         EXPECT_EQ(reader.encodingName(), QLatin1String(c.name));
     }
 }
@@ -75,7 +75,7 @@ TEST_F(TextFileTest, ByteOrderMarksAndUtf8) {
     };
     for (const auto &c : cases) {
         common::ReadTextFile reader;
-        EXPECT_EQ(reader.Read(write(c.bytes)), expected) << c.what;
+        EXPECT_EQ(reader.read(write(c.bytes)), expected) << c.what;
         EXPECT_EQ(reader.encodingName(), QLatin1String(c.name)) << c.what;
     }
 }
@@ -85,7 +85,7 @@ TEST_F(TextFileTest, MostlyLatinUtf8IsStillUtf8) {
     const QString page = QStringLiteral("<html><head><style>") + QString(QStringLiteral("p { margin: 0; }\n")).repeated(100) +
                          QStringLiteral("</style></head><body><p>Привет, мир!</p></body></html>");
     common::ReadTextFile reader;
-    EXPECT_EQ(reader.Read(write(page.toUtf8())), withCrLf(page));
+    EXPECT_EQ(reader.read(write(page.toUtf8())), withCrLf(page));
     EXPECT_EQ(reader.encodingName(), QLatin1String("UTF-8 without BOM"));
 }
 
@@ -95,7 +95,7 @@ TEST_F(TextFileTest, DamagedUtf8IsKnownByItsLetterStatistic) {
     QByteArray bytes = QStringLiteral("Привет\nмир").toUtf8();
     bytes.remove(2, 1);
     common::ReadTextFile reader;
-    EXPECT_EQ(reader.Read(write(bytes)), QStringLiteral("П\uFFFDивет\r\nмир\r\n"));
+    EXPECT_EQ(reader.read(write(bytes)), QStringLiteral("П\uFFFDивет\r\nмир\r\n"));
     EXPECT_EQ(reader.encodingName(), QLatin1String("UTF-8 without BOM"));
 }
 
@@ -113,7 +113,7 @@ TEST_F(TextFileTest, CapitalRAndSInWindows1251StayWindows1251) {
         const QByteArray bytes = iconvFromUtf8(c.text, "CP1251");
         ASSERT_FALSE(bytes.isEmpty()) << c.what;
         common::ReadTextFile reader;
-        EXPECT_EQ(reader.Read(write(bytes)), withCrLf(c.text)) << c.what;
+        EXPECT_EQ(reader.read(write(bytes)), withCrLf(c.text)) << c.what;
         EXPECT_EQ(reader.encodingName(), QLatin1String("Windows-1251")) << c.what;
     }
 }
@@ -122,7 +122,7 @@ TEST_F(TextFileTest, Utf8CutInsideTheLastLetterIsStillUtf8) {
     QByteArray bytes = kParagraph.toUtf8();
     bytes.chop(2);  // "крыши." loses its dot and half of its "и"
     common::ReadTextFile reader;
-    const QString text = reader.Read(write(bytes));
+    const QString text = reader.read(write(bytes));
     EXPECT_EQ(reader.encodingName(), QLatin1String("UTF-8 without BOM"));
     EXPECT_EQ(text, withCrLf(kParagraph.chopped(2) + QChar(0xFFFD)));
 }
@@ -142,14 +142,14 @@ TEST_F(TextFileTest, SmallFiles) {
     };
     for (const auto &c : cases) {
         common::ReadTextFile reader;
-        EXPECT_EQ(reader.Read(write(c.bytes)), c.text) << c.what;
+        EXPECT_EQ(reader.read(write(c.bytes)), c.text) << c.what;
         EXPECT_EQ(reader.encodingName(), QLatin1String("Windows-1251")) << c.what;
     }
 }
 
 TEST_F(TextFileTest, UndefinedWindows1251ByteKeepsItsCode) {
     common::ReadTextFile reader;
-    const QString text = reader.Read(write(iconvFromUtf8(kParagraph, "CP1251") + "\x98"));
+    const QString text = reader.read(write(iconvFromUtf8(kParagraph, "CP1251") + "\x98"));
     EXPECT_EQ(reader.encodingName(), QLatin1String("Windows-1251"));
     EXPECT_EQ(text, withCrLf(kParagraph + QChar(0x98)));
 }
@@ -157,17 +157,17 @@ TEST_F(TextFileTest, UndefinedWindows1251ByteKeepsItsCode) {
 TEST_F(TextFileTest, NulInsideAn8BitTextKeepsWhatFollows) {
     const QByteArray koi = iconvFromUtf8(kParagraph, "KOI8-R");
     common::ReadTextFile reader;
-    const QString text = reader.Read(write(koi + QByteArray(1, '\0') + koi));
+    const QString text = reader.read(write(koi + QByteArray(1, '\0') + koi));
     EXPECT_EQ(reader.encodingName(), QLatin1String("KOI8-R"));
     EXPECT_EQ(text, withCrLf(kParagraph + QChar(0) + kParagraph));
 }
 
 TEST_F(TextFileTest, MissingFileGivesNothing) {
     common::ReadTextFile reader;
-    reader.Read(write("x"));
-    EXPECT_EQ(reader.Read(dir_.filePath(QStringLiteral("absent.txt"))), QString());
+    reader.read(write("x"));
+    EXPECT_EQ(reader.read(dir_.filePath(QStringLiteral("absent.txt"))), QString());
     EXPECT_EQ(reader.encodingName(), QString());
-    EXPECT_EQ(common::ReadTextFromFile(dir_.filePath(QStringLiteral("absent.txt")), QStringLiteral("KOI8-R")),
+    EXPECT_EQ(common::readTextFromFile(dir_.filePath(QStringLiteral("absent.txt")), QStringLiteral("KOI8-R")),
               QString());
 }
 
@@ -213,17 +213,17 @@ TEST_F(TextFileTest, ReadTextFromFileByName) {
                  {"UTF-8", "UTF-8 without BOM"}};
     for (const auto &c : cases) {
         const QString path = write(iconvFromUtf8(kParagraph, c.charset));
-        EXPECT_EQ(common::ReadTextFromFile(path, QLatin1String(c.name)), withCrLf(kParagraph)) << c.name;
+        EXPECT_EQ(common::readTextFromFile(path, QLatin1String(c.name)), withCrLf(kParagraph)) << c.name;
     }
     const QString koi = write(iconvFromUtf8(QStringLiteral("ёж"), "KOI8-R"));
-    EXPECT_EQ(common::ReadTextFromFile(koi, QStringLiteral("unknown")), QStringLiteral("ЈЦ\r\n"))
+    EXPECT_EQ(common::readTextFromFile(koi, QStringLiteral("unknown")), QStringLiteral("ЈЦ\r\n"))
         << "an unknown name reads the bytes as Windows-1251";
     const QString marked = write("\xFF\xFE" + utf16(QStringLiteral("ёж"), false));
-    EXPECT_EQ(common::ReadTextFromFile(marked, QStringLiteral("UCS-2 LE")), QStringLiteral("ёж\r\n"));
-    EXPECT_EQ(common::ReadTextFromFile(marked, QStringLiteral("UCS-2 BE")), QStringLiteral("ёж\r\n"))
+    EXPECT_EQ(common::readTextFromFile(marked, QStringLiteral("UCS-2 LE")), QStringLiteral("ёж\r\n"));
+    EXPECT_EQ(common::readTextFromFile(marked, QStringLiteral("UCS-2 BE")), QStringLiteral("ёж\r\n"))
         << "the UCS-2 names go by the mark";
     const QString utf8 = write("\xEF\xBB\xBF" + QStringLiteral("ёж").toUtf8());
-    EXPECT_EQ(common::ReadTextFromFile(utf8, QStringLiteral("UTF-8")), QStringLiteral("ёж\r\n"));
+    EXPECT_EQ(common::readTextFromFile(utf8, QStringLiteral("UTF-8")), QStringLiteral("ёж\r\n"));
 }
 
 TEST(CrLfLines, MatchesSplittingAndJoiningTheLines) {
@@ -266,7 +266,7 @@ TEST_F(TextFileTest, EveryEncodingGetsTheSameLineBreaks) {
     };
     for (const auto &c : cases) {
         common::ReadTextFile reader;
-        EXPECT_EQ(reader.Read(write(c.bytes)), expected) << c.what;
+        EXPECT_EQ(reader.read(write(c.bytes)), expected) << c.what;
         EXPECT_EQ(reader.encodingName(), QLatin1String(c.name)) << c.what;
     }
 }
@@ -278,7 +278,7 @@ TEST_F(TextFileTest, DamagedUtf8LetterRightBeforeALineBreak) {
     bytes.chop(1);
     bytes += "\rмир\nсвет";
     common::ReadTextFile reader;
-    EXPECT_EQ(reader.Read(write(bytes)), QStringLiteral("Приве\uFFFD\r\nмир\r\nсвет\r\n"));
+    EXPECT_EQ(reader.read(write(bytes)), QStringLiteral("Приве\uFFFD\r\nмир\r\nсвет\r\n"));
     EXPECT_EQ(reader.encodingName(), QLatin1String("UTF-8 without BOM"));
 }
 

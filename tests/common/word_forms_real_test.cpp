@@ -30,8 +30,8 @@ protected:
         const QString path = generatedDictionary();
         if (path.isEmpty()) return;
         dict = new WordForms;
-        dict->Init(path);
-        ASSERT_TRUE(dict->Read());
+        dict->init(path);
+        ASSERT_TRUE(dict->read());
     }
     static void TearDownTestSuite() {
         delete dict;
@@ -53,7 +53,7 @@ TEST_F(RealDictionary, ReducesCommonForms) {
         {"бежит", "бежать"}, {"кошки", "кошка"}, {"Москвы", "москва"}, {"елка", "ёлка"},
         {"ёлки", "ёлка"}, {"собаки", "собака"}, {"qwerty", "qwerty"},
     };
-    for (const Case &c : cases) EXPECT_EQ(dict->GetInitForm(u(c.word)), u(c.initial)) << c.word;
+    for (const Case &c : cases) EXPECT_EQ(dict->initialForm(u(c.word)), u(c.initial)) << c.word;
     EXPECT_GT(dict->lineCount(), 130000);
     EXPECT_GT(dict->formCount(), 1400000);
 }
@@ -98,7 +98,7 @@ TEST_F(RealDictionary, EverydayFormsReduceToTheirDictionaryForm) {
         {"жизни", "жизнь"}, {"земли", "земля"}, {"воды", "вода"}, {"сказал", "сказать"},
         {"была", "быть"}, {"будет", "быть"}, {"знаю", "знать"}, {"хочу", "хотеть"},
     };
-    for (const Case &c : cases) EXPECT_EQ(dict->GetInitForm(u(c.word)), u(c.initial)) << c.word;
+    for (const Case &c : cases) EXPECT_EQ(dict->initialForm(u(c.word)), u(c.initial)) << c.word;
 }
 
 // The compact index and the hash of answers against the literal index built
@@ -125,12 +125,12 @@ TEST_F(RealDictionary, HomonymsResolveAsTheLiteralHalving) {
         if (shared) ++homonyms;
         if (!shared && random() % 50 != 0) continue;
         const QString &w = literal.forms[k];
-        ASSERT_EQ(dict->GetId(w), literal.getId(w)) << w.toStdString();
-        ASSERT_EQ(dict->GetInitForm(w), literal.getInitForm(w)) << w.toStdString();
+        ASSERT_EQ(dict->lineOfWord(w), literal.getId(w)) << w.toStdString();
+        ASSERT_EQ(dict->initialForm(w), literal.getInitForm(w)) << w.toStdString();
     }
     EXPECT_GT(homonyms, 5000);
 
     // Words that are no forms: between, before and after the entries.
     for (const char *w : {"", "а-а-а", "яяяяя", "ёёёё", "кошкаа", "zz", "-"})
-        EXPECT_EQ(dict->GetId(u(w)), literal.getId(u(w))) << w;
+        EXPECT_EQ(dict->lineOfWord(u(w)), literal.getId(u(w))) << w;
 }

@@ -24,8 +24,8 @@ protected:
     // Loads a dictionary whose words.txt is the Windows-1251 text given.
     void load(const QString &wordsTxt) {
         writeWordsZip(dir.filePath("words.zip"), wordsTxt);
-        dict.Init(dir.filePath("words.zip"));
-        ASSERT_TRUE(dict.Read());
+        dict.init(dir.filePath("words.zip"));
+        ASSERT_TRUE(dict.read());
         ASSERT_TRUE(dict.loaded);
     }
 
@@ -44,11 +44,11 @@ TEST_F(WordFormsTest, ReducesFormsToTheirInitialForm) {
         {"Кота", "кот"}, {"пса", "пёс"}, {"кто", "кто"}, {"Слон", "Слон"},
         {"КОТУ", "кот"}, {"пёс", "пёс"}, {"", ""}, {"ПЁС", "пёс"},
     };
-    for (const Case &c : cases) EXPECT_EQ(dict.GetInitForm(u(c.word)), u(c.initial)) << c.word;
+    for (const Case &c : cases) EXPECT_EQ(dict.initialForm(u(c.word)), u(c.initial)) << c.word;
 }
 
 TEST_F(WordFormsTest, GetIdCodes) {
-    EXPECT_EQ(dict.GetId(u("кот")), -1);
+    EXPECT_EQ(dict.lineOfWord(u("кот")), -1);
     load(u(kThreeLines));
     // The index: кот кота коту кто пса псу пёс (ё sorts after every other
     // small letter).
@@ -60,7 +60,7 @@ TEST_F(WordFormsTest, GetIdCodes) {
         {"а", -2}, {"", -2}, {"яма", -3},
         {"котик", -4}, {"кс", -4}, {"пс", -4},
     };
-    for (const Case &c : cases) EXPECT_EQ(dict.GetId(u(c.word)), c.id) << c.word;
+    for (const Case &c : cases) EXPECT_EQ(dict.lineOfWord(u(c.word)), c.id) << c.word;
 }
 
 TEST_F(WordFormsTest, IndexIsSortedByFormThenDecimalLineText) {
@@ -79,50 +79,50 @@ TEST_F(WordFormsTest, IndexIsSortedByFormThenDecimalLineText) {
 
 TEST_F(WordFormsTest, GetFormsListsTheWholeLine) {
     QStringList list{"untouched"};
-    EXPECT_EQ(dict.GetForms(0, list), -1);
+    EXPECT_EQ(dict.formsOfLine(0, list), -1);
     load(u(kThreeLines));
-    EXPECT_EQ(dict.GetForms(1, list), 4);
+    EXPECT_EQ(dict.formsOfLine(1, list), 4);
     EXPECT_EQ(list, QStringList({u("пёс"), u("пса"), u("псу"), u("")}));
     list = {"untouched"};
-    EXPECT_EQ(dict.GetForms(3, list), -2);
-    EXPECT_EQ(dict.GetForms(-1, list), -2);
+    EXPECT_EQ(dict.formsOfLine(3, list), -2);
+    EXPECT_EQ(dict.formsOfLine(-1, list), -2);
     EXPECT_EQ(list, QStringList({"untouched"}));
 }
 
 TEST_F(WordFormsTest, AcceptsEveryLineBreak) {
     load(u("кот кота \nпёс пса \rкто \r\nлес леса "));
     EXPECT_EQ(dict.lineCount(), 4);
-    EXPECT_EQ(dict.GetInitForm(u("кота")), u("кот"));
-    EXPECT_EQ(dict.GetInitForm(u("пса")), u("пёс"));
-    EXPECT_EQ(dict.GetInitForm(u("кто")), u("кто"));
-    EXPECT_EQ(dict.GetInitForm(u("леса")), u("лес"));
+    EXPECT_EQ(dict.initialForm(u("кота")), u("кот"));
+    EXPECT_EQ(dict.initialForm(u("пса")), u("пёс"));
+    EXPECT_EQ(dict.initialForm(u("кто")), u("кто"));
+    EXPECT_EQ(dict.initialForm(u("леса")), u("лес"));
     EXPECT_EQ(dict.line(3), u("лес леса "));
 }
 
 TEST_F(WordFormsTest, EveryLineLosesItsLastCharacter) {
     // Without the terminating blank the last form of a line loses a letter.
     load(u("кот кота\r\nлес \r\n"));
-    EXPECT_EQ(dict.GetInitForm(u("кота")), u("кота"));
-    EXPECT_EQ(dict.GetId(u("кот")), 0);
-    EXPECT_EQ(dict.GetInitForm(u("лес")), u("лес"));
+    EXPECT_EQ(dict.initialForm(u("кота")), u("кота"));
+    EXPECT_EQ(dict.lineOfWord(u("кот")), 0);
+    EXPECT_EQ(dict.initialForm(u("лес")), u("лес"));
 }
 
 TEST_F(WordFormsTest, EmptyDictionaryFindsNothing) {
     load(QString());
     EXPECT_EQ(dict.lineCount(), 0);
     EXPECT_EQ(dict.formCount(), 0);
-    EXPECT_EQ(dict.GetId(u("кот")), -4);
-    EXPECT_EQ(dict.GetId(QString()), -4);
-    EXPECT_EQ(dict.GetInitForm(u("Кот")), u("Кот"));
+    EXPECT_EQ(dict.lineOfWord(u("кот")), -4);
+    EXPECT_EQ(dict.lineOfWord(QString()), -4);
+    EXPECT_EQ(dict.initialForm(u("Кот")), u("Кот"));
 }
 
 TEST_F(WordFormsTest, EmptyFieldsAreNotIndexed) {
     load(u("кот  кота \r\n \r\n\r\nлес \r\n"));
     EXPECT_EQ(dict.formCount(), 3);
-    EXPECT_EQ(dict.GetId(QString()), -2);
-    EXPECT_EQ(dict.GetInitForm(QString()), QString());
-    EXPECT_EQ(dict.GetInitForm(u("кота")), u("кот"));
-    EXPECT_EQ(dict.GetInitForm(u("лес")), u("лес"));
+    EXPECT_EQ(dict.lineOfWord(QString()), -2);
+    EXPECT_EQ(dict.initialForm(QString()), QString());
+    EXPECT_EQ(dict.initialForm(u("кота")), u("кот"));
+    EXPECT_EQ(dict.initialForm(u("лес")), u("лес"));
 }
 
 TEST_F(WordFormsTest, UnreadableArchiveLeavesTheDictionaryUnloaded) {
@@ -142,37 +142,37 @@ TEST_F(WordFormsTest, UnreadableArchiveLeavesTheDictionaryUnloaded) {
             f.write(c.data);
         }
         WordForms d;
-        d.Init(path);
-        EXPECT_FALSE(d.Read()) << c.name;
+        d.init(path);
+        EXPECT_FALSE(d.read()) << c.name;
         EXPECT_FALSE(d.loaded);
-        EXPECT_EQ(d.GetId(u("кот")), -1);
-        EXPECT_EQ(d.GetInitForm(u("Кота")), u("Кота"));
+        EXPECT_EQ(d.lineOfWord(u("кот")), -1);
+        EXPECT_EQ(d.initialForm(u("Кота")), u("Кота"));
         QStringList list;
-        EXPECT_EQ(d.GetForms(0, list), -1);
+        EXPECT_EQ(d.formsOfLine(0, list), -1);
     }
 }
 
 TEST_F(WordFormsTest, SecondReadKeepsTheFirstDictionary) {
     load(u(kThreeLines));
     writeWordsZip(dir.filePath("words.zip"), u("лес \r\n"));
-    EXPECT_TRUE(dict.Read());
+    EXPECT_TRUE(dict.read());
     EXPECT_EQ(dict.lineCount(), 3);
-    EXPECT_EQ(dict.GetInitForm(u("пса")), u("пёс"));
+    EXPECT_EQ(dict.initialForm(u("пса")), u("пёс"));
 }
 
 TEST_F(WordFormsTest, WordsOutsideTheBasicPlaneFindNothing) {
     load(u(kThreeLines));
-    EXPECT_EQ(dict.GetId(u("\U00010400")), -3);  // DESERET CAPITAL LETTER LONG I
-    EXPECT_EQ(dict.GetId(QString(QChar(0xD801))), -3);  // a lone surrogate
-    EXPECT_EQ(dict.GetInitForm(u("\U00010400")), u("\U00010400"));
+    EXPECT_EQ(dict.lineOfWord(u("\U00010400")), -3);  // DESERET CAPITAL LETTER LONG I
+    EXPECT_EQ(dict.lineOfWord(QString(QChar(0xD801))), -3);  // a lone surrogate
+    EXPECT_EQ(dict.initialForm(u("\U00010400")), u("\U00010400"));
 }
 
 TEST_F(WordFormsTest, LoadsOnABackgroundThread) {
     writeWordsZip(dir.filePath("words.zip"), u(kThreeLines));
-    dict.Init(dir.filePath("words.zip"));
-    std::thread loader([this] { dict.Read(); });
+    dict.init(dir.filePath("words.zip"));
+    std::thread loader([this] { dict.read(); });
     QString initial;
-    do initial = dict.GetInitForm(u("пса"));
+    do initial = dict.initialForm(u("пса"));
     while (!dict.loaded.load(std::memory_order_acquire) || initial == u("пса"));
     loader.join();
     EXPECT_EQ(initial, u("пёс"));
@@ -207,8 +207,8 @@ TEST(WordFormsRandom, AnswersExactlyAsTheLiteralHalving) {
 
         writeWordsZip(path, text);
         WordForms dict;
-        dict.Init(path);
-        ASSERT_TRUE(dict.Read());
+        dict.init(path);
+        ASSERT_TRUE(dict.read());
         LiteralWordForms literal;
         literal.load(platform::fromCp1251(platform::toCp1251(text)));
 
@@ -222,8 +222,8 @@ TEST(WordFormsRandom, AnswersExactlyAsTheLiteralHalving) {
         for (int i = 0; i < 40; ++i) probes.append(word());
         probes.append(QString());
         for (const QString &w : probes) {
-            ASSERT_EQ(dict.GetId(w), literal.getId(w)) << round << " " << w.toStdString();
-            ASSERT_EQ(dict.GetInitForm(w), literal.getInitForm(w)) << round;
+            ASSERT_EQ(dict.lineOfWord(w), literal.getId(w)) << round << " " << w.toStdString();
+            ASSERT_EQ(dict.initialForm(w), literal.getInitForm(w)) << round;
         }
     }
 }
@@ -241,8 +241,8 @@ TEST(WordFormsRandom, EveryCharacterLowerCasesAsTheWholeWord) {
     QTemporaryDir dir;
     writeWordsZip(dir.filePath("words.zip"), text);
     WordForms dict;
-    dict.Init(dir.filePath("words.zip"));
-    ASSERT_TRUE(dict.Read());
+    dict.init(dir.filePath("words.zip"));
+    ASSERT_TRUE(dict.read());
     LiteralWordForms literal;
     literal.load(text);
     ASSERT_EQ(dict.formCount(), literal.forms.size());
@@ -250,8 +250,8 @@ TEST(WordFormsRandom, EveryCharacterLowerCasesAsTheWholeWord) {
         if (c >= 0xD800 && c <= 0xDFFF) continue;
         const QString one = QString(QChar(char16_t(c)));
         const QString w = one + one;  // never a form
-        ASSERT_EQ(dict.GetId(one), literal.getId(one)) << unsigned(c);
-        ASSERT_EQ(dict.GetId(w), literal.getId(w)) << unsigned(c);
+        ASSERT_EQ(dict.lineOfWord(one), literal.getId(one)) << unsigned(c);
+        ASSERT_EQ(dict.lineOfWord(w), literal.getId(w)) << unsigned(c);
     }
 }
 
@@ -284,18 +284,18 @@ TEST_F(WordFormsTest, OverlongLineIsADamagedDictionary) {
         const QString path = dir.filePath(QStringLiteral("damaged.zip"));
         dictionary_fixture::writeZip(path, "words.txt", c.text);
         WordForms d;
-        d.Init(path);
-        EXPECT_EQ(d.Read(), c.loads) << c.text.size();
+        d.init(path);
+        EXPECT_EQ(d.read(), c.loads) << c.text.size();
         EXPECT_EQ(d.loaded.load(), c.loads);
-        EXPECT_EQ(d.GetInitForm(u("Cat")), c.loads ? u("cat") : u("Cat"));
-        EXPECT_EQ(d.GetId(u("cat")), c.loads ? 0 : -1);
+        EXPECT_EQ(d.initialForm(u("Cat")), c.loads ? u("cat") : u("Cat"));
+        EXPECT_EQ(d.lineOfWord(u("cat")), c.loads ? 0 : -1);
     }
     WordForms d;
     dictionary_fixture::writeZip(dir.filePath("edge.zip"), "words.txt", "cat \r\n" + longForm + " \r\n");
-    d.Init(dir.filePath("edge.zip"));
-    ASSERT_TRUE(d.Read());
-    EXPECT_EQ(d.GetInitForm(QString::fromLatin1(longForm)), QString::fromLatin1(longForm));
-    EXPECT_EQ(d.GetId(QString::fromLatin1(longForm + "a")), -4);  // between the long form and "cat"
+    d.init(dir.filePath("edge.zip"));
+    ASSERT_TRUE(d.read());
+    EXPECT_EQ(d.initialForm(QString::fromLatin1(longForm)), QString::fromLatin1(longForm));
+    EXPECT_EQ(d.lineOfWord(QString::fromLatin1(longForm + "a")), -4);  // between the long form and "cat"
 }
 
 // A words.txt over 256 MB is refused before it is read.
@@ -304,10 +304,10 @@ TEST_F(WordFormsTest, OversizedDictionaryIsRefused) {
     ASSERT_GT(text.size(), WordForms::kMaxTextBytes);
     dictionary_fixture::writeZip(dir.filePath("big.zip"), "words.txt", text);
     WordForms d;
-    d.Init(dir.filePath("big.zip"));
-    EXPECT_FALSE(d.Read());
+    d.init(dir.filePath("big.zip"));
+    EXPECT_FALSE(d.read());
     EXPECT_FALSE(d.loaded);
-    EXPECT_EQ(d.GetInitForm(u("Cat")), u("Cat"));
+    EXPECT_EQ(d.initialForm(u("Cat")), u("Cat"));
 }
 
 // Millions of copies of one form (a small archive inflating to a large
@@ -317,15 +317,15 @@ TEST_F(WordFormsTest, RepeatedFormsTakeLittleMemory) {
     constexpr int kLines = 4 << 20;
     dictionary_fixture::writeZip(dir.filePath("copies.zip"), "words.txt", QByteArray("a \r\n").repeated(kLines));
     WordForms d;
-    d.Init(dir.filePath("copies.zip"));
+    d.init(dir.filePath("copies.zip"));
     const qint64 before = peakMemoryKb();
-    ASSERT_TRUE(d.Read());
+    ASSERT_TRUE(d.read());
     const qint64 grown = peakMemoryKb() - before;
     EXPECT_EQ(d.lineCount(), kLines);
     EXPECT_EQ(d.formCount(), kLines);
-    EXPECT_EQ(d.GetId(u("A")), 0);  // the halving meets the run's first entry, line "0"
-    EXPECT_EQ(d.GetInitForm(u("A")), u("a"));
-    EXPECT_EQ(d.GetId(u("b")), -3);
+    EXPECT_EQ(d.lineOfWord(u("A")), 0);  // the halving meets the run's first entry, line "0"
+    EXPECT_EQ(d.initialForm(u("A")), u("a"));
+    EXPECT_EQ(d.lineOfWord(u("b")), -3);
     // The text is 16 MB; an index entry per copy alone would add 100 MB.
     if (before > 0) {
         EXPECT_LT(grown, 48 * 1024) << grown << " kB";

@@ -46,8 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     case 5: path = fuzz::writeInput(QStringLiteral("raw.docx"), body); break;
     default: path = fuzz::writeInput(QStringLiteral("raw.pptx"), body); break;
     }
-    const QString text = converter.Read(path);
+    const QString text = converter.read(path);
     if (!text.isEmpty() && !text.endsWith(QLatin1String("\r\n"))) std::abort();
-    common::ConvertX::RemoveTags(QString::fromUtf8(body));
+    common::ConvertX::removeTags(QString::fromUtf8(body));
     return 0;
 }

@@ -11,6 +11,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     // least a two-byte control symbol, every other unit at least one byte.
     if (text.size() > 2 * bytes.size() + 2) std::abort();
     common::ConvertX converter;
-    converter.Read(fuzz::writeInput(QStringLiteral("doc.rtf"), bytes));
+    converter.read(fuzz::writeInput(QStringLiteral("doc.rtf"), bytes));
     return 0;
 }

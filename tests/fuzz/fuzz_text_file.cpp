@@ -23,11 +23,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
 
     const QString path = fuzz::writeInput(QStringLiteral("text.txt"), bytes);
     common::ReadTextFile reader;
-    const QString text = reader.Read(path);
+    const QString text = reader.read(path);
     if (reader.failure() != common::ReadTextFile::Failure::None) std::abort();
     if (!text.isEmpty() && !text.endsWith(QLatin1String("\r\n"))) std::abort();
     for (const char *name : {"UTF-8", "UCS-2 LE", "KOI8-R", "OEM 866", "Macintosh", "ISO 8859-5"})
-        common::ReadTextFromFile(path, QString::fromLatin1(name));
+        common::readTextFromFile(path, QString::fromLatin1(name));
 
     for (int index = 0; index < platform::kTextEncodingCount; ++index) {
         const QString decoded = platform::decodeText(bytes, index);

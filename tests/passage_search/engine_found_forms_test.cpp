@@ -22,7 +22,7 @@ protected:
     FoundForms count(const QStringList &matched, LetterCase letterCase = LetterCase::Unchanged,
                      FrequencyOrder order = FrequencyOrder::Alphabet, bool reversed = false) {
         return countFoundForms(matched, {letterCase, order, reversed},
-                               [this](const QString &text) { return forms.GetInitForm(text); });
+                               [this](const QString &text) { return forms.initialForm(text); });
     }
 
     QTemporaryDir dir;

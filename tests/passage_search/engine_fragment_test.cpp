@@ -126,7 +126,7 @@ TEST_F(FragmentTest, WordOffsetsAgreeWithSourceText) {
         const int n = int(random() % 40);
         for (int i = 0; i < n; ++i) text += pieces[random() % pieces.size()];
         common::SourceText expected;
-        expected.Set(text);
+        expected.setText(text);
         const WordOffsets offsets(text);
         ASSERT_EQ(offsets.count(), expected.wordCount) << round;
         for (qint32 k = 0; k < expected.wordCount; ++k) {
@@ -211,7 +211,7 @@ TEST_F(FragmentTest, EmptyText) {
 
 TEST_F(FragmentTest, ReducesOnlyTheWordsAskedFor) {
     common::SourceText t;
-    t.Set(QStringLiteral("Кота коту пса кто"));
+    t.setText(QStringLiteral("Кота коту пса кто"));
     reduceWords(t, &forms, 1, 3);
     EXPECT_EQ(t.normWords, QStringList({"", "кот", "пёс"}));
     reduceWords(t, nullptr, 0, 99);
@@ -236,15 +236,15 @@ TEST_F(FragmentTest, PartialReductionMatchesFullReduction) {
         const qint32 offset = qint32(random() % (text.size() + 3));
 
         common::SourceText full;
-        full.Set(text);
-        for (const QString &w : std::as_const(full.words)) full.normWords.append(forms.GetInitForm(platform::lower(w)));
+        full.setText(text);
+        for (const QString &w : std::as_const(full.words)) full.normWords.append(forms.initialForm(platform::lower(w)));
         const qint32 k = WordOffsets(text).firstFrom(offset);
         std::array<QStringList, kMatchKinds> expected;
         for (qint32 j = k; j < k + blockSize && j < full.wordCount; ++j) {
             for (int kind = 0; kind < kMatchKinds; ++kind) {
                 qint32 longest = 0;
                 for (qint32 phrase = 0; phrase < filters[kind].phraseCount; ++phrase)
-                    if (filters[kind].Check(full, j, phrase) == 0)
+                    if (filters[kind].check(full, j, phrase) == 0)
                         longest = std::max(longest, filters[kind].wordCountOf[phrase]);
                 if (longest > 0) expected[kind].append(full.words.mid(j, longest).join(u' '));
             }

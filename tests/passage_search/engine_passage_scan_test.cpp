@@ -1,6 +1,6 @@
 // The passage scan against a slow, literal model of the search: the text cut
-// by SourceText, every word reduced through GetInitForm, every flag asked of
-// StringFilter::Find, every window's hits counted afresh, and the best-passage
+// by SourceText, every word reduced through initialForm, every flag asked of
+// StringFilter::find, every window's hits counted afresh, and the best-passage
 // table kept by a word-for-word transcription of its insertion rules.
 
 #include "common/convert_x.h"
@@ -127,9 +127,9 @@ public:
         : forms_(forms), blockSize_(blockSize) {
         const QString ignored = literalListText(query.lists[4]);
         for (int q = 0; q < 4; ++q) {
-            filters_[q].Set(common::removeListedLines(literalListText(query.lists[q]), ignored));
-            filters_[q].InitForms(forms);
-            filters_[q].Prepare();
+            filters_[q].setText(common::removeListedLines(literalListText(query.lists[q]), ignored));
+            filters_[q].reduceToInitialForms(forms);
+            filters_[q].prepare();
         }
         table.minDistance = blockSize;
         table.addRequire = addRequire;
@@ -137,13 +137,13 @@ public:
 
     void search(qint32 document, const QString &text) {
         common::SourceText source;
-        source.Set(text);
-        for (const QString &word : source.words) source.normWords.append(forms_.GetInitForm(platform::lower(word)));
+        source.setText(text);
+        for (const QString &word : source.words) source.normWords.append(forms_.initialForm(platform::lower(word)));
         const qint32 n = source.wordCount;
         std::array<std::vector<int>, 4> flags;
         for (int q = 0; q < 4; ++q)
             for (qint32 k = 0; k < n; ++k)
-                flags[q].push_back(filters_[q].phraseCount > 0 && filters_[q].Find(source, k) >= 0 ? 1 : 0);
+                flags[q].push_back(filters_[q].phraseCount > 0 && filters_[q].find(source, k) >= 0 ? 1 : 0);
         const qint32 L = blockSize_;
         if (n >= L) {
             for (qint32 s = 0; s <= n - L; ++s) {
@@ -184,7 +184,7 @@ struct EngineSearch {
 
     EngineSearch(const common::WordForms &forms, const Query &query, int blockSize, bool addRequire) {
         for (int q = 0; q < 4; ++q) prepareFilter(filters[q], query.lists[q], query.lists[4], forms);
-        results.Init(blockSize);
+        results.init(blockSize);
         results.addRequire = addRequire;
         scanner = std::make_unique<PassageScanner>(
             forms, std::array<const common::StringFilter *, 4>{&filters[0], &filters[1], &filters[2], &filters[3]},
@@ -218,8 +218,8 @@ protected:
         const QString zipPath = dir_->filePath(QStringLiteral("words.zip"));
         writeWordsZip(zipPath);
         forms_ = new common::WordForms;
-        forms_->Init(zipPath);
-        ASSERT_TRUE(forms_->Read());
+        forms_->init(zipPath);
+        ASSERT_TRUE(forms_->read());
     }
     static void TearDownTestSuite() {
         delete forms_;
@@ -445,15 +445,15 @@ TEST_F(PassageScan, FilesAreConvertedAndRepairedAsTheProgramReadsThem) {
     query.lists[1] = QStringLiteral("кот");
     for (bool repair : {false, true}) {
         common::ConvertX converter;
-        converter.SetTempDir(dir.path());
-        const QString text = converter.Read(path);
+        converter.setTempDir(dir.path());
+        const QString text = converter.read(path);
         ASSERT_FALSE(text.isEmpty());
         LiteralSearch literal(*forms_, query, 2, false);
-        literal.search(0, repair ? common::delete_unnecessary_line_breaks(text) : text);
+        literal.search(0, repair ? common::joinWrappedLines(text) : text);
 
         EngineSearch engine(*forms_, query, 2, false);
         common::ConvertX converter2;
-        converter2.SetTempDir(dir.path());
+        converter2.setTempDir(dir.path());
         EXPECT_EQ(engine.scanner->searchFile(converter2, path, 0, repair), 9);
         EXPECT_EQ(describe(engine.rows()), describe(literal.table.rows)) << repair;
     }
@@ -465,7 +465,7 @@ TEST_F(PassageScan, MissingFileIsAnEmptyText) {
     query.lists[1] = QStringLiteral("кот");
     EngineSearch engine(*forms_, query, 1, false);
     common::ConvertX converter;
-    converter.SetTempDir(dir.path());
+    converter.setTempDir(dir.path());
     EXPECT_EQ(engine.scanner->searchFile(converter, dir.filePath(QStringLiteral("нет.txt")), 0, true), 0);
     EXPECT_EQ(engine.results.count, 0);
 }
@@ -488,7 +488,7 @@ TEST_F(PassageScan, ParallelSearchGivesTheSameTableAsOneDocumentAtATime) {
     query.lists[2] = QStringLiteral("мыло");
     query.lists[3] = QStringLiteral("слон рыжий");
     common::ConvertX converter;
-    converter.SetTempDir(dir.path());
+    converter.setTempDir(dir.path());
     for (bool addRequire : {false, true}) {
         EngineSearch single(*forms_, query, 5, addRequire);
         for (int d = 0; d < paths.size(); ++d) single.scanner->searchFile(converter, paths[d], d, true);
@@ -525,7 +525,7 @@ TEST_F(PassageScan, ParallelSearchStopsBetweenDocuments) {
     Query query;
     query.lists[1] = QStringLiteral("кот\r\nдом");
     common::ConvertX converter;
-    converter.SetTempDir(dir.path());
+    converter.setTempDir(dir.path());
     EngineSearch single(*forms_, query, 4, false);
     for (int d = 0; d < 3; ++d) single.scanner->searchFile(converter, paths[d], d, true);
 
@@ -622,9 +622,9 @@ TEST_F(PassageScan, PiecesGiveTheWordsOfTheWholeText) {
 
         // The repair in pieces gives the words of the library's repaired text,
         // at the same offsets, whatever the piece size.
-        const QString repaired = common::delete_unnecessary_line_breaks(text);
+        const QString repaired = common::joinWrappedLines(text);
         common::SourceText source;
-        source.Set(repaired);
+        source.setText(repaired);
         const Prepared whole = prepareWith(*forms_, criteria, repaired, false, 1 << 30);
         ASSERT_EQ(whole.starts, std::vector<qint32>(source.wordStart.begin(), source.wordStart.end() - 1)) << label;
         for (qint64 piece : {1, 2, 7, 40, 1 << 30}) {
@@ -701,9 +701,9 @@ TEST_F(PassageScan, RepairedTextsMatchTheLiteralSearch) {
         QTemporaryDir dir;
         const QStringList paths = writeDocuments(dir, documents);
         common::ConvertX converter;
-        converter.SetTempDir(dir.path());
+        converter.setTempDir(dir.path());
         for (int d = 0; d < documents.size(); ++d) {
-            literal.search(d, common::delete_unnecessary_line_breaks(converter.Read(paths[d])));
+            literal.search(d, common::joinWrappedLines(converter.read(paths[d])));
             engine.scanner->searchFile(converter, paths[d], d, true);
         }
         EXPECT_EQ(describe(engine.rows()), describe(literal.table.rows)) << "run " << run;
@@ -719,7 +719,7 @@ TEST_F(PassageScan, ParallelSearchMatchesOnDocumentsOfManySizes) {
     const QStringList paths = writeDocuments(dir, texts);
     ASSERT_EQ(paths.size(), texts.size());
     common::ConvertX converter;
-    converter.SetTempDir(dir.path());
+    converter.setTempDir(dir.path());
     for (int blockSize : {100, 1000, 100000}) {
         for (bool repair : {true, false}) {
             const bool addRequire = blockSize == 1000;
@@ -750,7 +750,7 @@ TEST_F(PassageScan, FailureInAHelperEndsOnlyThatDocument) {
     texts[4] = randomLines(rng, 3000);  // searched in pieces
     const QStringList paths = writeDocuments(dir, texts);
     common::ConvertX converter;
-    converter.SetTempDir(dir.path());
+    converter.setTempDir(dir.path());
     const QSet<int> failing = {2, 7};
 
     EngineSearch single(*forms_, denseQuery(), 5, false);
@@ -768,7 +768,7 @@ TEST_F(PassageScan, FailureInAHelperEndsOnlyThatDocument) {
             const int index = int(paths.indexOf(path));
             if (index == 2) throw std::bad_alloc();
             if (index == 7) throw std::runtime_error("broken");
-            return c.Read(path);
+            return c.read(path);
         };
         EXPECT_EQ(search.run(paths, hooks), paths.size());
         EXPECT_EQ(describe(parallel.rows()), describe(single.rows())) << threads;
@@ -787,7 +787,7 @@ TEST_F(PassageScan, ReadAheadCountsWhatDocumentsExpandTo) {
     query.lists[1] = QStringLiteral("кот");
     EngineSearch parallel(*forms_, query, 100, false);
     common::ConvertX converter;
-    converter.SetTempDir(dir.path());
+    converter.setTempDir(dir.path());
     PassageSearch search(*forms_, {&parallel.filters[0], &parallel.filters[1], &parallel.filters[2],
                                    &parallel.filters[3]},
                          parallel.results, 100, converter, true, 8, qint64(1) << 20);
@@ -822,7 +822,7 @@ TEST_F(PassageScan, StopWhileADocumentIsPreparedEndsBeforeIt) {
     Query query;
     query.lists[1] = QStringLiteral("кот\r\nдом");
     common::ConvertX converter;
-    converter.SetTempDir(dir.path());
+    converter.setTempDir(dir.path());
     EngineSearch single(*forms_, query, 4, false);
     single.scanner->searchFile(converter, paths[0], 0, true);
 
@@ -841,7 +841,7 @@ TEST_F(PassageScan, StopWhileADocumentIsPreparedEndsBeforeIt) {
             stop = true;
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
         }
-        return c.Read(path);
+        return c.read(path);
     };
     hooks.stopRequested = [&] { return stop.load(); };
     EXPECT_EQ(search.run(paths, hooks), 1);

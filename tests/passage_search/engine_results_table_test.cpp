@@ -33,9 +33,9 @@ QByteArray readAll(const QString &path) {
 
 TEST(ResultsTable, RowsFromSearchShowTheTableWithoutTheWordIndex) {
     common::SearchResults results;
-    results.Init(1000);
-    results.Add(1, 500, 77, 2, 5, 1);   // rating 4
-    results.Add(0, 10, 3, 0, 9, 0);     // rating 9
+    results.init(1000);
+    results.add(1, 500, 77, 2, 5, 1);   // rating 4
+    results.add(0, 10, 3, 0, 9, 0);     // rating 9
     results.table[7][1] = 1;
     results.table[8][1] = 2;
     results.table[9][1] = 3;
@@ -45,7 +45,7 @@ TEST(ResultsTable, RowsFromSearchShowTheTableWithoutTheWordIndex) {
     EXPECT_EQ(rows[0], QStringList({"/d/a.txt", ".TXT", "10", "9", "0", "9", "0", "0", "0", "0"}));
     EXPECT_EQ(rows[1], QStringList({"/d/b.doc", ".DOC", "500", "4", "2", "5", "1", "1", "2", "3"}));
 
-    results.Init(1000);
+    results.init(1000);
     EXPECT_TRUE(rowsFromSearch(results, documents).isEmpty());
 }
 

@@ -72,8 +72,8 @@ TEST(TeamfilterData, EveryEntryIsItsOwnDictionaryForm) {
     if (qEnvironmentVariable("SUITE_OUTPUT_DIR").isEmpty() || !QFileInfo::exists(words))
         GTEST_SKIP() << "words.zip has not been generated";
     common::WordForms forms;
-    forms.Init(words);
-    ASSERT_TRUE(forms.Read());
+    forms.init(words);
+    ASSERT_TRUE(forms.read());
 
     for (const QFileInfo &file : listFiles()) {
         QStringList lines;
@@ -82,11 +82,11 @@ TEST(TeamfilterData, EveryEntryIsItsOwnDictionaryForm) {
             // A phrase matches when each of its words is a dictionary form.
             const QStringList entryWords = line.section(u'\t', 0, 0).split(u' ');
             for (const QString &word : entryWords) {
-                EXPECT_GE(forms.GetId(word), 0) << file.fileName().toStdString() << ": " << word.toStdString()
+                EXPECT_GE(forms.lineOfWord(word), 0) << file.fileName().toStdString() << ": " << word.toStdString()
                                                 << " is not in the dictionary";
-                EXPECT_EQ(forms.GetInitForm(word), word)
+                EXPECT_EQ(forms.initialForm(word), word)
                     << file.fileName().toStdString() << ": " << word.toStdString() << " reduces to "
-                    << forms.GetInitForm(word).toStdString();
+                    << forms.initialForm(word).toStdString();
             }
         }
     }

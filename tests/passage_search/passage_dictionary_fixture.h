@@ -30,8 +30,8 @@ inline void writeWordsZip(const QString &path, const char *dictionary = kDiction
 inline void loadDictionary(common::WordForms &forms, const QString &folder) {
     const QString path = QDir(folder).filePath(QStringLiteral("words.zip"));
     writeWordsZip(path);
-    forms.Init(path);
-    ASSERT_TRUE(forms.Read());
+    forms.init(path);
+    ASSERT_TRUE(forms.read());
 }
 
 }  // namespace passage_fixture

@@ -62,9 +62,9 @@ protected:
         testApp();
         ASSERT_TRUE(dir.isValid());
         writeWordsZip(dir.filePath(QStringLiteral("words.zip")));
-        session.dictionary.Init(dir.filePath(QStringLiteral("words.zip")));
-        ASSERT_TRUE(session.dictionary.Read());
-        session.converter.SetTempDir(dir.path());
+        session.dictionary.init(dir.filePath(QStringLiteral("words.zip")));
+        ASSERT_TRUE(session.dictionary.read());
+        session.converter.setTempDir(dir.path());
 
         table = new QTableWidget(&window);
         grid = std::make_unique<platform::GridAdapter>(table);
@@ -116,10 +116,10 @@ protected:
         common::StringFilter filters[4];
         for (int q = 0; q < 4; ++q) prepareFilter(filters[q], lists[q], lists[4], session.dictionary);
         common::SearchResults results;
-        results.Init(blockSize);
+        results.init(blockSize);
         results.addRequire = addRequire;
         common::ConvertX converter;
-        converter.SetTempDir(dir.path());
+        converter.setTempDir(dir.path());
         PassageScanner scanner(session.dictionary, {&filters[0], &filters[1], &filters[2], &filters[3]}, results,
                                blockSize);
         const int count = documentCount < 0 ? int(documents.size()) : documentCount;

@@ -65,10 +65,10 @@ protected:
         for (int q = 0; q < 4; ++q)
             prepareFilter(filters[q], window().queryListText(q + 1), window().queryListText(5), session.dictionary);
         common::SearchResults results;
-        results.Init(blockSize);
+        results.init(blockSize);
         results.addRequire = window().ratingBox->isChecked();
         common::ConvertX converter;
-        converter.SetTempDir(temp.path());
+        converter.setTempDir(temp.path());
         PassageScanner scanner(session.dictionary, {&filters[0], &filters[1], &filters[2], &filters[3]}, results, blockSize);
         const common::DocumentRows documents = window().documentRows();
         for (int d = 0; d < documents.size(); ++d) scanner.searchFile(converter, documents[d].path, d, true);

@@ -18,7 +18,7 @@ using test_support::testApp;
 namespace {
 
 // A case-sensitive stand-in for the suite's search (the dialog is shared by
-// every program; the programs pass common::FindPos).
+// every program; the programs pass common::findPos).
 int plainFind(const QString &text, const QString &what, int start, bool down, bool matchCase, bool,
               int selectionLength) {
     const Qt::CaseSensitivity cs = matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;

@@ -99,10 +99,10 @@ class ListBuilder : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        converter.SetExeDir(dir.path());
-        converter.SetTempDir(dir.path());
+        converter.setExeDir(dir.path());
+        converter.setTempDir(dir.path());
         // As in the program: a stop request lets the document in work finish.
-        converter.SetAbortCheck([] { return false; });
+        converter.setAbortCheck([] { return false; });
     }
     QString path(const QString &name) const { return dir.filePath(name); }
 
@@ -323,7 +323,7 @@ TEST_F(ListBuilder, AFailureOnAHelperThreadEndsOnlyThatDocument) {
     writeBytes(path("1.txt"), u("Раз.").toUtf8());
     writeBytes(path("2.txt"), u("Два.").toUtf8());
     auto calls = std::make_shared<std::atomic<int>>(0);
-    converter.SetAbortCheck([calls]() -> bool {
+    converter.setAbortCheck([calls]() -> bool {
         if (calls->fetch_add(1) == 0) throw std::bad_alloc();
         return false;
     });

@@ -96,7 +96,7 @@ void SourceViewer::closeViewer() {
 
 void SourceViewer::findNext() {
     platform::MemoAdapter memo(textView_);
-    platform::findInMemo(memo, findDialog_->options(), common::FindPos);
+    platform::findInMemo(memo, findDialog_->options(), common::findPos);
 }
 
 int SourceViewer::zoomedFontSize(int size, int delta) {
