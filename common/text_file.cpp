@@ -550,10 +550,10 @@ bool runPieces(qsizetype pieces, int threadCount, const AbortCheck &abort, const
     bool aborted = false;
     std::mutex failureMutex;
     std::exception_ptr failure;
-    std::mutex endedMutex;
-    std::condition_variable pieceEnded;
-    qsizetype helperPiecesEnded = 0;  // under endedMutex
-    bool helpersDone = false;         // under endedMutex
+    std::mutex helperMutex;
+    std::condition_variable helperNews;
+    qsizetype helperPiecesEnded = 0;  // under helperMutex
+    qsizetype helpersEnded = 0;       // under helperMutex
     auto askAbort = [&] {
         if (!abort || !abort()) return false;
         aborted = true;
@@ -568,9 +568,9 @@ bool runPieces(qsizetype pieces, int threadCount, const AbortCheck &abort, const
                 if (k >= pieces) return;
                 work(k);
                 if (!caller) {
-                    std::lock_guard lock(endedMutex);
+                    std::lock_guard lock(helperMutex);
                     ++helperPiecesEnded;
-                    pieceEnded.notify_one();
+                    helperNews.notify_one();
                 }
             }
         } catch (...) {
@@ -579,43 +579,33 @@ bool runPieces(qsizetype pieces, int threadCount, const AbortCheck &abort, const
             stop = true;
         }
     };
+    auto help = [&] {
+        take(false);
+        std::lock_guard lock(helperMutex);
+        ++helpersEnded;
+        helperNews.notify_one();
+    };
     std::vector<std::thread> threads;
     try {
-        for (qsizetype h = 0; h < helpers; ++h) threads.emplace_back(take, false);
+        for (qsizetype h = 0; h < helpers; ++h) threads.emplace_back(help);
     } catch (const std::system_error &) {
         // Fewer helpers than asked: the calling thread does the rest.
     }
     take(true);
-    if (abort && !threads.empty()) {
-        // Nothing left to take: answer every piece the helpers finish with a
-        // check until they are all done.
-        std::thread joiner;
-        try {
-            joiner = std::thread([&] {
-                for (std::thread &t : threads) t.join();
-                std::lock_guard lock(endedMutex);
-                helpersDone = true;
-                pieceEnded.notify_one();
-            });
-        } catch (const std::system_error &) {
-            for (std::thread &t : threads) t.join();
-            threads.clear();
-        }
-        if (joiner.joinable()) {
-            qsizetype answered = 0;
-            std::unique_lock lock(endedMutex);
-            while (true) {
-                pieceEnded.wait(lock, [&] { return helpersDone || helperPiecesEnded > answered; });
-                if (helperPiecesEnded == answered) break;  // helpers done, every piece answered
-                ++answered;
-                if (stop.load(std::memory_order_relaxed)) continue;
-                lock.unlock();
-                askAbort();
-                lock.lock();
-            }
+    if (abort) {
+        // Nothing left to take: answer every piece a helper finishes with a
+        // check until every helper has ended.
+        const qsizetype started = qsizetype(threads.size());
+        qsizetype answered = 0;
+        std::unique_lock lock(helperMutex);
+        while (true) {
+            helperNews.wait(lock, [&] { return helpersEnded == started || helperPiecesEnded > answered; });
+            if (helperPiecesEnded == answered) break;  // every helper ended, every piece answered
+            ++answered;
+            if (stop.load(std::memory_order_relaxed)) continue;
             lock.unlock();
-            joiner.join();
-            threads.clear();
+            askAbort();
+            lock.lock();
         }
     }
     for (std::thread &t : threads) t.join();

@@ -12,7 +12,6 @@ bool openTempFolderAndLock(SearchSession &session) {
     // The lock of an earlier opening goes first, so that this one may be the first.
     session.sharedTemp.reset();
     session.sharedTemp.emplace();
-    session.tempFolder = session.sharedTemp->path();
     return session.sharedTemp->emptiedAtStart();
 }
 
@@ -20,7 +19,7 @@ void createEngineObjects(SearchSession &session) {
     session.resultWords.clear();
     session.dictionary.init(platform::joinPath(session.programFolder, QStringLiteral("words.zip")));
     session.converter.setExeDir(session.programFolder);
-    session.converter.setTempDir(session.tempFolder);
+    session.converter.setTempDir(session.sharedTemp ? session.sharedTemp->path() : QString());
 }
 
 void releaseInstanceLock(SearchSession &session) {

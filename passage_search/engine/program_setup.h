@@ -7,10 +7,10 @@ struct SearchSession;
 
 // Opens the private temporary folder "Marlowick" shared with Quenmoor and
 // takes the instance lock "KELVARO_MARLOWICK" (see
-// common/documents/shared_temp_folder.h) into session.sharedTemp;
-// session.tempFolder = its path. The first running instance of either
-// program empties every file under it (folders stay, links are never
-// followed). Returns true when this instance emptied the folder.
+// common/documents/shared_temp_folder.h) into session.sharedTemp. The
+// first running instance of either program empties every file under it
+// (folders stay, links are never followed). Returns true when this instance
+// emptied the folder.
 bool openTempFolderAndLock(SearchSession &session);
 
 // The session's engine objects made ready: the result words empty, the

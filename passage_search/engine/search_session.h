@@ -33,8 +33,8 @@ class WordFormsLoader;
 
 struct SearchSession {
     QString programFolder;     // the program's folder; data and settings lie here
-    QString tempFolder;        // private temporary folder shared with Quenmoor
-    std::optional<common::SharedTempFolder> sharedTemp;  // that folder and the instance lock
+    // The private temporary folder shared with Quenmoor, and the instance lock.
+    std::optional<common::SharedTempFolder> sharedTemp;
     QString thematicListPath;  // thematic list last opened for editing
     QStringList resultWords;   // companion word list of the last result file
 

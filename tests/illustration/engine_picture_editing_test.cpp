@@ -1,6 +1,7 @@
 #include "illustration/engine/picture_editing.h"
 
 #include "illustration/engine/bitmap_ops.h"
+#include "tests/illustration/numbered_picture.h"
 #include "tests/support/qt_core_app.h"
 
 #include <gtest/gtest.h>
@@ -13,17 +14,6 @@
 using namespace brindleton;
 
 namespace {
-
-// blue = column, green = row, red = 7.
-QImage numbered(int w, int h) {
-    QImage img(w, h, QImage::Format_BGR888);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            uchar *p = img.scanLine(y) + x * 3;
-            p[0] = uchar(x), p[1] = uchar(y), p[2] = 7;
-        }
-    return img;
-}
 
 QPoint origin(const QImage &img, int x, int y) {
     const QImage i = to24Bit(img);
@@ -86,7 +76,7 @@ TEST(CropFrame, MapsTheFrameThroughTheFittedPicture) {
 
 TEST_F(PictureEditing, CropByFrameCutsTheAreaAndRecordsOneStep) {
     EditedPicture pic;
-    pic.setPicture(numbered(200, 100));
+    pic.setPicture(test_support::numberedPicture(200, 100));
     EXPECT_TRUE(pic.cropByFrame(QRect(100, 150, 200, 100), QSize(400, 400)));
     EXPECT_EQ(pic.picture().size(), QSize(101, 51));
     EXPECT_EQ(origin(pic.picture(), 0, 0), QPoint(50, 25));
@@ -103,7 +93,7 @@ TEST_F(PictureEditing, CropByFrameCutsTheAreaAndRecordsOneStep) {
 
 TEST_F(PictureEditing, UndoKeepsTheLastTenSteps) {
     EditedPicture pic;
-    pic.setPicture(numbered(3, 2));
+    pic.setPicture(test_support::numberedPicture(3, 2));
     for (int i = 0; i < 11; ++i) pic.rotate(90);
     EXPECT_EQ(pic.undoCount(), 10);
     for (int i = 0; i < 10; ++i) ASSERT_TRUE(pic.undo());
@@ -130,13 +120,13 @@ TEST_F(PictureEditing, NewPictureClearsTheSteps) {
     EXPECT_EQ(pic.picture().format(), QImage::Format_BGR888);
 
     // open: a file of another type changes nothing.
-    ASSERT_TRUE(numbered(6, 6).save(dir.filePath("p.tif"), "png"));
+    ASSERT_TRUE(test_support::numberedPicture(6, 6).save(dir.filePath("p.tif"), "png"));
     EXPECT_FALSE(pic.open(dir.filePath("p.tif")));
     EXPECT_EQ(pic.picture().size(), QSize(5, 4));
 }
 
 TEST_F(PictureEditing, SquareThumbnailTakesTheMiddleSquare) {
-    const QImage thumb = squareThumbnail(numbered(300, 200), 100);
+    const QImage thumb = squareThumbnail(test_support::numberedPicture(300, 200), 100);
     ASSERT_EQ(thumb.size(), QSize(100, 100));
     // Column 50 takes square column 50·199 div 99 = 100, i.e. picture column 150.
     EXPECT_EQ(origin(thumb, 50, 50), QPoint(150, 100));
@@ -146,7 +136,7 @@ TEST_F(PictureEditing, SquareThumbnailTakesTheMiddleSquare) {
 
 TEST_F(PictureEditing, PngWithRoundedCornersIsTransparentOutsideTheCircle) {
     EditedPicture pic;
-    pic.setPicture(numbered(300, 200));
+    pic.setPicture(test_support::numberedPicture(300, 200));
     const SaveResult r = pic.saveThumbnail(request(PictureType::Png, true));
     ASSERT_EQ(r.status, SaveResult::Saved);
     EXPECT_EQ(r.path, library + "Ann/t.png");
@@ -166,7 +156,7 @@ TEST_F(PictureEditing, PngWithRoundedCornersIsTransparentOutsideTheCircle) {
 
 TEST_F(PictureEditing, PngWithoutRoundingIsOpaque) {
     EditedPicture pic;
-    pic.setPicture(numbered(100, 100));
+    pic.setPicture(test_support::numberedPicture(100, 100));
     ASSERT_EQ(pic.saveThumbnail(request(PictureType::Png, false)).status, SaveResult::Saved);
     const QImage saved = QImage(library + "Ann/t.png").convertToFormat(QImage::Format_ARGB32);
     EXPECT_EQ(qAlpha(saved.pixel(0, 0)), 255);
@@ -207,7 +197,7 @@ TEST_F(PictureEditing, GifWithRoundedCornersHasTransparentCorners) {
 
 TEST_F(PictureEditing, RefusedNamesWriteNothing) {
     EditedPicture pic;
-    pic.setPicture(numbered(50, 40));
+    pic.setPicture(test_support::numberedPicture(50, 40));
     ThumbnailRequest req = request(PictureType::Png, false);
     req.name = "";
     EXPECT_EQ(pic.saveThumbnail(req).status, SaveResult::EmptyName);
@@ -234,7 +224,7 @@ TEST_F(PictureEditing, WithoutCharacterTheThumbnailGoesIntoTheLibrary) {
 
 TEST_F(PictureEditing, SavingOverwritesAndReportsAFailedWrite) {
     EditedPicture pic;
-    pic.setPicture(numbered(40, 40));
+    pic.setPicture(test_support::numberedPicture(40, 40));
     ThumbnailRequest req = request(PictureType::Png, false);
     req.size = 20;
     ASSERT_EQ(pic.saveThumbnail(req).status, SaveResult::Saved);

@@ -1,6 +1,7 @@
 #include "illustration/ui/picture_editor.h"
 
 #include "platform/ui/fake_desktop.h"
+#include "tests/illustration/numbered_picture.h"
 #include "tests/support/qt_app.h"
 
 #include <gtest/gtest.h>
@@ -17,16 +18,6 @@
 using namespace brindleton;
 
 namespace {
-
-QImage numbered(int w, int h) {
-    QImage img(w, h, QImage::Format_BGR888);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            uchar *p = img.scanLine(y) + x * 3;
-            p[0] = uchar(x), p[1] = uchar(y), p[2] = 7;
-        }
-    return img;
-}
 
 class PictureEditorTest : public ::testing::Test {
 protected:
@@ -49,7 +40,7 @@ TEST_F(PictureEditorTest, ShowingFillsTheCharactersAndTakesTheClipboardPicture) 
     EXPECT_EQ(editor.windowTitle(), "Изображение");
     EXPECT_EQ(editor.editedPicture().picture().size(), QSize(100, 100));
 
-    desktop.clipboardImage = numbered(30, 20);
+    desktop.clipboardImage = test_support::numberedPicture(30, 20);
     editor.prepareToShow(library, {"Ann", "Bob"}, 1);
     EXPECT_EQ(editor.characterBox()->count(), 2);
     EXPECT_EQ(editor.characterBox()->currentText(), "Bob");
@@ -68,7 +59,7 @@ TEST_F(PictureEditorTest, ShowingFillsTheCharactersAndTakesTheClipboardPicture) 
 
 TEST_F(PictureEditorTest, SaveWritesTheThumbnailAndTellsTheWindow) {
     PictureEditor editor(nullptr, 100);
-    desktop.clipboardImage = numbered(300, 200);
+    desktop.clipboardImage = test_support::numberedPicture(300, 200);
     editor.prepareToShow(library, {"Ann", "Bob"}, 0);
     QSignalSpy saved(&editor, &PictureEditor::pictureSaved);
 
@@ -119,7 +110,7 @@ TEST_F(PictureEditorTest, SizeFieldIsLimitedAndUsedBySave) {
 
 TEST_F(PictureEditorTest, DraggingAFrameCropsAndUndoReturns) {
     PictureEditor editor(nullptr, 100);
-    desktop.clipboardImage = numbered(200, 100);
+    desktop.clipboardImage = test_support::numberedPicture(200, 100);
     editor.prepareToShow(library, {"Ann"}, 0);
     PictureArea *area = editor.pictureArea();
     area->resize(400, 400);
@@ -148,7 +139,7 @@ TEST_F(PictureEditorTest, DraggingAFrameCropsAndUndoReturns) {
 
 TEST_F(PictureEditorTest, RotateMirrorAndBackground) {
     PictureEditor editor(nullptr, 100);
-    desktop.clipboardImage = numbered(3, 2);
+    desktop.clipboardImage = test_support::numberedPicture(3, 2);
     editor.prepareToShow(library, {"Ann"}, 0);
     editor.rotate90();
     editor.rotate180();
@@ -157,7 +148,7 @@ TEST_F(PictureEditorTest, RotateMirrorAndBackground) {
     editor.mirrorTopBottom();
     EXPECT_EQ(editor.editedPicture().undoCount(), 5);
     // 90 + 180 + 270 turn it by 180°, and the two mirrors turn it back.
-    EXPECT_EQ(editor.editedPicture().picture(), numbered(3, 2));
+    EXPECT_EQ(editor.editedPicture().picture(), test_support::numberedPicture(3, 2));
     editor.undoStep();
     const QImage &pic = editor.editedPicture().picture();
     ASSERT_EQ(pic.size(), QSize(3, 2));
@@ -181,7 +172,7 @@ TEST_F(PictureEditorTest, RotateMirrorAndBackground) {
 
 TEST_F(PictureEditorTest, OpenLoadsAPictureFile) {
     PictureEditor editor(nullptr, 100);
-    ASSERT_TRUE(numbered(12, 9).save(dir.filePath("p.png")));
+    ASSERT_TRUE(test_support::numberedPicture(12, 9).save(dir.filePath("p.png")));
     desktop.fileAnswers.append(platform::FakeDesktop::accept(dir.filePath("p.png")));
     editor.rotate90();
     editor.openPictureFile();

@@ -192,7 +192,7 @@ TEST_F(MainWindowTest, FirstInstanceEmptiesTheTemporaryFolder) {
     writeBytes(tempDir + "/temp.txt", "x");
     writeBytes(tempDir + "/sub/deeper/member.xml", "y");
     window();
-    EXPECT_EQ(session.tempFolder, tempDir);
+    EXPECT_EQ(session.sharedTemp->path(), tempDir);
     EXPECT_FALSE(QFile::exists(tempDir + "/temp.txt"));
     EXPECT_FALSE(QFile::exists(tempDir + "/sub/deeper/member.xml"));
     EXPECT_TRUE(QDir(tempDir + "/sub/deeper").exists());
