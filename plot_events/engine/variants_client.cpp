@@ -69,6 +69,9 @@ bool VariantsClient::request(const QString &line) {
     if (address.isEmpty()) return false;
     QNetworkRequest request(QUrl::fromEncoded(address, QUrl::StrictMode));
     request.setTransferTimeout(timeoutMs_);
+    // A plain GET: cookies the service sets are neither kept nor sent back.
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     QNetworkReply *reply = network_->get(request);
     current_ = reply;
     connect(reply, &QNetworkReply::finished, this, [this, reply] { finished(reply); });

@@ -32,7 +32,8 @@ QByteArray variantsAddress(const QString &host, const QString &line);
 //   "привет\r\nёж\nhello\rМир\n\n12\r\n" -> [Привет, Ёж, Hello, Мир, "", 12]
 QStringList variantsFromReply(const QByteArray &body, const QByteArray &contentType = {});
 
-// Asks the wording service for variants of one line at a time, without ever
+// Asks the wording service for variants of one line at a time, with a plain
+// GET that carries no cookie (none the service set is kept), without ever
 // blocking the caller: each request() abandons the one before it (its reply,
 // if it still comes, is dropped), so only the newest request is ever
 // answered. Every request ends in exactly one replied() signal, unless a

@@ -85,6 +85,21 @@ TEST_F(VariantsClientTest, SendsExactlyTheRequestAndListsTheReply) {
     EXPECT_FALSE(client.busy());
 }
 
+TEST_F(VariantsClientTest, CookiesTheServiceSetsAreNeverSentBack) {
+    const QByteArray body = "вариант";
+    service.answers.append({"HTTP/1.1 200 OK\r\nContent-Type: text/plain; charset=utf-8\r\n"
+                            "Set-Cookie: sid=abc123; Path=/\r\nContent-Length: " +
+                            QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body});
+    ASSERT_TRUE(client.request(u"первая"_s));
+    ASSERT_TRUE(waitUntil([&] { return replies.size() == 1; }));
+    ASSERT_TRUE(client.request(u"вторая"_s));
+    ASSERT_TRUE(waitUntil([&] { return replies.size() == 2; }));
+    ASSERT_EQ(service.requests.size(), 2);
+    for (const QByteArray &head : service.requests)
+        EXPECT_FALSE(head.toLower().contains("\r\ncookie:")) << head.toStdString();
+    EXPECT_EQ(replies.value(0), QStringList{u"Вариант"_s});
+}
+
 TEST_F(VariantsClientTest, EmptyLineSendsAnEmptyWordsValue) {
     ASSERT_TRUE(client.request(QString()));
     ASSERT_TRUE(waitUntil([&] { return !replies.isEmpty(); }));
