@@ -1,8 +1,10 @@
 #include "plot_events/engine/group_file.h"
 
+#include "common/text_file.h"
 #include "platform/atomic_file.h"
 #include "platform/cp1251.h"
 #include "platform/text_lines.h"
+#include "plot_events/engine/limited_file.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -11,10 +13,28 @@ namespace orbelline {
 
 namespace {
 
-bool hasMultiByteSequence(const QByteArray &bytes) {
-    for (char c : bytes)
-        if (static_cast<unsigned char>(c) >= 0x80) return true;
-    return false;
+// Whether the UTF-8 reading of unmarked bytes is text rather than what
+// Windows-1251 Cyrillic makes of it. A 1251 capital followed by "Ё", "»" or
+// another byte 0x80-0xBF forms a valid two-byte sequence, and from most
+// capitals (Ж-П, Ф-Я) it lands in U+0180-U+03FF or U+0500-U+07FF (Latin
+// Extended-B, IPA, combining marks, Greek, Armenian, Hebrew, Arabic, NKo),
+// or among the C1 controls. Texts for these programs hold Cyrillic, Latin
+// letters, punctuation and symbols, so a reading made mostly of those is
+// taken for UTF-8.
+//   D6 A8 0D 0A DF BB ("ЦЁ", "Я»" in 1251) -> U+05A8, U+07FB: not text
+//   D0 B8 ("и"), C3 A9 ("é"), F0 9F 98 80 (an emoji)      -> text
+bool readsAsText(QStringView text) {
+    qsizetype usual = 0;
+    qsizetype unusual = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < 0x80 || QChar::isLowSurrogate(c) || c == 0xFFFD) continue;
+        if ((c < 0xA0) || (c >= 0x180 && c < 0x400) || (c >= 0x500 && c < 0x800))
+            ++unusual;
+        else
+            ++usual;
+    }
+    return usual > unusual;
 }
 
 QString decodeWith(QStringConverter::Encoding encoding, QByteArrayView bytes) {
@@ -37,18 +57,22 @@ GroupText decodeGroupBytes(const QByteArray &bytes) {
     } else if (view.startsWith("\xFE\xFF")) {
         group.encoding = GroupEncoding::Utf16BE;
         group.text = decodeWith(QStringConverter::Utf16BE, view.sliced(2));
-    } else if (hasMultiByteSequence(bytes)) {
-        QStringDecoder utf8(QStringConverter::Utf8,
-                            QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
-        QString text = utf8.decode(view);
-        if (!utf8.hasError()) {
-            group.encoding = GroupEncoding::Utf8WithoutMark;
-            group.text = std::move(text);
-        } else {
-            group.text = platform::fromCp1251(view);
-        }
     } else {
-        group.text = platform::fromCp1251(view);
+        // The suite's reader decides whether the bytes are UTF-8 at all; a
+        // reading with damaged places stays 8-bit, so saving keeps every byte.
+        common::StringListFile list;
+        list.bytes = common::crLfLines(bytes);
+        bool utf8 = common::getEncoding(list) == -65001;
+        if (utf8) {
+            QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
+                                                                QStringConverter::Flag::ConvertInitialBom);
+            group.text = decoder.decode(view);
+            utf8 = !decoder.hasError() && readsAsText(group.text);
+        }
+        if (utf8)
+            group.encoding = GroupEncoding::Utf8WithoutMark;
+        else
+            group.text = platform::fromCp1251(view);
     }
     return group;
 }
@@ -79,7 +103,10 @@ QStringList groupLines(const GroupText &group) {
 
 bool readGroupFile(const QString &path, GroupText *group, QString *error) {
     QByteArray bytes;
-    if (!platform::readWholeFile(path, &bytes, error)) return false;
+    const QString tooLarge =
+        QStringLiteral("Файл группы событий слишком велик: программа открывает группы размером до %1 МБ.")
+            .arg(kMaxGroupFileBytes >> 20);
+    if (!readFileUpTo(path, kMaxGroupFileBytes, tooLarge, &bytes, error)) return false;
     *group = decodeGroupBytes(bytes);
     return true;
 }

@@ -7,9 +7,12 @@ namespace orbelline {
 
 // How an event group file is encoded on disk. A byte-order mark decides
 // (EF BB BF UTF-8, FF FE UTF-16LE, FE FF UTF-16BE). Without one the bytes are
-// UTF-8 when they are valid UTF-8 and hold at least one multi-byte sequence
-// (files written by Linux editors), otherwise Windows-1251 (files written on
-// the old platform, whose Cyrillic bytes are practically never valid UTF-8).
+// UTF-8 when the suite's text reader takes them for UTF-8 (common::getEncoding),
+// they are valid UTF-8 throughout, and their UTF-8 reading is mostly Cyrillic,
+// Latin, punctuation and symbols (files written by Linux editors); otherwise
+// Windows-1251 (files written on the old platform). A short 1251 file can be
+// valid UTF-8 by chance: D6 A8 0D 0A DF BB ("ЦЁ", "Я»") reads as a Hebrew
+// and an NKo sign in UTF-8, so it is taken for 1251.
 enum class GroupEncoding { Windows1251, Utf8, Utf8WithoutMark, Utf16LE, Utf16BE };
 
 // A group file's text and the encoding it was found in, so it can be written
@@ -34,8 +37,12 @@ QByteArray encodeGroupText(const QString &text, GroupEncoding encoding);
 //   1251 bytes of "дождь\rснег\n\nград"   -> [дождь, снег, "", град]
 QStringList groupLines(const GroupText &group);
 
+// A group file holds at most this many bytes (some 50,000 events of a line
+// each); a larger one is refused unread.
+constexpr qint64 kMaxGroupFileBytes = qint64(4) << 20;
+
 // Reads the whole file; false (with *error, when given, telling why) when it
-// cannot be opened or read.
+// cannot be opened or read, or is larger than kMaxGroupFileBytes.
 bool readGroupFile(const QString &path, GroupText *group, QString *error = nullptr);
 // Replaces the file atomically; false (with *error) when it was not written.
 bool writeGroupFile(const QString &path, const QString &text, GroupEncoding encoding,

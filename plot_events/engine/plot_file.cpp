@@ -2,6 +2,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/text_encodings.h"
+#include "plot_events/engine/limited_file.h"
 #include "plot_events/engine/plot_text.h"
 
 namespace orbelline {
@@ -16,7 +17,10 @@ QByteArray encodePlot(const QString &text, int encoding) {
 
 bool readPlotFile(const QString &path, int encoding, QString *text, QString *error) {
     QByteArray bytes;
-    if (!platform::readWholeFile(path, &bytes, error)) return false;
+    const QString tooLarge =
+        QStringLiteral("Файл сценария слишком велик: программа открывает сценарии размером до %1 МБ.")
+            .arg(kMaxPlotFileBytes >> 20);
+    if (!readFileUpTo(path, kMaxPlotFileBytes, tooLarge, &bytes, error)) return false;
     *text = decodePlot(bytes, encoding);
     return true;
 }

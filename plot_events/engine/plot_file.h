@@ -15,8 +15,13 @@ QString decodePlot(const QByteArray &bytes, int encoding);
 //   encodePlot("а\r\nб\r\n", 4) == EF BB BF D0 B0 0D 0A D0 B1 0D 0A
 QByteArray encodePlot(const QString &text, int encoding);
 
+// A plot file holds at most this many bytes (hundreds of thousands of lines);
+// a larger one is refused unread.
+constexpr qint64 kMaxPlotFileBytes = qint64(32) << 20;
+
 // Whole-file reading and atomic writing; false (with *error) on failure, and
-// then *text and the file on disk are left as they were.
+// then *text and the file on disk are left as they were. A file larger than
+// kMaxPlotFileBytes is a failure to read.
 bool readPlotFile(const QString &path, int encoding, QString *text, QString *error = nullptr);
 bool writePlotFile(const QString &path, const QString &text, int encoding, QString *error = nullptr);
 

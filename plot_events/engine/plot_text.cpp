@@ -85,6 +85,24 @@ QString appendLine(const QString &text, const QString &line) {
     return text + appendedPiece(text, line);
 }
 
+QString appendedLines(bool atLineStart, const QStringList &lines) {
+    qsizetype size = 0;
+    for (const QString &line : lines) size += line.size() + 2;
+    QString piece;
+    piece.reserve(size);
+    for (const QString &line : lines) {
+        if (atLineStart) {
+            piece += line;
+            piece += QLatin1String("\r\n");
+        } else {
+            piece += QLatin1String("\r\n");
+            piece += line;
+            atLineStart = line.isEmpty();
+        }
+    }
+    return piece;
+}
+
 QString normaliseLineBreaks(QStringView text) {
     QString out;
     out.reserve(text.size() + text.size() / 16);

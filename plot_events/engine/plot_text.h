@@ -25,6 +25,13 @@ QString lineAt(QStringView text, int index);
 //   appendedPiece("", "a") == "a\r\n";   appendedPiece("a", "b") == "\r\nb"
 QString appendedPiece(QStringView text, const QString &line);
 QString appendLine(const QString &text, const QString &line);
+// What appending the lines one after another adds at the end of a text, in
+// one piece. Only the end of the text matters: atLineStart tells whether it
+// is empty or ends with a line break.
+//   appendedLines(true, {"a", "b"})  == "a\r\nb\r\n"
+//   appendedLines(false, {"a", "b"}) == "\r\na\r\nb"
+//   appendedLines(false, {"", "b"})  == "\r\nb\r\n"   (the empty line ends with the break)
+QString appendedLines(bool atLineStart, const QStringList &lines);
 
 // CR, LF and CR LF all become CR LF.
 QString normaliseLineBreaks(QStringView text);

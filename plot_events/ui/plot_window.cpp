@@ -31,7 +31,9 @@
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -107,9 +109,15 @@ PlotWindow::PlotWindow(ProgramState &state, QWidget *parent)
 
     connect(&state_.variants, &VariantsClient::replied, this, &PlotWindow::showVariantsReply);
 
+    // The line count follows the text within a second, and an idle window
+    // does no work at all: the timer runs only after the text changed.
     captionTimer_ = new QTimer(this);
     captionTimer_->setInterval(1000);
+    captionTimer_->setSingleShot(true);
     connect(captionTimer_, &QTimer::timeout, this, &PlotWindow::updatePlotCaption);
+    connect(plotEditor_->document(), &QTextDocument::contentsChanged, this, [this] {
+        if (!captionTimer_->isActive()) captionTimer_->start();
+    });
     captionTimer_->start();
 
     loadThemeList();
@@ -390,6 +398,10 @@ void PlotWindow::chooseTheme() {
             groupList_->setCurrentRow(0);
         }
         if (!chooseGroup() || !buildEventPool()) return;
+    } else {
+        // The events list was emptied: its caption must not keep another
+        // theme's count.
+        eventBox_->setTitle(counted(u"Список событий"_s, 0));
     }
     groupBox_->setTitle(counted(u"Группы событий"_s, groups.size()));
 }
@@ -458,12 +470,22 @@ void PlotWindow::refreshLists() {
 
 // ---------------------------------------------------------------- adding events
 
-void PlotWindow::appendPlotLine(const QString &line) {
-    QString piece = appendedPiece(plot_.text(), line);
+void PlotWindow::appendPlotLines(const QStringList &lines) {
+    if (lines.isEmpty()) return;
+    // Only the end of the plot matters: the last block is empty exactly when
+    // the text is empty or ends with a line break. The whole text is never
+    // read, and the lines go in as one edit.
+    QTextDocument *document = plotEditor_->document();
+    const bool atLineStart = document->lastBlock().length() <= 1;
+    QString piece = appendedLines(atLineStart, lines);
     piece.replace(u"\r\n"_s, u"\n"_s);
-    QTextCursor end(plotEditor_->document());
+    QTextCursor end(document);
     end.movePosition(QTextCursor::End);
     end.insertText(piece);
+}
+
+void PlotWindow::appendPlotLine(const QString &line) {
+    appendPlotLines({line});
 }
 
 void PlotWindow::addRandomGroupEvent() {
@@ -482,7 +504,10 @@ void PlotWindow::addTenRandomEvents() {
 }
 
 void PlotWindow::addAllGroupEvents() {
-    for (int i = 0; i < eventList_->count(); ++i) appendPlotLine(eventList_->item(i)->text());
+    QStringList events;
+    events.reserve(eventList_->count());
+    for (int i = 0; i < eventList_->count(); ++i) events.append(eventList_->item(i)->text());
+    appendPlotLines(events);
 }
 
 void PlotWindow::addSelectedEvent() {
@@ -532,6 +557,7 @@ bool PlotWindow::choosePlotFile(platform::FileDialogKind kind, int &dialogEncodi
     request.withEncoding = true;
     request.encodingIndex = dialogEncoding;
     request.fileName = state_.plotFileName;
+    request.confirmOverwrite = kind == platform::FileDialogKind::Save;
     const platform::FileDialogResult chosen = platform::runFileDialog(this, request);
     if (!chosen.accepted) return false;
     dialogEncoding = chosen.encodingIndex;
@@ -587,7 +613,12 @@ void PlotWindow::copyPlot() {
 }
 
 void PlotWindow::updatePlotCaption() {
-    plotBox_->setTitle(counted(u"Сценарий"_s, plot_.lineCount()));
+    // Counted from the editor's blocks, without reading the text: a final
+    // line break leaves an empty last block that is not a line, and so does
+    // an empty text.
+    const QTextDocument *document = plotEditor_->document();
+    const int lines = document->blockCount() - (document->lastBlock().length() <= 1 ? 1 : 0);
+    plotBox_->setTitle(counted(u"Сценарий"_s, lines));
 }
 
 void PlotWindow::showReadError(const QString &path, const QString &error) {

@@ -85,7 +85,7 @@ public:
     // (and, when it is one of the six, as the plot's) and the file in path.
     bool choosePlotFile(platform::FileDialogKind kind, int &dialogEncoding, QString *path);
     void copyPlot();
-    void updatePlotCaption();     // "Сценарий (n)", every second
+    void updatePlotCaption();     // "Сценарий (n)", within a second of a change
 
     // Variants.
     void requestVariants();       // a click in the plot
@@ -156,6 +156,8 @@ private:
     void selectGroupByName(const QString &name);
     void setEvents(QStringList events);
     void appendPlotLine(const QString &line);
+    // Appends the lines at the end of the plot in one edit.
+    void appendPlotLines(const QStringList &lines);
     void replacePlotText(const QString &text);
     int currentLine() const;
     void showVariantsReply(const QStringList &variants);

@@ -134,6 +134,45 @@ TEST(GroupFile, DecodesByMarkThenUtf8ThenWindows1251) {
     }
 }
 
+// Unmarked text that happens to be valid UTF-8 is still read as Windows-1251
+// when its UTF-8 reading is scattered letters of foreign scripts, as short
+// Cyrillic lines ending in "Ё" or "»" give; real UTF-8 stays UTF-8, short or
+// long, Russian or not.
+TEST(GroupFile, UnmarkedTextIsJudgedByWhatItReadsAs) {
+    const QByteArray short1251 = QByteArray::fromHex("D6A80D0ADFBB0D0A");             // "ЦЁ", "Я»"
+    const QByteArray other1251 = QByteArray::fromHex("C6A80D0ADFBB0D0A");             // "ЖЁ", "Я»"
+    QByteArray long1251;
+    for (int i = 0; i < 3000; ++i) long1251 += short1251;
+    QByteArray longUtf8;
+    for (int i = 0; i < 3000; ++i) longUtf8 += u"Встреча у «старого» дуба — ёж, café №%1\r\n"_s.arg(i).toUtf8();
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        GroupEncoding encoding;
+        QString firstLine;
+        qsizetype lines;
+    };
+    const Case cases[] = {
+        {"short 1251", short1251, GroupEncoding::Windows1251, u"ЦЁ"_s, 2},
+        {"short 1251, other letters", other1251, GroupEncoding::Windows1251, u"ЖЁ"_s, 2},
+        {"long 1251", long1251, GroupEncoding::Windows1251, u"ЦЁ"_s, 6000},
+        {"short utf8", u"ёж\r\nЯ»\r\n"_s.toUtf8(), GroupEncoding::Utf8WithoutMark, u"ёж"_s, 2},
+        {"short utf8, one letter", u"и"_s.toUtf8(), GroupEncoding::Utf8WithoutMark, u"и"_s, 1},
+        {"short utf8, latin", u"café"_s.toUtf8(), GroupEncoding::Utf8WithoutMark, u"café"_s, 1},
+        {"short utf8, emoji", u"😀"_s.toUtf8(), GroupEncoding::Utf8WithoutMark, u"😀"_s, 1},
+        {"long utf8", longUtf8, GroupEncoding::Utf8WithoutMark, u"Встреча у «старого» дуба — ёж, café №0"_s, 3000},
+    };
+    for (const Case &c : cases) {
+        const GroupText group = decodeGroupBytes(c.bytes);
+        EXPECT_EQ(group.encoding, c.encoding) << c.name;
+        const QStringList lines = groupLines(group);
+        EXPECT_EQ(lines.size(), c.lines) << c.name;
+        EXPECT_EQ(lines.value(0), c.firstLine) << c.name;
+        // Saving the unchanged text gives the same bytes back.
+        EXPECT_EQ(encodeGroupText(group.text, group.encoding), c.bytes) << c.name;
+    }
+}
+
 TEST(GroupFile, UnchangedTextWritesBackByteForByte) {
     const QByteArray files[] = {
         "\xEF\xBB\xBF\xD0\xB0\r\n\xD0\xB1\r\n",
@@ -147,6 +186,33 @@ TEST(GroupFile, UnchangedTextWritesBackByteForByte) {
         const GroupText group = decodeGroupBytes(bytes);
         EXPECT_EQ(encodeGroupText(group.text, group.encoding), bytes) << bytes.toHex().toStdString();
     }
+}
+
+TEST(GroupFile, LargerThanTheLimitIsRefusedUnread) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"огромная"_s);
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.write("\xD0\xB0\r\n"));
+        ASSERT_TRUE(file.resize(kMaxGroupFileBytes));   // sparse: the rest reads as NULs
+    }
+    GroupText group;
+    QString error;
+    ASSERT_TRUE(readGroupFile(path, &group, &error)) << error.toStdString();
+    EXPECT_EQ(groupLines(group).value(0), u"а"_s);
+
+    ASSERT_TRUE(QFile::resize(path, kMaxGroupFileBytes + 1));
+    group = GroupText{u"прежний"_s};
+    EXPECT_FALSE(readGroupFile(path, &group, &error));
+    EXPECT_TRUE(error.contains(u"слишком велик"_s)) << error.toStdString();
+    EXPECT_TRUE(error.contains(u"4 МБ"_s)) << error.toStdString();
+    EXPECT_EQ(group.text, u"прежний"_s);
+
+    QStringList pool;
+    QString failed;
+    EXPECT_FALSE(readEventPool(dir.path(), {u"огромная"_s}, &pool, &failed, &error));
+    EXPECT_EQ(failed, path);
 }
 
 TEST(GroupFile, Windows1251WritesQuestionMarksForOtherCharacters) {

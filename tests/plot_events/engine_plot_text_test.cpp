@@ -3,6 +3,7 @@
 
 #include "tests/support/file_fixture.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -36,6 +37,21 @@ TEST(PlotText, AppendingKeepsTheTextsEnding) {
     EXPECT_EQ(appendLine(u"а\r\n"_s, u"б"_s), u"а\r\nб\r\n"_s);
     EXPECT_EQ(appendLine(u"a"_s, u"b"_s), u"a\r\nb"_s);
     EXPECT_EQ(appendLine(u"a\r\n"_s, QString()), u"a\r\n\r\n"_s);
+}
+
+TEST(PlotText, AppendingLinesInOnePieceEqualsAppendingThemOneByOne) {
+    const QString texts[] = {u""_s, u"a"_s, u"a\r\n"_s, u"a\r\nb"_s, u"\r\n"_s};
+    const QStringList lineLists[] = {{}, {u"x"_s}, {u"x"_s, u"y"_s}, {QString(), u"y"_s},
+                                     {u"x"_s, QString(), QString(), u"z"_s}, {QString()}};
+    for (const QString &text : texts) {
+        for (const QStringList &lines : lineLists) {
+            QString oneByOne = text;
+            for (const QString &line : lines) oneByOne = appendLine(oneByOne, line);
+            const bool atLineStart = text.isEmpty() || text.endsWith(u"\r\n"_s);
+            EXPECT_EQ(text + appendedLines(atLineStart, lines), oneByOne)
+                << text.toStdString() << " + " << lines.join(u'|').toStdString();
+        }
+    }
 }
 
 TEST(PlotText, NormalisesEveryBreakToCrLf) {
@@ -117,6 +133,22 @@ TEST(PlotFile, OnlyTheChosenEncodingsMarkIsSkipped) {
 
 TEST(PlotFile, EveryLineBreakComesBackAsCrLf) {
     EXPECT_EQ(decodePlot("a\nb\rc", 0), u"a\r\nb\r\nc"_s);
+}
+
+TEST(PlotFile, LargerThanTheLimitIsRefusedUnread) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"огромный"_s);
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(kMaxPlotFileBytes + 1));   // sparse
+    }
+    QString text = u"прежний"_s;
+    QString error;
+    EXPECT_FALSE(readPlotFile(path, 4, &text, &error));
+    EXPECT_TRUE(error.contains(u"слишком велик"_s)) << error.toStdString();
+    EXPECT_TRUE(error.contains(u"32 МБ"_s)) << error.toStdString();
+    EXPECT_EQ(text, u"прежний"_s);
 }
 
 TEST(PlotFile, ReadAndWrite) {

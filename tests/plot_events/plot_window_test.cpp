@@ -1,6 +1,8 @@
 #include "plot_events/ui/plot_window.h"
 
 #include "platform/ui/fake_desktop.h"
+#include "plot_events/engine/group_file.h"
+#include "plot_events/engine/plot_file.h"
 #include "plot_events/engine/program_state.h"
 #include "plot_events/ui/library_dialogs.h"
 #include "stand_in_service.h"
@@ -20,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -134,14 +137,14 @@ TEST_F(PlotWindowTest, ChoosingAGroupShowsItsEventsSorted) {
     EXPECT_EQ(window->eventBox()->title(), u"Список событий (4)"_s);
 }
 
-TEST_F(PlotWindowTest, ThemeWithoutGroupsKeepsThePoolAndTheEventsCaption) {
+TEST_F(PlotWindowTest, ThemeWithoutGroupsKeepsThePoolAndCountsNoEvents) {
     open();
     chooseThemeByUser(1);
     EXPECT_EQ(window->themeList()->currentText(), u"Море"_s);
     EXPECT_EQ(window->groupBox()->title(), u"Группы событий (0)"_s);
     EXPECT_EQ(window->groupList()->count(), 0);
     EXPECT_EQ(window->eventList()->count(), 0);
-    EXPECT_EQ(window->eventBox()->title(), u"Список событий (4)"_s);
+    EXPECT_EQ(window->eventBox()->title(), u"Список событий (0)"_s);
     EXPECT_EQ(poolPick(7), u"град"_s);   // still the pool of Лес
 }
 
@@ -150,7 +153,7 @@ TEST_F(PlotWindowTest, MissingLibraryStartsEmptyAndQuiet) {
     open();
     EXPECT_EQ(window->themeBox()->title(), u"Темы (0)"_s);
     EXPECT_EQ(window->groupBox()->title(), u"Группы событий (0)"_s);
-    EXPECT_EQ(window->eventBox()->title(), u"Список событий"_s);
+    EXPECT_EQ(window->eventBox()->title(), u"Список событий (0)"_s);
     EXPECT_TRUE(desktop.messages.isEmpty());
     window->deleteCurrentTheme();   // nothing selected: nothing asked, nothing deleted
     window->command(u"Случайная тема"_s)->trigger();
@@ -233,6 +236,41 @@ TEST_F(PlotWindowTest, AddingEventsAppendsAtTheEnd) {
     EXPECT_EQ(lineAt(plotText(), 7), u"град"_s);
 }
 
+TEST_F(PlotWindowTest, AllEventsOfAGroupGoInAsOneEdit) {
+    open();
+    window->plot().setText(u"a"_s);
+    int edits = 0;
+    QObject::connect(window->plotEditor()->document(), &QTextDocument::contentsChange, [&] { ++edits; });
+    window->command(u"Все события из группы"_s)->trigger();
+    EXPECT_EQ(edits, 1);
+    EXPECT_EQ(plotText(), u"a\r\nаист\r\nволк\r\nлиса\r\nлиса"_s);
+    window->plotEditor()->undo();
+    EXPECT_EQ(plotText(), u"a"_s);
+}
+
+TEST_F(PlotWindowTest, LineCountFollowsTheTextAndAnIdleWindowRunsNoTimer) {
+    open();
+    ASSERT_TRUE(waitUntil([&] { return window->plotBox()->title() == u"Сценарий (0)"_s; }));
+    const struct {
+        QString text;
+        QString caption;
+    } cases[] = {
+        {u"a\r\nb"_s, u"Сценарий (2)"_s},
+        {u"a\r\nb\r\n"_s, u"Сценарий (2)"_s},
+        {u"\r\n"_s, u"Сценарий (1)"_s},
+        {QString(), u"Сценарий (0)"_s},
+    };
+    for (const auto &c : cases) {
+        window->plot().setText(c.text);
+        EXPECT_TRUE(waitUntil([&] { return window->plotBox()->title() == c.caption; })) << c.caption.toStdString();
+    }
+    test_support::serveEventsFor(1200);
+    for (const QTimer *timer : window->findChildren<QTimer *>())
+        EXPECT_FALSE(timer->isActive() && !timer->isSingleShot()) << timer->interval();
+    window->plotEditor()->insertPlainText(u"typed"_s);
+    EXPECT_TRUE(waitUntil([&] { return window->plotBox()->title() == u"Сценарий (1)"_s; }));
+}
+
 TEST_F(PlotWindowTest, EmptyListsAddNothingOrEmptyLines) {
     QDir(lib).removeRecursively();
     QDir().mkpath(lib);
@@ -296,6 +334,19 @@ TEST_F(PlotWindowTest, SaveAsWritesExactBytesAndSetsTheCaption) {
     EXPECT_TRUE(desktop.fileRequests.last().withEncoding);
 }
 
+TEST_F(PlotWindowTest, SavingUnderANameAsksBeforeReplacingAFile) {
+    open();
+    window->plot().setText(u"а"_s);
+    window->command(u"Сохранить как"_s)->trigger();   // no queued answer: cancelled
+    window->command(u"Сохранить"_s)->trigger();       // no file yet: asks for a name
+    desktop.fileAnswers.append(platform::FakeDesktop::accept(cur + u"/план"_s, 4));
+    window->command(u"Открыть"_s)->trigger();
+    ASSERT_EQ(desktop.fileRequests.size(), 3);
+    EXPECT_TRUE(desktop.fileRequests[0].confirmOverwrite);
+    EXPECT_TRUE(desktop.fileRequests[1].confirmOverwrite);
+    EXPECT_FALSE(desktop.fileRequests[2].confirmOverwrite);
+}
+
 TEST_F(PlotWindowTest, OpenSaveNewAndClear) {
     open();
     const QString path = cur + u"/план.txt"_s;
@@ -337,6 +388,30 @@ TEST_F(PlotWindowTest, SaveAfterTheFileVanishedAsksForAName) {
     EXPECT_EQ(desktop.fileRequests.size(), 2);
     EXPECT_EQ(desktop.fileRequests.last().kind, platform::FileDialogKind::Save);
     EXPECT_FALSE(QFileInfo::exists(path));
+}
+
+TEST_F(PlotWindowTest, OversizedGroupAndPlotFilesAreRefusedWithAMessage) {
+    const QString group = lib + u"/Море/Огромная"_s;
+    writeBytes(group, "x");
+    ASSERT_TRUE(QFile::resize(group, kMaxGroupFileBytes + 1));   // sparse
+    const QString plotPath = cur + u"/огромный сюжет"_s;
+    writeBytes(plotPath, "x");
+    ASSERT_TRUE(QFile::resize(plotPath, kMaxPlotFileBytes + 1));
+    open();
+    chooseThemeByUser(1);
+    ASSERT_EQ(desktop.messages.size(), 1);
+    EXPECT_TRUE(desktop.messages[0].text.contains(group)) << desktop.messages[0].text.toStdString();
+    EXPECT_TRUE(desktop.messages[0].text.contains(u"слишком велик"_s));
+    EXPECT_EQ(window->eventList()->count(), 0);
+
+    window->plot().setText(u"мой сюжет"_s);
+    desktop.fileAnswers.append(platform::FakeDesktop::accept(plotPath, 4));
+    window->command(u"Открыть"_s)->trigger();
+    ASSERT_EQ(desktop.messages.size(), 2);
+    EXPECT_TRUE(desktop.messages[1].text.contains(plotPath)) << desktop.messages[1].text.toStdString();
+    EXPECT_TRUE(desktop.messages[1].text.contains(u"слишком велик"_s));
+    EXPECT_EQ(plotText(), u"мой сюжет"_s);
+    EXPECT_EQ(window->windowTitle(), u"Orbelline"_s);
 }
 
 TEST_F(PlotWindowTest, FailedWriteIsReportedAndChangesNothing) {
