@@ -5,7 +5,9 @@
 // events read) and adding 100 random events to the plot. Each figure is the
 // best and the median of several runs, first through the engine alone, then
 // through the main window (offscreen unless QT_QPA_PLATFORM says otherwise).
-// Targets: switching < 200 ms, a random plot of 100 events < 50 ms.
+// It also times "Все события из группы" on a plot that already holds 10,000
+// lines. Targets: switching < 200 ms, a random plot of 100 events < 50 ms,
+// all events of a group at 10,000 lines < 50 ms.
 #include "plot_events/engine/event_library.h"
 #include "plot_events/engine/group_file.h"
 #include "plot_events/engine/plot_text.h"
@@ -17,6 +19,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QListWidget>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -143,5 +146,23 @@ int main(int argc, char *argv[]) {
               window.plot().clear();
               for (int i = 0; i < 100; ++i) window.addRandomPoolEvent();
           }), 50);
+
+    // "Все события из группы" pressed on a long plot: the group's events
+    // appended after 10,000 lines (the plot is set up outside the timing).
+    QString longPlot;
+    for (int i = 0; i < 10000; ++i) longPlot += state.pool.at(i % state.pool.size()) + QStringLiteral("\r\n");
+    std::vector<double> ms;
+    for (int run = 0; run < kRuns; ++run) {
+        window.plot().setText(longPlot);
+        QApplication::processEvents();
+        QElapsedTimer timer;
+        timer.start();
+        window.addAllGroupEvents();
+        ms.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    std::sort(ms.begin(), ms.end());
+    char what[64];
+    std::snprintf(what, sizeof what, "all %d events of a group at 10,000 lines", window.eventList()->count());
+    print(what, {ms.front(), ms[ms.size() / 2]}, 50);
     return 0;
 }

@@ -10,9 +10,12 @@ bool endsWithBreak(QStringView text) {
     return !text.isEmpty() && (text.back() == u'\n' || text.back() == u'\r');
 }
 
+// The lines joined by CR LF. An empty last line needs the final break even
+// when the text had none, or it would not be a line: ["a", ""] is "a\r\n\r\n",
+// not "a\r\n" (one line).
 QString joinLines(const QStringList &lines, bool finalBreak) {
     QString out = lines.join(QLatin1String("\r\n"));
-    if (finalBreak && !lines.isEmpty()) out += QLatin1String("\r\n");
+    if (!lines.isEmpty() && (finalBreak || lines.last().isEmpty())) out += QLatin1String("\r\n");
     return out;
 }
 

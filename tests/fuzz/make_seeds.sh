@@ -5,7 +5,7 @@
 #   build-fuzz/fuzz_markup -max_total_time=300 /tmp/seeds/markup
 set -euo pipefail
 out=${1:-seeds}
-mkdir -p "$out"/{text_file,rtf_text,markup,ini_file,list_files}
+mkdir -p "$out"/{text_file,rtf_text,markup,ini_file,list_files,group_file,plot_file}
 
 # Text in the encodings the reader tells apart.
 text='Он шёл по улице. Ёжик сидел у костра, а кот смотрел с крыши.'
@@ -40,3 +40,17 @@ printf '[Search]\r\nBlockSize=1000\r\n\r\n[Options]\r\nDeleteUnnecessaryLineBrea
 printf '\xEF\xBB\xBF/книги/a.txt\tTXT\t1 024\r\n/книги/b.docx\tDOCX\t2 048\r\n' > "$out/list_files/filelist"
 printf '\xEF\xBB\xBF[require]\r\nкот\r\n[desire]\r\nпёс\r\n[undesire]\r\n\r\n' > "$out/list_files/find"
 printf '\xEF\xBB\xBF1\t/книги/a.txt\t12\t100\t5\r\n2\t/книги/b.txt\t3\t40\t2\r\n' > "$out/list_files/result"
+
+# Event groups: marked, UTF-8 without a mark, Windows-1251 (also a short one
+# that is valid UTF-8 by chance), UTF-16.
+printf '\xEF\xBB\xBFГерой находит карту\r\nСтарый мельник теряет ключ\r\n' > "$out/group_file/utf8-mark"
+printf 'Герой находит карту\nёж прячет письмо «без подписи» — №2\n\nконец' > "$out/group_file/utf8"
+printf 'Герой находит карту\r\nёж прячет письмо\r\n' | iconv -f UTF-8 -t CP1251 > "$out/group_file/cp1251"
+printf '\xD6\xA8\r\n\xDF\xBB\r\n' > "$out/group_file/cp1251-short"
+{ printf '\xFF\xFE'; printf 'Герой\r\nлиса\r' | iconv -f UTF-8 -t UTF-16LE; } > "$out/group_file/utf16le"
+
+# Plots: the first byte picks the encoding (0 ANSI .. 5 UTF-7) and the line.
+{ printf '\x04'; printf '\xEF\xBB\xBFГерой находит карту\r\nМельник теряет ключ\r\nКапитан ищет билет'; } > "$out/plot_file/utf8"
+{ printf '\x0C'; printf 'а\rб\nв\r\n\r\n' | iconv -f UTF-8 -t CP1251; } > "$out/plot_file/ansi"
+{ printf '\x02'; printf '\xFF\xFE'; printf 'Герой\r\nлиса\r\n' | iconv -f UTF-8 -t UTF-16LE; } > "$out/plot_file/utf16le"
+{ printf '\x05'; printf 'Hi Mom -+Jjo--!\r\nx'; } > "$out/plot_file/utf7"

@@ -84,6 +84,11 @@ TEST(PlotText, LineCommands) {
         {u"x\r\n"_s, 0, LineCommand::Duplicate, u"x\r\n"_s, QString()},
         {plot, 3, LineCommand::Delete, plot, QString()},   // caret after the final break
         {plot, 3, LineCommand::ToStart, plot, QString()},
+        // An empty line that ends up last keeps its line break.
+        {u"\r\na"_s, 1, LineCommand::Up, u"a\r\n\r\n"_s, u"a"_s},
+        {u"\r\na"_s, 0, LineCommand::Duplicate, u"\r\n\r\na"_s, QString()},
+        {u"a\r\n\r\nb"_s, 2, LineCommand::Delete, u"a\r\n\r\n"_s, QString()},
+        {u"\r\nb\r\nc"_s, 2, LineCommand::ToStart, u"c\r\n\r\nb"_s, u"c"_s},
     };
     for (const CommandCase &c : cases) {
         const LineEdit edit = applyLineCommand(c.text, c.line, c.command);
@@ -101,6 +106,7 @@ TEST(PlotText, ReplaceLine) {
     EXPECT_EQ(replaceLine(u"a\r\nb\r\n"_s, 1, u"Мир"_s), u"a\r\nМир\r\n"_s);
     EXPECT_EQ(replaceLine(u"a\r\nb"_s, 0, u"x"_s), u"x\r\nb"_s);
     EXPECT_EQ(replaceLine(u"a\r\nb\r\n"_s, 2, u"x"_s), u"a\r\nb\r\n"_s);
+    EXPECT_EQ(replaceLine(u"a\r\nb"_s, 1, QString()), u"a\r\n\r\n"_s);   // still two lines
 }
 
 // ---------------------------------------------------------------- plot files
