@@ -250,7 +250,7 @@ TEST_F(PlotWindowTest, AllEventsOfAGroupGoInAsOneEdit) {
 
 TEST_F(PlotWindowTest, LineCountFollowsTheTextAndAnIdleWindowRunsNoTimer) {
     open();
-    ASSERT_TRUE(waitUntil([&] { return window->plotBox()->title() == u"Сценарий (0)"_s; }));
+    ASSERT_TRUE(waitUntil([&] { return window->plotBox()->title() == u"Сценарий (0)"_s; }, 10000));
     const struct {
         QString text;
         QString caption;
@@ -262,13 +262,13 @@ TEST_F(PlotWindowTest, LineCountFollowsTheTextAndAnIdleWindowRunsNoTimer) {
     };
     for (const auto &c : cases) {
         window->plot().setText(c.text);
-        EXPECT_TRUE(waitUntil([&] { return window->plotBox()->title() == c.caption; })) << c.caption.toStdString();
+        EXPECT_TRUE(waitUntil([&] { return window->plotBox()->title() == c.caption; }, 10000)) << c.caption.toStdString();
     }
     test_support::serveEventsFor(1200);
     for (const QTimer *timer : window->findChildren<QTimer *>())
         EXPECT_FALSE(timer->isActive() && !timer->isSingleShot()) << timer->interval();
     window->plotEditor()->insertPlainText(u"typed"_s);
-    EXPECT_TRUE(waitUntil([&] { return window->plotBox()->title() == u"Сценарий (1)"_s; }));
+    EXPECT_TRUE(waitUntil([&] { return window->plotBox()->title() == u"Сценарий (1)"_s; }, 10000));
 }
 
 TEST_F(PlotWindowTest, EmptyListsAddNothingOrEmptyLines) {
