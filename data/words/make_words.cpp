@@ -36,6 +36,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <numeric>
 #include <queue>
 #include <tuple>
 #include <cstdint>
@@ -284,8 +285,8 @@ bool isMarkedTag(std::string_view tag) {
 // One line of words.txt with what is known of how likely its forms are.
 struct Line {
     std::string forms;  // the forms, each followed by a blank
-    // For each form, in line order: the probability x 1,000,000 of this
-    // word's likeliest reading of it in the corpus (0: the corpus has none).
+    // For each form, in line order: the probability x 1,000,000 that the
+    // corpus reads it as this word (0: the corpus has no figure).
     std::vector<std::uint32_t> odds;
     bool marked = false;  // a name, surname, abbreviation or archaic word (see isMarkedTag)
 };
@@ -411,12 +412,12 @@ struct Target {
     std::uint32_t weight;
 };
 
-// For every form of several lines, its likeliest line: the one whose reading
-// of it the corpus finds likeliest; where the corpus has no figure (or an
+// For every form of several lines, its likeliest line: the one whose
+// readings of it the corpus finds likeliest together; where the corpus has no figure (or an
 // equal one), a line whose dictionary form is the form itself ("голова": the
 // noun, not a form of the surname голов); then a common word before a name,
 // surname, abbreviation or archaic word ("света": свет, not Света); then the
-// word of which the corpus knows more forms; then a word that changes before
+// word whose forms have the larger corpus figures together; then a word that changes before
 // one that does not ("лучше": хороший, not the adverb), a line none of whose
 // other forms is a changing word's dictionary form, the shorter dictionary
 // form ("времени": время, not временить), the earlier line. A reading listed
@@ -428,11 +429,12 @@ std::unordered_map<std::string, Target> likeliestLines(const std::vector<Line> &
     const SortedForms sorted = sortedForms(lines);
     const std::vector<FormEntry> &entries = sorted.entries;
     const std::vector<std::string_view> &lemma = sorted.lemma;
-    std::vector<std::uint32_t> formCount(n, 0), known(n, 0);
+    std::vector<std::uint32_t> formCount(n, 0);
     for (const FormEntry &e : entries) ++formCount[e.line];
+    // How much of the corpus a word's forms take: the sum of their figures.
+    std::vector<std::uint64_t> known(n, 0);
     for (std::size_t i = 0; i < n; ++i)
-        known[i] = static_cast<std::uint32_t>(std::count_if(lines[i].odds.begin(), lines[i].odds.end(),
-                                                            [](std::uint32_t p) { return p > 0; }));
+        known[i] = std::accumulate(lines[i].odds.begin(), lines[i].odds.end(), std::uint64_t(0));
     std::unordered_set<std::string_view> changingLemmas;
     for (std::size_t i = 0; i < n; ++i)
         if (formCount[i] >= 3) changingLemmas.insert(lemma[i]);
@@ -732,7 +734,8 @@ void moveForms(std::vector<Line> &lines, const std::vector<Miss> &misses, Dictio
 // dictionary form is among this line's forms ("миро мира миру ... мир" beside
 // "мир мира миру ..."). Kept, such a line may take the lookup of the other
 // word's forms ("мира" reducing to "миро"); left out, it loses one form.
-std::vector<bool> redundantLines(const std::vector<Line> &lines, Dictionary &dict) {
+// Each such line is given with M, which then stands for both words.
+std::vector<std::optional<std::uint32_t>> redundantLines(const std::vector<Line> &lines, Dictionary &dict) {
     const std::size_t n = lines.size();
     std::vector<std::vector<std::string_view>> forms(n);
     std::vector<std::pair<std::string_view, std::uint32_t>> entries;
@@ -746,7 +749,7 @@ std::vector<bool> redundantLines(const std::vector<Line> &lines, Dictionary &dic
     auto holds = [&](std::uint32_t line, std::string_view form) {
         return std::binary_search(entries.begin(), entries.end(), std::make_pair(form, line));
     };
-    std::vector<bool> redundant(n, false);
+    std::vector<std::optional<std::uint32_t>> redundant(n);
     for (std::uint32_t i = 0; i < n; ++i) {
         if (forms[i].size() < 2) continue;
         const auto range = std::equal_range(entries.begin(), entries.end(), std::make_pair(forms[i][1], 0u),
@@ -755,7 +758,7 @@ std::vector<bool> redundantLines(const std::vector<Line> &lines, Dictionary &dic
             const std::uint32_t m = it->second;
             if (m == i || redundant[m] || forms[m].size() <= forms[i].size() || !holds(i, forms[m][0])) continue;
             if (std::all_of(forms[i].begin() + 1, forms[i].end(), [&](std::string_view f) { return holds(m, f); })) {
-                redundant[i] = true;
+                redundant[i] = m;
                 ++dict.redundant;
             }
         }
@@ -829,8 +832,15 @@ std::vector<Line> buildLines(const Dawg &dawg, const std::vector<std::vector<std
         return words[a].stem < words[b].stem;
     });
 
-    // The probability of this word's likeliest reading of a form, given the
-    // form's tags in the paradigm. The corpus mostly writes е for ё ("ее"
+    // Abbreviations are left out of the figures: the corpus (news and
+    // reference texts) reads "род" as "род." (родился) more often than as
+    // the noun, and "в" as "в." (век), which prose seldom does.
+    std::vector<bool> abbreviation(tags.size());
+    for (std::size_t t = 0; t < tags.size(); ++t) abbreviation[t] = tags[t].find("Abbr") != std::string::npos;
+
+    // The probability that a form is this word's: the sum of the corpus
+    // figures of the form's tags in the paradigm ("начало" is the noun as
+    // nominative and accusative together more often than the verb). The corpus mostly writes е for ё ("ее"
     // for "её"): an е-spelling of a form written with ё takes the figures of
     // the ё-form where the corpus has none for it, and a form written with ё
     // those of its е-spelling.
@@ -844,10 +854,10 @@ std::vector<Line> buildLines(const Dawg &dawg, const std::vector<std::vector<std
             readings = probabilities.find(spelledWithYe);
         }
         if (readings == probabilities.end()) return std::uint32_t(0);
-        std::uint32_t best = 0;
+        std::uint32_t sum = 0;
         for (const auto &[tag, p] : readings->second)
-            if (std::find(formTags.begin(), formTags.end(), tag) != formTags.end()) best = std::max(best, p);
-        return best;
+            if (!abbreviation[tag] && std::find(formTags.begin(), formTags.end(), tag) != formTags.end()) sum += p;
+        return sum;
     };
 
     std::unordered_set<std::string> seenLines;
@@ -912,7 +922,19 @@ std::vector<Line> buildLines(const Dawg &dawg, const std::vector<std::vector<std
         lines.push_back(std::move(line));
     }
     seenLines.clear();
-    const std::vector<bool> redundant = redundantLines(lines, dict);
+    // A line left out lends M its corpus figures and, being a common word,
+    // its rank (the novel роман, left out beside the name Роман).
+    const std::vector<std::optional<std::uint32_t>> redundant = redundantLines(lines, dict);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (!redundant[i]) continue;
+        Line &m = lines[*redundant[i]];
+        std::unordered_map<std::string_view, std::uint32_t> placeInM;
+        forEachForm(m.forms, [&](std::string_view form, std::uint32_t k) { placeInM.emplace(form, k); });
+        forEachForm(lines[i].forms, [&](std::string_view form, std::uint32_t k) {
+            if (const auto at = placeInM.find(form); at != placeInM.end()) m.odds[at->second] += lines[i].odds[k];
+        });
+        m.marked = m.marked && lines[i].marked;
+    }
     std::size_t kept = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (redundant[i]) continue;
@@ -1006,10 +1028,10 @@ QByteArray readme(const QByteArray &notice, const Dictionary &dict) {
     text += "character outside Windows-1251 were left out (" + QByteArray::number(dict.formsLeftOut) + "), and\n";
     text += "so were " + QByteArray::number(dict.redundant) + " lines that only repeat the forms of another word.\n";
     text += "A form of several words (" + QByteArray::number(dict.shared) + " forms) reduces to its likeliest\n";
-    text += "word: the reading the OpenCorpora corpus finds likeliest (p_t_given_w.intdawg,\n";
+    text += "word: the one whose readings the OpenCorpora corpus finds likeliest (p_t_given_w.intdawg,\n";
     text += "for " + QByteArray::number(dict.fromCorpus) + " of them), else a word whose dictionary form it is, a\n";
     text += "common word before a name, surname, abbreviation or archaic word, the\n";
-    text += "word the corpus knows more forms of, or the reading listed in\n";
+    text += "word whose forms the corpus counts more often, or the reading listed in\n";
     text += "preferred.txt. The lines are numbered so that the lookup meets that word;\n";
     text += "where the numbering could not arrange it (" + QByteArray::number(dict.movedForms) + " forms), the form was left out\n";
     text += "of the less likely words and written into the likeliest word's line once\n";
