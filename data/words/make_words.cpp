@@ -18,7 +18,10 @@
 //
 // A form of several words reduces to its likeliest one (see likeliestLines),
 // judged by the corpus probabilities of p_t_given_w.intdawg, whose tags are
-// the strings of TAGS (gramtab-opencorpora-int.json). LIKELIEST receives
+// the strings of TAGS (gramtab-opencorpora-int.json): the lines are numbered
+// so that the loader's halving meets that word, and where no numbering can,
+// the form is moved out of the less likely lines into the likeliest one,
+// which then lists it more than once (see moveForms). LIKELIEST receives
 // "form dictionary-form" of every such form, UTF-8, for the tests and the
 // benchmark.
 
@@ -36,6 +39,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cmath>
 #include <numeric>
 #include <queue>
 #include <tuple>
@@ -242,10 +246,42 @@ std::vector<std::string> readTags(const QByteArray &json) {
     return tags;
 }
 
-// The readings the corpus gives a form: (tag number, P(tag | form) x 1,000,000).
+// The readings the corpus gives a form: (tag number, P(tag | form) x
+// 1,000,000), and once read, (tag number, corpus count); see countsOf.
 using Readings = std::vector<std::pair<std::uint16_t, std::uint32_t>>;
 // Form (lower-case Windows-1251) -> its readings.
 using Probabilities = std::unordered_map<std::string, Readings>;
+
+// The corpus counts behind a form's figures. The figures are smoothed: every
+// reading the dictionary allows was counted once more than the corpus has
+// it, so that P = (count + 1) / D for a total D. D is the smallest total
+// that makes every figure such a fraction (the least likely reading's
+// count + 1 times 1 / its figure); the figures are truncated to millionths.
+// Readings seen once or more are what tells the words of a form apart: the
+// 24 readings of the indeclinable possessive "ее" get 1/30 each from the
+// smoothing alone, against the pronoun's 3/30 and 2/30.
+Readings countsOf(const Readings &figures) {
+    std::uint32_t least = UINT32_MAX;
+    for (const auto &reading : figures) least = std::min(least, std::max<std::uint32_t>(reading.second, 1));
+    for (std::uint32_t k = 1; k <= 2000; ++k) {
+        const double total = std::round(k * 1e6 / least);
+        const double slack = total * 1e-6 + 1e-3;
+        bool fits = total >= double(figures.size());
+        for (std::size_t i = 0; fits && i < figures.size(); ++i) {
+            const double share = figures[i].second * total / 1e6;
+            fits = share + slack >= 1 && std::abs(share - std::round(share)) <= slack;
+        }
+        if (!fits) continue;
+        Readings counts;
+        for (const auto &[tag, figure] : figures)
+            counts.emplace_back(tag, static_cast<std::uint32_t>(std::lround(figure * total / 1e6)) - 1);
+        return counts;
+    }
+    // No such total: the figures above the least stand for the counts.
+    Readings counts;
+    for (const auto &[tag, figure] : figures) counts.emplace_back(tag, figure - std::min(figure, least));
+    return counts;
+}
 
 // p_t_given_w.intdawg: a DAWG of "form:tag" keys (the form in Windows-1251,
 // the tag in ASCII) whose values are the probabilities x 1,000,000. Keys
@@ -265,6 +301,7 @@ Probabilities readProbabilities(const Dawg &dawg, const std::vector<std::string>
         for (char &c : form) c = static_cast<char>(lower.byte[static_cast<unsigned char>(c)]);
         probabilities[form].emplace_back(tag->second, value);
     });
+    for (auto &entry : probabilities) entry.second = countsOf(entry.second);
     return probabilities;
 }
 
@@ -285,8 +322,8 @@ bool isMarkedTag(std::string_view tag) {
 // One line of words.txt with what is known of how likely its forms are.
 struct Line {
     std::string forms;  // the forms, each followed by a blank
-    // For each form, in line order: the probability x 1,000,000 that the
-    // corpus reads it as this word (0: the corpus has no figure).
+    // For each form, in line order: how often the corpus reads it as this
+    // word (0: never, or the corpus has no figure).
     std::vector<std::uint32_t> odds;
     bool marked = false;  // a name, surname, abbreviation or archaic word (see isMarkedTag)
 };
@@ -838,9 +875,9 @@ std::vector<Line> buildLines(const Dawg &dawg, const std::vector<std::vector<std
     std::vector<bool> abbreviation(tags.size());
     for (std::size_t t = 0; t < tags.size(); ++t) abbreviation[t] = tags[t].find("Abbr") != std::string::npos;
 
-    // The probability that a form is this word's: the sum of the corpus
-    // figures of the form's tags in the paradigm ("начало" is the noun as
-    // nominative and accusative together more often than the verb). The corpus mostly writes е for ё ("ее"
+    // How often the corpus reads a form as this word: the sum of the counts
+    // of the form's tags in the paradigm ("начало" is the noun, nominative
+    // and accusative together, 20 times, the verb 19). The corpus mostly writes е for ё ("ее"
     // for "её"): an е-spelling of a form written with ё takes the figures of
     // the ё-form where the corpus has none for it, and a form written with ё
     // those of its е-spelling.
