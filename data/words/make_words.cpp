@@ -468,7 +468,7 @@ std::unordered_map<std::string, Target> likeliestLines(const std::vector<Line> &
     const std::vector<std::string_view> &lemma = sorted.lemma;
     std::vector<std::uint32_t> formCount(n, 0);
     for (const FormEntry &e : entries) ++formCount[e.line];
-    // How much of the corpus a word's forms take: the sum of their figures.
+    // How often the corpus reads the forms of a word as that word.
     std::vector<std::uint64_t> known(n, 0);
     for (std::size_t i = 0; i < n; ++i)
         known[i] = std::accumulate(lines[i].odds.begin(), lines[i].odds.end(), std::uint64_t(0));
