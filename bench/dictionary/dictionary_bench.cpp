@@ -22,6 +22,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include <QHash>
+
 #include <algorithm>
 #include <cstdio>
 #include <limits>
@@ -76,14 +78,58 @@ bool isRussianWord(const QString &w) {
     return letter;
 }
 
+// How many known words, counted as often as they occur, reduce to the
+// dictionary form of their likeliest word, or to a form that that
+// dictionary form itself reduces to (so that a query of the word finds
+// them); and the most frequent forms that do not.
+void likeliestFigures(const common::WordForms &dict, const QStringList &words, const QString &likeliestPath) {
+    QFile file(likeliestPath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::printf("likeliest words: %s cannot be read\n", qPrintable(likeliestPath));
+        return;
+    }
+    QHash<QString, QString> likeliest;
+    for (const QString &line : QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts)) {
+        const qsizetype blank = line.indexOf(u' ');
+        if (blank > 0) likeliest.insert(line.left(blank), line.mid(blank + 1));
+    }
+    qint64 known = 0, sameWord = 0, itsForm = 0;
+    QHash<QString, qint64> missed;
+    for (const QString &w : words) {
+        if (dict.lineOfWord(w) < 0) continue;
+        ++known;
+        const QString got = dict.initialForm(w);
+        const auto listed = likeliest.constFind(w);
+        const QString want = listed == likeliest.cend() ? got : *listed;
+        if (got == want) ++itsForm;
+        if (got == dict.initialForm(want)) ++sameWord;
+        else ++missed[w];
+    }
+    if (known == 0) return;
+    std::printf("known words reducing as their likeliest word's dictionary form does: %.2f %% of %lld\n",
+                100.0 * sameWord / known, static_cast<long long>(known));
+    std::printf("known words reducing to their likeliest word's dictionary form itself: %.2f %%\n",
+                100.0 * itsForm / known);
+    std::vector<std::pair<qint64, QString>> worst;
+    for (auto it = missed.cbegin(); it != missed.cend(); ++it) worst.emplace_back(it.value(), it.key());
+    std::sort(worst.begin(), worst.end(), [](const auto &a, const auto &b) { return a.first > b.first || (a.first == b.first && a.second < b.second); });
+    std::printf("most frequent words reducing otherwise than their likeliest word's dictionary form:\n");
+    for (std::size_t k = 0; k < worst.size() && k < 10; ++k)
+        std::printf("  %s: %lld times, to \"%s\", likeliest \"%s\"\n", qPrintable(worst[k].second),
+                    static_cast<long long>(worst[k].first), qPrintable(dict.initialForm(worst[k].second)),
+                    qPrintable(likeliest.value(worst[k].second, dict.initialForm(worst[k].second))));
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
     QString dictPath = QStringLiteral(SUITE_OUTPUT_DIR "/words.zip");
+    QString likeliestPath = QStringLiteral(WORDS_DATA_DIR "/likeliest_readings.txt");
     QStringList texts;
     for (int i = 1; i < argc; ++i) {
         const QString arg = QString::fromLocal8Bit(argv[i]);
         if (arg == QLatin1String("--dict") && i + 1 < argc) dictPath = QString::fromLocal8Bit(argv[++i]);
+        else if (arg == QLatin1String("--likeliest") && i + 1 < argc) likeliestPath = QString::fromLocal8Bit(argv[++i]);
         else texts.append(arg);
     }
     if (texts.isEmpty()) texts = defaultTexts();
@@ -135,6 +181,8 @@ int main(int argc, char **argv) {
                 static_cast<long long>(words.size()));
     std::printf("Russian words (Cyrillic letters and hyphens) known: %.2f %% of %lld\n",
                 russian ? 100.0 * russianFound / russian : 0.0, static_cast<long long>(russian));
+
+    likeliestFigures(dict, words, likeliestPath);
 
     // initialForm over the whole text, repeated for at least two seconds.
     // The fastest pass is printed too: on a shared machine it shows the rate

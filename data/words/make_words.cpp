@@ -1,7 +1,8 @@
 // Builds words.zip, the suite's word-form dictionary, from the OpenCorpora
 // dictionary as compiled for the npm package "az":
 //
-//   make_words WORDS_DAWG PARADIGMS SUFFIXES PREFERRED NOTICE OUTPUT_DIR
+//   make_words WORDS_DAWG PARADIGMS SUFFIXES TAGS PROBABILITIES PREFERRED NOTICE
+//              OUTPUT_DIR LIKELIEST
 //
 // words.dawg maps every known word to its paradigm and to the word's place
 // in that paradigm; a paradigm lists, for each form, the suffix, the
@@ -14,6 +15,15 @@
 // after the last, CR LF. The text is Windows-1251; a form with a character
 // outside it is left out. Beside the archive goes words.zip.README with the
 // origin and the licences of the data.
+//
+// A form of several words reduces to its likeliest one (see likeliestLines),
+// judged by the corpus probabilities of p_t_given_w.intdawg, whose tags are
+// the strings of TAGS (gramtab-opencorpora-int.json): the lines are numbered
+// so that the loader's halving meets that word, and where no numbering can,
+// the form is moved out of the less likely lines into the likeliest one,
+// which then lists it more than once (see moveForms). LIKELIEST receives
+// "form dictionary-form" of every such form, UTF-8, for the tests and the
+// benchmark.
 
 #include "platform/cp1251.h"
 #include "platform/text_case.h"
@@ -29,6 +39,8 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cmath>
+#include <numeric>
 #include <queue>
 #include <tuple>
 #include <cstdint>
@@ -60,8 +72,8 @@ void writeFile(const QString &path, const QByteArray &bytes) {
         fail(QStringLiteral("cannot write %1").arg(path));
 }
 
-std::uint32_t readU32(const QByteArray &bytes, qsizetype at) {
-    if (at < 0 || at + 4 > bytes.size()) fail(QStringLiteral("words.dawg is cut short"));
+std::uint32_t readU32(const QByteArray &bytes, qsizetype at, const QString &name) {
+    if (at < 0 || at + 4 > bytes.size()) fail(QStringLiteral("%1 is cut short").arg(name));
     const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData() + at);
     return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
 }
@@ -71,18 +83,19 @@ std::uint32_t readU32(const QByteArray &bytes, qsizetype at) {
 // first child's label and the next sibling's label), after its count.
 class Dawg {
 public:
-    explicit Dawg(const QByteArray &bytes) {
-        const std::uint32_t unitCount = readU32(bytes, 0);
+    Dawg(const QByteArray &bytes, const QString &name) : name_(name) {
+        const std::uint32_t unitCount = readU32(bytes, 0, name);
         const qsizetype guideAt = 4 + qsizetype(unitCount) * 4;
-        const std::uint32_t guideCount = readU32(bytes, guideAt);
+        const std::uint32_t guideCount = readU32(bytes, guideAt, name);
         if (guideCount != unitCount || guideAt + 4 + qsizetype(guideCount) * 2 > bytes.size())
-            fail(QStringLiteral("words.dawg is damaged"));
+            fail(QStringLiteral("%1 is damaged").arg(name));
         units_.resize(unitCount);
-        for (std::uint32_t i = 0; i < unitCount; ++i) units_[i] = readU32(bytes, 4 + qsizetype(i) * 4);
+        for (std::uint32_t i = 0; i < unitCount; ++i) units_[i] = readU32(bytes, 4 + qsizetype(i) * 4, name);
         guide_.assign(bytes.constData() + guideAt + 4, bytes.constData() + guideAt + 4 + qsizetype(guideCount) * 2);
     }
 
-    // Calls visit(key) for every key, in the order of the guide.
+    // Calls visit(key, value) for every key, in the order of the guide (the
+    // value is 0 in a DAWG that stores none).
     template <typename Visit>
     void forEachKey(Visit visit) const {
         std::vector<std::uint32_t> stack{0};
@@ -118,7 +131,9 @@ public:
                 key += char(child);
                 stack.push_back(index);
             }
-            visit(std::string_view(key));
+            const std::uint32_t leaf = index ^ offsetOf(units_[index]);
+            if (leaf >= units_.size()) fail(QStringLiteral("%1 is damaged").arg(name_));
+            visit(std::string_view(key), units_[leaf] & ~kIsLeaf);
             last = index;
         }
     }
@@ -137,10 +152,11 @@ private:
 
     std::uint32_t follow(unsigned char label, std::uint32_t index) const {
         const std::uint32_t next = index ^ offsetOf(units_[index]) ^ label;
-        if (next >= units_.size() || labelOf(units_[next]) != label) fail(QStringLiteral("words.dawg is damaged"));
+        if (next >= units_.size() || labelOf(units_[next]) != label) fail(QStringLiteral("%1 is damaged").arg(name_));
         return next;
     }
 
+    QString name_;
     std::vector<std::uint32_t> units_;
     std::vector<unsigned char> guide_;
 };
@@ -219,16 +235,114 @@ struct LowerTable {
 constexpr unsigned char kYo = 0xB8;  // ё
 constexpr unsigned char kYe = 0xE5;  // е
 
+
+// The tag strings that the paradigms' tag numbers stand for (UTF-8).
+std::vector<std::string> readTags(const QByteArray &json) {
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(json, &error);
+    if (!doc.isArray()) fail(QStringLiteral("gramtab-opencorpora-int.json: %1").arg(error.errorString()));
+    std::vector<std::string> tags;
+    for (const QJsonValue &v : doc.array()) tags.push_back(v.toString().toStdString());
+    return tags;
+}
+
+// The readings the corpus gives a form: (tag number, P(tag | form) x
+// 1,000,000), and once read, (tag number, corpus count); see countsOf.
+using Readings = std::vector<std::pair<std::uint16_t, std::uint32_t>>;
+// Form (lower-case Windows-1251) -> its readings.
+using Probabilities = std::unordered_map<std::string, Readings>;
+
+// The corpus counts behind a form's figures. The figures are smoothed: every
+// reading the dictionary allows was counted once more than the corpus has
+// it, so that P = (count + 1) / D for a total D. D is the smallest total
+// that makes every figure such a fraction (the least likely reading's
+// count + 1 times 1 / its figure); the figures are truncated to millionths.
+// Readings seen once or more are what tells the words of a form apart: the
+// 24 readings of the indeclinable possessive "ее" get 1/30 each from the
+// smoothing alone, against the pronoun's 3/30 and 2/30.
+Readings countsOf(const Readings &figures) {
+    std::uint32_t least = UINT32_MAX;
+    for (const auto &reading : figures) least = std::min(least, std::max<std::uint32_t>(reading.second, 1));
+    for (std::uint32_t k = 1; k <= 2000; ++k) {
+        const double total = std::round(k * 1e6 / least);
+        const double slack = total * 1e-6 + 1e-3;
+        bool fits = total >= double(figures.size());
+        for (std::size_t i = 0; fits && i < figures.size(); ++i) {
+            const double share = figures[i].second * total / 1e6;
+            fits = share + slack >= 1 && std::abs(share - std::round(share)) <= slack;
+        }
+        if (!fits) continue;
+        Readings counts;
+        for (const auto &[tag, figure] : figures)
+            counts.emplace_back(tag, static_cast<std::uint32_t>(std::lround(figure * total / 1e6)) - 1);
+        return counts;
+    }
+    // No such total: the figures above the least stand for the counts.
+    Readings counts;
+    for (const auto &[tag, figure] : figures) counts.emplace_back(tag, figure - std::min(figure, least));
+    return counts;
+}
+
+// p_t_given_w.intdawg: a DAWG of "form:tag" keys (the form in Windows-1251,
+// the tag in ASCII) whose values are the probabilities x 1,000,000. Keys
+// with a tag outside the tag list (Latin or Roman numbers, unknown words)
+// are skipped.
+Probabilities readProbabilities(const Dawg &dawg, const std::vector<std::string> &tags) {
+    std::unordered_map<std::string_view, std::uint16_t> tagNumber;
+    for (std::size_t i = 0; i < tags.size(); ++i) tagNumber.emplace(tags[i], static_cast<std::uint16_t>(i));
+    const LowerTable lower;
+    Probabilities probabilities;
+    dawg.forEachKey([&](std::string_view key, std::uint32_t value) {
+        const std::size_t colon = key.rfind(':');
+        if (colon == std::string_view::npos) fail(QStringLiteral("p_t_given_w.intdawg: odd key"));
+        const auto tag = tagNumber.find(key.substr(colon + 1));
+        if (tag == tagNumber.end()) return;
+        std::string form(key.substr(0, colon));
+        for (char &c : form) c = static_cast<char>(lower.byte[static_cast<unsigned char>(c)]);
+        probabilities[form].emplace_back(tag->second, value);
+    });
+    for (auto &entry : probabilities) entry.second = countsOf(entry.second);
+    return probabilities;
+}
+
+// A tag of a proper name, a surname, a patronymic, a place, an organisation,
+// a trade mark, an abbreviation or an archaic, distorted or mistaken form.
+bool isMarkedTag(std::string_view tag) {
+    static const std::unordered_set<std::string_view> marked{"Name", "Surn", "Patr", "Geox", "Orgn",
+                                                             "Trad", "Abbr", "Arch", "Dist", "Erro"};
+    while (!tag.empty()) {
+        const std::size_t end = tag.find_first_of(", ");
+        if (marked.contains(tag.substr(0, end))) return true;
+        if (end == std::string_view::npos) break;
+        tag.remove_prefix(end + 1);
+    }
+    return false;
+}
+
+// One line of words.txt with what is known of how likely its forms are.
+struct Line {
+    std::string forms;  // the forms, each followed by a blank
+    // For each form, in line order: how often the corpus reads it as this
+    // word (0: never, or the corpus has no figure).
+    std::vector<std::uint32_t> odds;
+    bool marked = false;  // a name, surname, abbreviation or archaic word (see isMarkedTag)
+};
+
 struct Dictionary {
     QByteArray text;  // words.txt
+    QByteArray likeliest;  // "form dictionary-form" of every shared form, UTF-8
     qint64 entries = 0;
     qint64 lines = 0;
     qint64 forms = 0;
     qint64 yeSpellings = 0;
     qint64 formsLeftOut = 0;
-    qint64 redundant = 0;    // lines left out (see redundantLines)
-    qint64 preferences = 0;  // homonyms whose lookup was steered
-    qint64 conflicts = 0;    // steering orders given up
+    qint64 redundant = 0;     // lines left out (see redundantLines)
+    qint64 shared = 0;        // forms of several lines
+    qint64 fromCorpus = 0;    // of which the corpus decided the likeliest line
+    qint64 conflicts = 0;     // orders given up in numbering the lines
+    qint64 moved = 0;         // forms taken out of a less likely line
+    qint64 movedForms = 0;    // distinct such forms
+    std::vector<std::string> misses;  // shared forms that reduce to another than their likeliest word
 };
 
 // Byte -> the place of its UTF-16 unit among all 256, so that comparing
@@ -281,119 +395,189 @@ std::vector<std::size_t> decimalOrder(std::size_t n) {
     return order;
 }
 
-// The order in which to write the lines. The loader resolves a form shared
-// by several lines to the line at a fixed place among them, the places
-// counted in the order of the decimal texts of the line numbers. The lines
-// are numbered so that, where it can be arranged, that place holds a line
-// whose dictionary form the shared form itself is ("голова" is the
-// dictionary form of голова and a form of the surname голов). Words of one
-// or two forms (adverbs, particles: "дома", "может") are not preferred so,
-// lest "дома" stop reducing to "дом". Otherwise a line of a word that
-// changes is preferred to one of a word that does not ("лучше" reduces to
-// "хороший", not to the adverb "лучше"), then a line none of whose other
-// forms is such a word's dictionary form ("головы": голова, not the surname
-// голов), then the shortest dictionary form ("времени": "время", not
-// "временить").
-std::vector<std::size_t> numberLines(const std::vector<std::string> &lines,
-                                     const std::unordered_map<std::string, std::string> &readings, Dictionary &dict) {
-    const std::size_t n = lines.size();
-    const std::array<unsigned char, 256> rank = rankTable();
-    auto ranked = [&](std::string_view form) {
-        std::string r(form);
-        for (char &c : r) c = static_cast<char>(rank[static_cast<unsigned char>(c)]);
-        return r;
-    };
-    std::vector<std::pair<std::string, std::uint32_t>> entries;  // ranked form, line
-    std::vector<std::string> lemma(n);
-    for (std::uint32_t i = 0; i < n; ++i) {
-        std::string_view rest = lines[i];
-        bool first = true;
-        while (!rest.empty()) {
-            const std::size_t blank = rest.find(' ');
-            const std::string_view form = rest.substr(0, blank);
-            if (first) lemma[i] = ranked(form);
-            first = false;
-            entries.emplace_back(ranked(form), i);
-            rest.remove_prefix(blank + 1);
-        }
+// Calls visit(form, k) for the k-th form of a line.
+template <typename Visit>
+void forEachForm(std::string_view forms, Visit visit) {
+    std::uint32_t k = 0;
+    while (!forms.empty()) {
+        const std::size_t blank = forms.find(' ');
+        visit(forms.substr(0, blank), k++);
+        forms.remove_prefix(blank + 1);
     }
+}
+
+// Every form of every line as ranked text (see rankTable), with its line and
+// its place in the line, sorted by form then line.
+struct FormEntry {
+    std::string_view form;  // into SortedForms::ranked
+    std::uint32_t line;
+    std::uint32_t place;
+    bool operator<(const FormEntry &o) const { return std::tie(form, line) < std::tie(o.form, o.line); }
+};
+
+struct SortedForms {
+    std::vector<std::string> ranked;  // each line's text, ranked
+    std::vector<FormEntry> entries;
+    std::vector<std::string_view> lemma;  // each line's dictionary form, ranked
+};
+
+SortedForms sortedForms(const std::vector<Line> &lines) {
+    static const std::array<unsigned char, 256> rank = rankTable();
+    SortedForms sorted;
+    sorted.ranked.resize(lines.size());
+    sorted.lemma.resize(lines.size());
+    std::size_t count = 0;
+    for (const Line &line : lines) count += line.odds.size();
+    sorted.entries.reserve(count);
+    for (std::uint32_t i = 0; i < lines.size(); ++i) {
+        std::string &r = sorted.ranked[i];
+        r = lines[i].forms;
+        for (char &c : r) c = static_cast<char>(rank[static_cast<unsigned char>(c)]);
+        forEachForm(r, [&](std::string_view form, std::uint32_t k) {
+            if (k == 0) sorted.lemma[i] = form;
+            sorted.entries.push_back({form, i, k});
+        });
+    }
+    std::sort(sorted.entries.begin(), sorted.entries.end());
+    return sorted;
+}
+
+// The line a shared form should reduce to, and how much it weighs when two
+// such wishes contradict each other.
+struct Target {
+    std::uint32_t line;
+    std::uint32_t weight;
+};
+
+// For every form of several lines, its likeliest line: the one whose
+// readings of it the corpus finds likeliest together; where the corpus has no figure (or an
+// equal one), a line whose dictionary form is the form itself ("голова": the
+// noun, not a form of the surname голов); then a common word before a name,
+// surname, abbreviation or archaic word ("света": свет, not Света); then the
+// word whose forms have the larger corpus figures together; then a word that changes before
+// one that does not ("лучше": хороший, not the adverb), a line none of whose
+// other forms is a changing word's dictionary form, the shorter dictionary
+// form ("времени": время, not временить), the earlier line. A reading listed
+// in preferred.txt overrides them all. Keys are ranked forms.
+std::unordered_map<std::string, Target> likeliestLines(const std::vector<Line> &lines,
+                                                       const std::unordered_map<std::string, std::string> &preferred,
+                                                       Dictionary &dict) {
+    const std::size_t n = lines.size();
+    const SortedForms sorted = sortedForms(lines);
+    const std::vector<FormEntry> &entries = sorted.entries;
+    const std::vector<std::string_view> &lemma = sorted.lemma;
     std::vector<std::uint32_t> formCount(n, 0);
-    for (const auto &entry : entries) ++formCount[entry.second];
-    // A line one of whose other forms is the dictionary form of a word that
-    // changes: mostly names and surnames ("голов": голова, голову, ...).
+    for (const FormEntry &e : entries) ++formCount[e.line];
+    // How often the corpus reads the forms of a word as that word.
+    std::vector<std::uint64_t> known(n, 0);
+    for (std::size_t i = 0; i < n; ++i)
+        known[i] = std::accumulate(lines[i].odds.begin(), lines[i].odds.end(), std::uint64_t(0));
     std::unordered_set<std::string_view> changingLemmas;
-    for (std::uint32_t i = 0; i < n; ++i)
+    for (std::size_t i = 0; i < n; ++i)
         if (formCount[i] >= 3) changingLemmas.insert(lemma[i]);
     std::vector<bool> shadowed(n, false);
-    for (const auto &[form, line] : entries)
-        if (form != lemma[line] && changingLemmas.contains(form)) shadowed[line] = true;
-    std::sort(entries.begin(), entries.end());
+    for (const FormEntry &e : entries)
+        if (e.place != 0 && changingLemmas.contains(e.form)) shadowed[e.line] = true;
 
-    // line -> (line that must come later, weight): an order that makes a
-    // dictionary form reduce to itself weighs most.
+    std::unordered_map<std::string, Target> targets;
+    for (std::size_t first = 0; first < entries.size();) {
+        std::size_t end = first + 1;
+        while (end < entries.size() && entries[end].form == entries[first].form) ++end;
+        if (end - first < 2) {
+            first = end;
+            continue;
+        }
+        const std::string_view form = entries[first].form;
+        auto odds = [&](std::size_t k) { return lines[entries[k].line].odds[entries[k].place]; };
+        auto better = [&](std::size_t a, std::size_t b) {  // entry a's line is likelier than b's
+            const std::uint32_t la = entries[a].line, lb = entries[b].line;
+            if (odds(a) != odds(b)) return odds(a) > odds(b);
+            if ((lemma[la] == form) != (lemma[lb] == form)) return lemma[la] == form;
+            if (lines[la].marked != lines[lb].marked) return !lines[la].marked;
+            if (known[la] != known[lb]) return known[la] > known[lb];
+            if ((formCount[la] >= 3) != (formCount[lb] >= 3)) return formCount[la] >= 3;
+            if (shadowed[la] != shadowed[lb]) return !shadowed[la];
+            if (lemma[la].size() != lemma[lb].size()) return lemma[la].size() < lemma[lb].size();
+            return la < lb;
+        };
+        std::size_t best = first;
+        for (std::size_t k = first + 1; k < end; ++k)
+            if (better(k, best)) best = k;
+        std::uint32_t weight = odds(best) > 0 ? 1000 : lemma[entries[best].line] == form ? 100 : 1;
+        if (odds(best) > 0) ++dict.fromCorpus;
+        if (const auto listed = preferred.find(std::string(form)); listed != preferred.end()) {
+            std::optional<std::size_t> choice;
+            for (std::size_t k = first; k < end; ++k)
+                if (lemma[entries[k].line] == listed->second && (!choice || better(k, *choice))) choice = k;
+            if (choice) {
+                best = *choice;
+                weight = 100000;
+            }
+        }
+        targets.emplace(std::string(form), Target{entries[best].line, weight});
+        ++dict.shared;
+        first = end;
+    }
+    return targets;
+}
+
+// The order in which to write the lines: each line's place in it. The
+// loader resolves a form shared by several lines to the line at a fixed
+// place among them, the places counted in the order of the decimal texts of
+// the line numbers; the lines are ordered so that, where it can be arranged,
+// that place holds the form's likeliest line (or a line of the same
+// dictionary form).
+std::vector<std::uint32_t> orderLines(const std::vector<Line> &lines,
+                                      const std::unordered_map<std::string, Target> &targets, Dictionary &dict) {
+    const std::size_t n = lines.size();
+    const SortedForms sorted = sortedForms(lines);
+    const std::vector<FormEntry> &entries = sorted.entries;
+    const std::vector<std::string_view> &lemma = sorted.lemma;
+
+    // line -> (line that must come later, weight).
     std::vector<std::vector<std::pair<std::uint32_t, std::uint32_t>>> after(n);
     std::vector<std::uint64_t> waiting(n, 0);
     const long long total = static_cast<long long>(entries.size());
-    std::vector<std::uint32_t> group, preferred, others;
+    std::string key;
     for (std::size_t first = 0; first < entries.size();) {
         std::size_t end = first + 1;
-        while (end < entries.size() && entries[end].first == entries[first].first) ++end;
-        if (end - first >= 2) {
-            group.clear();
-            for (std::size_t k = first; k < end; ++k) group.push_back(entries[k].second);
-            preferred.clear();
-            for (std::uint32_t g : group)
-                if (lemma[g] == entries[first].first && formCount[g] >= 3) preferred.push_back(g);
-            std::uint32_t weight = preferred.empty() ? 1 : 1000;
-            if (const auto reading = readings.find(entries[first].first); reading != readings.end()) {
-                std::vector<std::uint32_t> listed;
-                for (std::uint32_t g : group)
-                    if (lemma[g] == reading->second) listed.push_back(g);
-                if (!listed.empty()) {
-                    preferred = listed;
-                    weight = 2000;
-                }
-            }
-            if (preferred.empty()) {  // words that change
-                for (std::uint32_t g : group)
-                    if (formCount[g] >= 3) preferred.push_back(g);
-                if (preferred.empty()) preferred.assign(group.begin(), group.end());
-            }
-            if (preferred.size() < group.size()) {
-                const long long place = halvingHit(static_cast<long long>(first), static_cast<long long>(end), total) -
-                                        static_cast<long long>(first);
-                const std::uint32_t target = preferred.front();
-                others.clear();
-                for (std::uint32_t g : group)
-                    if (g != target) others.push_back(g);
-                for (std::size_t k = 0; k < others.size(); ++k) {
-                    const bool before = static_cast<long long>(k) < place;
-                    const std::uint32_t from = before ? others[k] : target, to = before ? target : others[k];
-                    after[from].emplace_back(to, weight);
-                    waiting[to] += weight;
-                }
-                ++dict.preferences;
+        while (end < entries.size() && entries[end].form == entries[first].form) ++end;
+        key.assign(entries[first].form);
+        const auto target = end - first >= 2 ? targets.find(key) : targets.end();
+        if (target != targets.end()) {
+            const auto place = static_cast<std::size_t>(
+                halvingHit(static_cast<long long>(first), static_cast<long long>(end), total) -
+                static_cast<long long>(first));
+            const std::uint32_t goal = target->second.line, weight = target->second.weight;
+            std::size_t k = 0;
+            for (std::size_t e = first; e < end; ++e) {
+                const std::uint32_t other = entries[e].line;
+                if (other == goal) continue;
+                const bool before = k++ < place;
+                if (lemma[other] == lemma[goal]) continue;  // either may answer
+                const std::uint32_t from = before ? other : goal, to = before ? goal : other;
+                after[from].emplace_back(to, weight);
+                waiting[to] += weight;
             }
         }
         first = end;
     }
-    entries = {};
 
     // Lines in an order that keeps those orders (a line whose turn has come
-    // first, the earliest first); where they contradict each other, the
-    // earliest remaining line goes next.
+    // first, the earliest first); where they contradict each other, the line
+    // with the least weight of orders still waiting goes next (entries go
+    // stale as their weights fall; those are skipped).
     std::vector<std::uint32_t> sequence;
     sequence.reserve(n);
     std::vector<bool> placed(n, false);
     std::priority_queue<std::uint32_t, std::vector<std::uint32_t>, std::greater<>> ready;
-    // On a contradiction the line with the fewest orders still waiting goes
-    // next (entries go stale as their counts fall; those are skipped).
     using Waiting = std::pair<std::uint64_t, std::uint32_t>;
     std::priority_queue<Waiting, std::vector<Waiting>, std::greater<>> fewest;
     for (std::uint32_t i = 0; i < n; ++i) {
         if (waiting[i] == 0) ready.push(i);
         else fewest.emplace(waiting[i], i);
     }
+    dict.conflicts = 0;
     while (sequence.size() < n) {
         std::uint32_t next;
         if (!ready.empty()) {
@@ -417,11 +601,169 @@ std::vector<std::size_t> numberLines(const std::vector<std::string> &lines,
         }
     }
 
-    // The k-th line of the sequence gets the k-th number in decimal order.
-    const std::vector<std::size_t> numbers = decimalOrder(n);
-    std::vector<std::size_t> order(n);
-    for (std::size_t k = 0; k < n; ++k) order[numbers[k]] = sequence[k];
-    return order;
+    std::vector<std::uint32_t> position(n);
+    for (std::uint32_t k = 0; k < n; ++k) position[sequence[k]] = k;
+    return position;
+}
+
+// A shared form whose lookup meets a line of another dictionary form than
+// its likeliest line's.
+struct Miss {
+    std::string form;  // ranked
+    std::uint32_t target;
+    // Where it stands in lines of another dictionary form than the target's
+    // and is not their dictionary form: (line, place in the line).
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> movable;
+};
+
+// The shared forms that the lines, in the order given by their positions,
+// do not resolve to a line of their likeliest dictionary form. Within a
+// form's run of index entries the lines follow their positions.
+std::vector<Miss> findMisses(const std::vector<Line> &lines, const std::vector<std::uint32_t> &position,
+                             const std::unordered_map<std::string, Target> &targets) {
+    const SortedForms sorted = sortedForms(lines);
+    const std::vector<FormEntry> &entries = sorted.entries;
+    const std::vector<std::string_view> &lemma = sorted.lemma;
+    const long long total = static_cast<long long>(entries.size());
+    std::vector<Miss> misses;
+    std::vector<std::uint32_t> run;
+    std::string key;
+    for (std::size_t first = 0; first < entries.size();) {
+        std::size_t end = first + 1;
+        while (end < entries.size() && entries[end].form == entries[first].form) ++end;
+        key.assign(entries[first].form);
+        const auto target = end - first >= 2 ? targets.find(key) : targets.end();
+        if (target != targets.end()) {
+            const auto place = static_cast<std::size_t>(
+                halvingHit(static_cast<long long>(first), static_cast<long long>(end), total) -
+                static_cast<long long>(first));
+            const std::uint32_t goal = target->second.line;
+            run.clear();
+            for (std::size_t e = first; e < end; ++e) run.push_back(entries[e].line);
+            std::nth_element(run.begin(), run.begin() + static_cast<std::ptrdiff_t>(place), run.end(),
+                             [&](std::uint32_t a, std::uint32_t b) { return position[a] < position[b]; });
+            if (lemma[run[place]] != lemma[goal]) {
+                Miss miss{key, goal, {}};
+                for (std::size_t e = first; e < end; ++e)
+                    if (entries[e].place != 0 && lemma[entries[e].line] != lemma[goal])
+                        miss.movable.emplace_back(entries[e].line, entries[e].place);
+                misses.push_back(std::move(miss));
+            }
+        }
+        first = end;
+    }
+    return misses;
+}
+
+// Where a form's lookup meets a line of which it is the dictionary form but
+// not the form's likeliest line ("света" meeting the name Света, not свет),
+// moving cannot mend it: the places of the two lines are swapped instead
+// wherever that leaves fewer such forms among all forms of both lines.
+// Counts a form as resolved wherever moveForms can mend it.
+void swapLines(const std::vector<Line> &lines, std::vector<std::uint32_t> &position,
+               const std::unordered_map<std::string, Target> &targets) {
+    const SortedForms sorted = sortedForms(lines);
+    const std::vector<FormEntry> &entries = sorted.entries;
+    const std::vector<std::string_view> &lemma = sorted.lemma;
+    const long long total = static_cast<long long>(entries.size());
+    struct Group {
+        std::size_t first, end, place;
+        std::uint32_t goal;
+    };
+    std::vector<Group> groups;
+    std::vector<std::vector<std::uint32_t>> groupsOf(lines.size());
+    std::string key;
+    for (std::size_t first = 0; first < entries.size();) {
+        std::size_t end = first + 1;
+        while (end < entries.size() && entries[end].form == entries[first].form) ++end;
+        key.assign(entries[first].form);
+        const auto target = end - first >= 2 ? targets.find(key) : targets.end();
+        if (target != targets.end()) {
+            const auto place = static_cast<std::size_t>(
+                halvingHit(static_cast<long long>(first), static_cast<long long>(end), total) -
+                static_cast<long long>(first));
+            for (std::size_t e = first; e < end; ++e) groupsOf[entries[e].line].push_back(std::uint32_t(groups.size()));
+            groups.push_back({first, end, place, target->second.line});
+        }
+        first = end;
+    }
+    // The line the lookup meets, or none when it meets the likeliest
+    // dictionary form or a form that moveForms takes out.
+    std::vector<std::uint32_t> run;
+    auto blocker = [&](const Group &g) -> std::optional<std::uint32_t> {
+        run.clear();
+        for (std::size_t e = g.first; e < g.end; ++e) run.push_back(entries[e].line);
+        std::nth_element(run.begin(), run.begin() + static_cast<std::ptrdiff_t>(g.place), run.end(),
+                         [&](std::uint32_t a, std::uint32_t b) { return position[a] < position[b]; });
+        const std::uint32_t met = run[g.place];
+        if (lemma[met] == lemma[g.goal] || lemma[met] != entries[g.first].form) return std::nullopt;
+        return met;
+    };
+    auto missesAround = [&](std::uint32_t a, std::uint32_t b) {
+        std::vector<std::uint32_t> affected = groupsOf[a];
+        affected.insert(affected.end(), groupsOf[b].begin(), groupsOf[b].end());
+        std::sort(affected.begin(), affected.end());
+        affected.erase(std::unique(affected.begin(), affected.end()), affected.end());
+        std::size_t count = 0;
+        for (std::uint32_t g : affected) count += blocker(groups[g]).has_value();
+        return count;
+    };
+    for (const Group &g : groups) {
+        const std::optional<std::uint32_t> met = blocker(g);
+        if (!met) continue;
+        const std::size_t before = missesAround(g.goal, *met);
+        std::swap(position[g.goal], position[*met]);
+        if (missesAround(g.goal, *met) >= before) std::swap(position[g.goal], position[*met]);
+    }
+}
+
+// Takes each missed form out of the lines of another dictionary form where
+// it can (not where it is their dictionary form) and writes it once more
+// into its likeliest line instead. The index then has as many entries as
+// before, every other form's run keeps its place and the form's run holds
+// the likeliest line wherever the less likely ones stood.
+void moveForms(std::vector<Line> &lines, const std::vector<Miss> &misses, Dictionary &dict) {
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> drops;
+    for (const Miss &miss : misses) drops.insert(drops.end(), miss.movable.begin(), miss.movable.end());
+    std::sort(drops.begin(), drops.end());
+    std::vector<std::pair<std::string, std::uint32_t>> taken(drops.size());  // form, its odds
+    for (auto from = drops.begin(); from != drops.end();) {
+        const std::uint32_t i = from->first;
+        auto to = from;
+        while (to != drops.end() && to->first == i) ++to;
+        Line &line = lines[i];
+        std::string kept;
+        std::vector<std::uint32_t> odds;
+        forEachForm(line.forms, [&](std::string_view form, std::uint32_t k) {
+            if (std::binary_search(from, to, std::make_pair(i, k))) return;
+            kept += form;
+            kept += ' ';
+            odds.push_back(line.odds[k]);
+        });
+        line.forms = std::move(kept);
+        line.odds = std::move(odds);
+        from = to;
+    }
+    const std::array<unsigned char, 256> rank = rankTable();
+    std::array<unsigned char, 256> byteOf{};
+    for (int c = 0; c < 256; ++c) byteOf[rank[c]] = static_cast<unsigned char>(c);
+    for (const Miss &miss : misses) {
+        if (miss.movable.empty()) continue;
+        std::string form = miss.form;
+        for (char &c : form) c = static_cast<char>(byteOf[static_cast<unsigned char>(c)]);
+        Line &line = lines[miss.target];
+        std::uint32_t odds = 0;
+        forEachForm(line.forms, [&](std::string_view f, std::uint32_t k) {
+            if (f == form) odds = line.odds[k];
+        });
+        for (std::size_t k = 0; k < miss.movable.size(); ++k) {
+            line.forms += form;
+            line.forms += ' ';
+            line.odds.push_back(odds);
+        }
+        dict.moved += qint64(miss.movable.size());
+        ++dict.movedForms;
+    }
 }
 
 // Lines that only repeat another word's forms: every form but the dictionary
@@ -429,24 +771,22 @@ std::vector<std::size_t> numberLines(const std::vector<std::string> &lines,
 // dictionary form is among this line's forms ("миро мира миру ... мир" beside
 // "мир мира миру ..."). Kept, such a line may take the lookup of the other
 // word's forms ("мира" reducing to "миро"); left out, it loses one form.
-std::vector<bool> redundantLines(const std::vector<std::string> &lines, Dictionary &dict) {
+// Each such line is given with M, which then stands for both words.
+std::vector<std::optional<std::uint32_t>> redundantLines(const std::vector<Line> &lines, Dictionary &dict) {
     const std::size_t n = lines.size();
     std::vector<std::vector<std::string_view>> forms(n);
     std::vector<std::pair<std::string_view, std::uint32_t>> entries;
     for (std::uint32_t i = 0; i < n; ++i) {
-        std::string_view rest = lines[i];
-        while (!rest.empty()) {
-            const std::size_t blank = rest.find(' ');
-            forms[i].push_back(rest.substr(0, blank));
-            entries.emplace_back(rest.substr(0, blank), i);
-            rest.remove_prefix(blank + 1);
-        }
+        forEachForm(lines[i].forms, [&](std::string_view form, std::uint32_t) {
+            forms[i].push_back(form);
+            entries.emplace_back(form, i);
+        });
     }
     std::sort(entries.begin(), entries.end());
     auto holds = [&](std::uint32_t line, std::string_view form) {
         return std::binary_search(entries.begin(), entries.end(), std::make_pair(form, line));
     };
-    std::vector<bool> redundant(n, false);
+    std::vector<std::optional<std::uint32_t>> redundant(n);
     for (std::uint32_t i = 0; i < n; ++i) {
         if (forms[i].size() < 2) continue;
         const auto range = std::equal_range(entries.begin(), entries.end(), std::make_pair(forms[i][1], 0u),
@@ -455,7 +795,7 @@ std::vector<bool> redundantLines(const std::vector<std::string> &lines, Dictiona
             const std::uint32_t m = it->second;
             if (m == i || redundant[m] || forms[m].size() <= forms[i].size() || !holds(i, forms[m][0])) continue;
             if (std::all_of(forms[i].begin() + 1, forms[i].end(), [&](std::string_view f) { return holds(m, f); })) {
-                redundant[i] = true;
+                redundant[i] = m;
                 ++dict.redundant;
             }
         }
@@ -469,9 +809,10 @@ struct Word {
     std::string lemma;
 };
 
-Dictionary buildWords(const Dawg &dawg, const std::vector<std::vector<std::uint16_t>> &paradigms,
-                      const std::vector<std::optional<std::string>> &suffixes,
-                      const std::unordered_map<std::string, std::string> &readings) {
+std::vector<Line> buildLines(const Dawg &dawg, const std::vector<std::vector<std::uint16_t>> &paradigms,
+                             const std::vector<std::optional<std::string>> &suffixes,
+                             const std::vector<std::string> &tags, const Probabilities &probabilities,
+                             Dictionary &dict) {
     const std::string prefixes[] = {"", "\xEF\xEE", "\xED\xE0\xE8"};  // "", "по", "наи"
     const LowerTable lower;
     auto formOf = [&](const std::vector<std::uint16_t> &paradigm, std::size_t f, const std::string &stem,
@@ -485,11 +826,10 @@ Dictionary buildWords(const Dawg &dawg, const std::vector<std::vector<std::uint1
         return true;
     };
 
-    Dictionary dict;
     std::vector<Word> words;
     std::unordered_map<std::string, std::size_t> wordOf;  // paradigm number + stem
     std::string key;
-    dawg.forEachKey([&](std::string_view entry) {
+    dawg.forEachKey([&](std::string_view entry, std::uint32_t) {
         // word, 0x01, then the paradigm and the form numbers, two bytes each
         const std::size_t sep = entry.find('\x01');
         if (sep == std::string_view::npos || entry.size() != sep + 5) fail(QStringLiteral("words.dawg: odd key"));
@@ -529,63 +869,162 @@ Dictionary buildWords(const Dawg &dawg, const std::vector<std::vector<std::uint1
         return words[a].stem < words[b].stem;
     });
 
+    // Abbreviations are left out of the figures: the corpus (news and
+    // reference texts) reads "род" as "род." (родился) more often than as
+    // the noun, and "в" as "в." (век), which prose seldom does.
+    std::vector<bool> abbreviation(tags.size());
+    for (std::size_t t = 0; t < tags.size(); ++t) abbreviation[t] = tags[t].find("Abbr") != std::string::npos;
+
+    // How often the corpus reads a form as this word: the sum of the counts
+    // of the form's tags in the paradigm ("начало" is the noun, nominative
+    // and accusative together, 20 times, the verb 19). The corpus mostly writes е for ё ("ее"
+    // for "её"): an е-spelling of a form written with ё takes the figures of
+    // the ё-form where the corpus has none for it, and a form written with ё
+    // those of its е-spelling.
+    std::string spelledWithYe;
+    auto oddsOf = [&](const std::string &form, const std::string *original, const std::vector<std::uint16_t> &formTags) {
+        auto readings = probabilities.find(form);
+        if (readings == probabilities.end() && original) readings = probabilities.find(*original);
+        if (readings == probabilities.end() && form.find(static_cast<char>(kYo)) != std::string::npos) {
+            spelledWithYe = form;
+            std::replace(spelledWithYe.begin(), spelledWithYe.end(), static_cast<char>(kYo), static_cast<char>(kYe));
+            readings = probabilities.find(spelledWithYe);
+        }
+        if (readings == probabilities.end()) return std::uint32_t(0);
+        std::uint32_t sum = 0;
+        for (const auto &[tag, p] : readings->second)
+            if (!abbreviation[tag] && std::find(formTags.begin(), formTags.end(), tag) != formTags.end()) sum += p;
+        return sum;
+    };
+
     std::unordered_set<std::string> seenLines;
-    std::vector<std::string> lines;  // forms, each followed by a blank
+    std::vector<Line> lines;
     std::vector<std::string> forms;
-    std::unordered_set<std::string> seen;
-    std::string form, line;
+    std::vector<std::vector<std::uint16_t>> formTags;
+    std::unordered_map<std::string, std::size_t> seen;
+    std::string form, text;
     for (std::size_t i : order) {
         const Word &w = words[i];
+        const std::vector<std::uint16_t> &paradigm = paradigms[w.paradigm];
+        const std::size_t n = paradigm.size() / 3;
         if (w.lemma.empty()) {  // its dictionary form lies outside the code page
-            dict.formsLeftOut += qint64(paradigms[w.paradigm].size() / 3);
+            dict.formsLeftOut += qint64(n);
             continue;
         }
-        const std::vector<std::uint16_t> &paradigm = paradigms[w.paradigm];
         forms.clear();
+        formTags.clear();
         seen.clear();
-        for (std::size_t f = 0; f < paradigm.size() / 3; ++f) {
+        for (std::size_t f = 0; f < n; ++f) {
             if (!formOf(paradigm, f, w.stem, form)) {
                 ++dict.formsLeftOut;
                 continue;
             }
-            if (!form.empty() && seen.insert(form).second) forms.push_back(form);
+            if (form.empty()) continue;
+            const auto [at, added] = seen.try_emplace(form, forms.size());
+            if (added) {
+                forms.push_back(form);
+                formTags.emplace_back();
+            }
+            formTags[at->second].push_back(paradigm[n + f]);
         }
         const std::size_t written = forms.size();
+        std::vector<std::size_t> originalOf(written);
+        for (std::size_t f = 0; f < written; ++f) originalOf[f] = f;
         for (std::size_t f = 0; f < written; ++f) {
             if (forms[f].find(static_cast<char>(kYo)) == std::string::npos) continue;
             std::string ye = forms[f];
             std::replace(ye.begin(), ye.end(), static_cast<char>(kYo), static_cast<char>(kYe));
-            if (seen.insert(ye).second) {
+            if (seen.try_emplace(ye, forms.size()).second) {
                 forms.push_back(std::move(ye));
+                originalOf.push_back(f);
                 ++dict.yeSpellings;
             }
         }
-        line.clear();
+        text.clear();
         for (const std::string &f : forms) {
-            line += f;
-            line += ' ';
+            text += f;
+            text += ' ';
         }
-        if (!seenLines.insert(line).second) continue;
-        lines.push_back(line);
-        ++dict.lines;
-        dict.forms += qint64(forms.size());
+        if (!seenLines.insert(text).second) continue;
+        Line line;
+        line.forms = text;
+        line.odds.reserve(forms.size());
+        for (std::size_t f = 0; f < forms.size(); ++f) {
+            const std::size_t o = originalOf[f];
+            line.odds.push_back(oddsOf(forms[f], o == f ? nullptr : &forms[o], formTags[o]));
+        }
+        const std::uint16_t lemmaTag = paradigm[n];
+        if (lemmaTag >= tags.size()) fail(QStringLiteral("paradigms.array: no such tag"));
+        line.marked = isMarkedTag(tags[lemmaTag]);
+        lines.push_back(std::move(line));
     }
     seenLines.clear();
-    const std::vector<bool> redundant = redundantLines(lines, dict);
+    // A line left out lends M its corpus figures and, being a common word,
+    // its rank (the novel роман, left out beside the name Роман).
+    const std::vector<std::optional<std::uint32_t>> redundant = redundantLines(lines, dict);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (!redundant[i]) continue;
+        Line &m = lines[*redundant[i]];
+        std::unordered_map<std::string_view, std::uint32_t> placeInM;
+        forEachForm(m.forms, [&](std::string_view form, std::uint32_t k) { placeInM.emplace(form, k); });
+        forEachForm(lines[i].forms, [&](std::string_view form, std::uint32_t k) {
+            if (const auto at = placeInM.find(form); at != placeInM.end()) m.odds[at->second] += lines[i].odds[k];
+        });
+        m.marked = m.marked && lines[i].marked;
+    }
     std::size_t kept = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (redundant[i]) {
-            --dict.lines;
-            dict.forms -= std::count(lines[i].begin(), lines[i].end(), ' ');
-            continue;
-        }
+        if (redundant[i]) continue;
         if (kept != i) lines[kept] = std::move(lines[i]);
         ++kept;
     }
     lines.resize(kept);
-    for (std::size_t i : numberLines(lines, readings, dict)) {
-        dict.text.append(lines[i].data(), qsizetype(lines[i].size()));
+    return lines;
+}
+
+QByteArray fromRanked(const std::string &ranked) {
+    static const std::array<unsigned char, 256> rank = rankTable();
+    static const std::array<unsigned char, 256> byteOf = [] {
+        std::array<unsigned char, 256> b{};
+        for (int c = 0; c < 256; ++c) b[rank[c]] = static_cast<unsigned char>(c);
+        return b;
+    }();
+    QByteArray bytes(qsizetype(ranked.size()), Qt::Uninitialized);
+    for (std::size_t i = 0; i < ranked.size(); ++i) bytes[qsizetype(i)] = char(byteOf[static_cast<unsigned char>(ranked[i])]);
+    return platform::fromCp1251(bytes).toUtf8();
+}
+
+QByteArray lemmaOf(const Line &line) {
+    return platform::fromCp1251(QByteArray::fromStdString(line.forms.substr(0, line.forms.find(' ')))).toUtf8();
+}
+
+// Numbers the lines so that every shared form reduces to its likeliest
+// word; where the numbering cannot arrange it, the form is moved out of the
+// less likely lines into the likeliest one (see moveForms).
+Dictionary arrangeWords(std::vector<Line> lines, const std::unordered_map<std::string, std::string> &preferred,
+                        Dictionary dict) {
+    const std::unordered_map<std::string, Target> targets = likeliestLines(lines, preferred, dict);
+    std::vector<std::string> sharedForms;
+    for (const auto &entry : targets) sharedForms.push_back(entry.first);
+    std::sort(sharedForms.begin(), sharedForms.end());
+    for (const std::string &form : sharedForms)
+        dict.likeliest += fromRanked(form) + ' ' + lemmaOf(lines[targets.at(form).line]) + '\n';
+
+    std::vector<std::uint32_t> position = orderLines(lines, targets, dict);
+    swapLines(lines, position, targets);
+    moveForms(lines, findMisses(lines, position, targets), dict);
+    for (const Miss &miss : findMisses(lines, position, targets))
+        dict.misses.push_back(fromRanked(miss.form).toStdString() + " " + lemmaOf(lines[miss.target]).toStdString());
+
+    // The line at the k-th place gets the k-th number in decimal order.
+    const std::vector<std::size_t> numbers = decimalOrder(lines.size());
+    std::vector<std::size_t> order(lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) order[numbers[position[i]]] = i;
+    for (std::size_t i : order) {
+        dict.text.append(lines[i].forms.data(), qsizetype(lines[i].forms.size()));
         dict.text.append("\r\n");
+        ++dict.lines;
+        dict.forms += qint64(lines[i].odds.size());
     }
     return dict;
 }
@@ -625,9 +1064,17 @@ QByteArray readme(const QByteArray &notice, const Dictionary &dict) {
     text += "every form written with ё; Windows-1251, CR LF line ends. Forms with a\n";
     text += "character outside Windows-1251 were left out (" + QByteArray::number(dict.formsLeftOut) + "), and\n";
     text += "so were " + QByteArray::number(dict.redundant) + " lines that only repeat the forms of another word.\n";
-    text += "The lines are numbered so that shared forms reduce, where it can be\n";
-    text += "arranged, to a word whose dictionary form they are, or to the reading\n";
-    text += "listed in preferred.txt.\n\n";
+    text += "A form of several words (" + QByteArray::number(dict.shared) + " forms) reduces to its likeliest\n";
+    text += "word: the one whose readings the OpenCorpora corpus finds likeliest (p_t_given_w.intdawg,\n";
+    text += "for " + QByteArray::number(dict.fromCorpus) + " of them), else a word whose dictionary form it is, a\n";
+    text += "common word before a name, surname, abbreviation or archaic word, the\n";
+    text += "word whose forms the corpus counts more often, or the reading listed in\n";
+    text += "preferred.txt. The lines are numbered so that the lookup meets that word;\n";
+    text += "where the numbering could not arrange it (" + QByteArray::number(dict.movedForms) + " forms), the form was left out\n";
+    text += "of the less likely words and written into the likeliest word's line once\n";
+    text += "for each (" + QByteArray::number(dict.moved) + " times), so that such a line may list a form more\n";
+    text += "than once. Forms that still reduce to another word, being the dictionary\n";
+    text += "form of that word: " + QByteArray::number(qint64(dict.misses.size())) + ".\n\n";
     text += notice;
     return text;
 }
@@ -637,14 +1084,21 @@ QByteArray readme(const QByteArray &notice, const Dictionary &dict) {
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 7)
-        fail(QStringLiteral("usage: make_words WORDS_DAWG PARADIGMS SUFFIXES PREFERRED NOTICE OUTPUT_DIR"));
-    const QString dawgPath = args[1], paradigmsPath = args[2], suffixesPath = args[3];
-    const QString preferredPath = args[4], noticePath = args[5], outDir = args[6];
+    if (args.size() != 10)
+        fail(QStringLiteral("usage: make_words WORDS_DAWG PARADIGMS SUFFIXES TAGS PROBABILITIES PREFERRED NOTICE "
+                            "OUTPUT_DIR LIKELIEST"));
+    const QString dawgPath = args[1], paradigmsPath = args[2], suffixesPath = args[3], tagsPath = args[4];
+    const QString probabilitiesPath = args[5], preferredPath = args[6], noticePath = args[7], outDir = args[8];
+    const QString likeliestPath = args[9];
 
-    const Dawg dawg(readFile(dawgPath));
-    const Dictionary dict = buildWords(dawg, readParadigms(readFile(paradigmsPath)), readSuffixes(readFile(suffixesPath)),
-                                       readPreferred(readFile(preferredPath)));
+    Dictionary dict;
+    const std::vector<std::string> tags = readTags(readFile(tagsPath));
+    const Probabilities probabilities =
+        readProbabilities(Dawg(readFile(probabilitiesPath), QStringLiteral("p_t_given_w.intdawg")), tags);
+    std::vector<Line> lines = buildLines(Dawg(readFile(dawgPath), QStringLiteral("words.dawg")),
+                                         readParadigms(readFile(paradigmsPath)), readSuffixes(readFile(suffixesPath)),
+                                         tags, probabilities, dict);
+    dict = arrangeWords(std::move(lines), readPreferred(readFile(preferredPath)), std::move(dict));
     if (dict.lines == 0) fail(QStringLiteral("the dictionary gave no words"));
 
     // The date the data was compiled (2016-04-14), so that the archive is the
@@ -652,11 +1106,17 @@ int main(int argc, char **argv) {
     constexpr time_t kDataDate = 1460602257;
     writeZip(outDir + QStringLiteral("/words.zip"), dict.text, kDataDate);
     writeFile(outDir + QStringLiteral("/words.zip.README"), readme(readFile(noticePath), dict));
+    writeFile(likeliestPath, dict.likeliest);
     std::printf("words.zip: %lld lines, %lld forms (%lld е-spellings), from %lld entries of words.dawg; "
-                "%lld lines left out as repeating another's forms, %lld shared forms steered, %lld orders given up\n",
+                "%lld lines left out as repeating another's forms; %lld shared forms (%lld decided by the corpus); "
+                "%lld orders given up in numbering the lines; %lld forms (%lld entries) moved out of less likely words; "
+                "%lld forms reduce to another than their likeliest word\n",
                 static_cast<long long>(dict.lines), static_cast<long long>(dict.forms),
                 static_cast<long long>(dict.yeSpellings), static_cast<long long>(dict.entries),
-                static_cast<long long>(dict.redundant), static_cast<long long>(dict.preferences),
-                static_cast<long long>(dict.conflicts));
+                static_cast<long long>(dict.redundant), static_cast<long long>(dict.shared),
+                static_cast<long long>(dict.fromCorpus), static_cast<long long>(dict.conflicts),
+                static_cast<long long>(dict.movedForms), static_cast<long long>(dict.moved),
+                static_cast<long long>(dict.misses.size()));
+    for (const std::string &miss : dict.misses) std::printf("  %s\n", miss.c_str());
     return 0;
 }

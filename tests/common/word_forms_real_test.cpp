@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <random>
@@ -133,4 +134,57 @@ TEST_F(RealDictionary, HomonymsResolveAsTheLiteralHalving) {
     // Words that are no forms: between, before and after the entries.
     for (const char *w : {"", "а-а-а", "яяяяя", "ёёёё", "кошкаа", "zz", "-"})
         EXPECT_EQ(dict->lineOfWord(u(w)), literal.getId(u(w))) << w;
+}
+
+// Forms that belong to several words reduce to the likeliest one: the
+// reading the corpus finds likeliest, else the word's own dictionary form,
+// a common word before a name, surname or abbreviation, the word the corpus
+// knows better. One row per form.
+TEST_F(RealDictionary, SharedFormsReduceToTheirLikeliestWord) {
+    struct Case { const char *word, *initial; };
+    const Case cases[] = {
+        // a noun and a surname
+        {"голова", "голова"}, {"голову", "голова"}, {"головы", "голова"}, {"голове", "голова"},
+        {"головой", "голова"},
+        // a verb and a rarer noun
+        {"были", "быть"}, {"был", "быть"}, {"стали", "стать"}, {"жила", "жить"},
+        // adjectives and substantivized or place-name homonyms
+        {"великие", "великий"}, {"левой", "левый"}, {"новый", "новый"}, {"нового", "новое"},
+        // the corpus has no figure for "новое": its own dictionary line wins
+        {"новое", "новое"},
+        // pronouns and their homonyms
+        {"тому", "тот"}, {"той", "тот"}, {"ее", "она"}, {"её", "она"}, {"их", "они"},
+        // common nouns and names
+        {"света", "свет"}, {"жене", "жена"}, {"лесу", "лес"}, {"августа", "август"},
+        {"вод", "вода"}, {"днём", "день"}, {"днем", "день"},
+        // prepositions and the abbreviations they spell
+        {"из", "из"}, {"в", "в"}, {"с", "с"}, {"к", "к"}, {"о", "о"},
+        // listed preferences keep their word
+        {"все", "весь"}, {"всё", "всё"}, {"дома", "дом"}, {"может", "мочь"}, {"лучше", "хороший"},
+        {"мира", "мир"}, {"времени", "время"}, {"него", "он"},
+    };
+    for (const Case &c : cases) EXPECT_EQ(dict->initialForm(u(c.word)), u(c.initial)) << c.word;
+}
+
+// The generator lists the likeliest dictionary form of every form of several
+// words beside the build (likeliest_readings.txt, "form dictionary-form" a
+// line); the real loader resolves every one of them so, save the forms
+// listed here with the reason.
+TEST_F(RealDictionary, EverySharedFormReducesToItsLikeliestWord) {
+    QFile file(qEnvironmentVariable("SUITE_OUTPUT_DIR") + QStringLiteral("/../data/words/likeliest_readings.txt"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "likeliest_readings.txt has not been generated";
+    // "том" (the corpus: о том, тот) is the dictionary form of том, the
+    // volume, so it stays in that line, and no order of the lines lets its
+    // lookup meet тот without another form missing its word.
+    const QStringList expectedMisses = {u("том")};
+    QStringList misses;
+    qint64 shared = 0;
+    for (const QString &line : QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts)) {
+        const QStringList pair = line.split(u' ');
+        ASSERT_EQ(pair.size(), 2) << line.toStdString();
+        ++shared;
+        if (dict->initialForm(pair[0]) != pair[1]) misses.append(pair[0]);
+    }
+    EXPECT_GT(shared, 50000);
+    EXPECT_EQ(misses, expectedMisses);
 }
