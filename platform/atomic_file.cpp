@@ -132,8 +132,24 @@ bool AtomicFileWriter::open() {
     const QByteArray prefix = temporaryPrefix(QFile::encodeName(target.fileName()));
     removeLeftoverTemporaries(folder, prefix);
 
+    folder_ = folder;
+    prefix_ = prefix;
     struct stat existing;
     const bool keepMode = ::stat(QFile::encodeName(target_).constData(), &existing) == 0;
+    auto take = [&](int fd) {
+        fd_ = fd;
+        return !keepMode || ::fchmod(fd_, existing.st_mode & 07777) == 0 || fail(systemError(errno));
+    };
+    // A file without a name while it is written, where the file system has
+    // them: a save killed then leaves nothing behind. It is named only for
+    // the rename, through /proc.
+    if (::access("/proc/self/fd", F_OK) == 0) {
+        const int fd = ::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return take(fd);
+            ::close(fd);
+        }
+    }
     for (int attempt = 0; attempt < 16; ++attempt) {
         const QByteArray name = folder + "/" + prefix + randomLetters();
         const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
@@ -148,12 +164,24 @@ bool AtomicFileWriter::open() {
             ::close(fd);
             continue;
         }
-        fd_ = fd;
         temporary_ = QFile::decodeName(name);
-        if (keepMode && ::fchmod(fd_, existing.st_mode & 07777) != 0) return fail(systemError(errno));
-        return true;
+        return take(fd);
     }
     return fail(QStringLiteral("cannot create a temporary file beside %1").arg(target_));
+}
+
+bool AtomicFileWriter::giveName() {
+    if (!temporary_.isEmpty()) return true;
+    const QByteArray unnamed = "/proc/self/fd/" + QByteArray::number(fd_);
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const QByteArray name = folder_ + "/" + prefix_ + randomLetters();
+        if (::linkat(AT_FDCWD, unnamed.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0) {
+            temporary_ = QFile::decodeName(name);
+            return true;
+        }
+        if (errno != EEXIST) return fail(systemError(errno));
+    }
+    return fail(QStringLiteral("cannot name a temporary file beside %1").arg(target_));
 }
 
 bool AtomicFileWriter::write(const char *data, qint64 size) {
@@ -181,6 +209,7 @@ bool AtomicFileWriter::finish() {
 
 bool AtomicFileWriter::replace() {
     if (fd_ < 0 || !finished_) return fail(error_.isEmpty() ? QStringLiteral("not finished") : error_);
+    if (!giveName()) return false;
     if (!stepAllowed(SaveStep::Replace, path_)) return fail(systemError(EIO));
     if (::rename(QFile::encodeName(temporary_).constData(), QFile::encodeName(target_).constData()) != 0)
         return fail(systemError(errno));

@@ -13,10 +13,12 @@ namespace platform {
 // was. Returns true only when the new contents are in place; on failure
 // *error, when given, gets the reason.
 //
-// The temporary is named after its target, ".<name>.partial-" and eight
-// random letters or digits ("x.result" -> ".x.result.partial-k3j90a7q"), and
-// is locked while its writer lives. A save that was killed leaves its
-// temporary behind; the next save to the same target removes such leftovers:
+// Where the file system allows it (O_TMPFILE) the temporary has no name while
+// it is written, so a save killed then leaves nothing. Otherwise, and just
+// before the rename in any case, it is named after its target: ".<name>.partial-"
+// and eight random letters or digits ("x.result" -> ".x.result.partial-k3j90a7q"),
+// locked while its writer lives. A temporary that a killed save left behind
+// is removed by the next save to the same target:
 // regular files of this user with exactly that name form, in the target's
 // folder, that no living writer holds (symlinks and anything else are left
 // alone). A symlink as target is written through, as QSaveFile does.
@@ -68,10 +70,13 @@ public:
 
 private:
     bool fail(const QString &why);
+    bool giveName();
 
     QString path_;         // the target as given
     QString target_;       // the file actually replaced (a symlink's target)
-    QString temporary_;
+    QByteArray folder_;    // where the temporary lies, and how its name starts
+    QByteArray prefix_;
+    QString temporary_;    // "" while the temporary has no name
     int fd_ = -1;
     bool finished_ = false;
     QString error_;
@@ -85,7 +90,7 @@ bool readWholeFile(const QString &path, QByteArray *data, QString *error = nullp
 // For tests: the steps of a save where a fault can be injected.
 enum class SaveStep {
     Write,    // writing a temporary (a full disk fails here)
-    Replace,  // renaming a finished temporary over its target
+    Replace,  // renaming a finished temporary, named by now, over its target
 };
 
 // For tests: called before every step of every save with the step and the

@@ -83,14 +83,23 @@ TEST(AtomicFile, TheNextSaveRemovesTheTemporariesOfKilledSaves) {
     const QString path = dir.filePath("list.filelist");
     ASSERT_TRUE(platform::writeFileAtomically(path, "old"));
     const QByteArray big(1 << 20, 'x');
-    // Each killed save leaves its own temporary, and removes the one before:
-    // they never pile up.
-    for (platform::SaveStep step : {platform::SaveStep::Write, platform::SaveStep::Replace, platform::SaveStep::Replace}) {
+    // A save killed just before its rename leaves its temporary, and the
+    // next save removes it: they never pile up. Killed while writing, a save
+    // leaves nothing where the file system has nameless files, else the same.
+    const platform::SaveStep steps[] = {platform::SaveStep::Replace, platform::SaveStep::Write,
+                                        platform::SaveStep::Replace};
+    for (platform::SaveStep step : steps) {
         saveKilledAt(step, path, big);
         EXPECT_EQ(contents(path), QByteArray("old"));
         const QStringList left = namesIn(dir.path());
-        ASSERT_EQ(left.size(), 2) << left.join(u' ').toStdString();
-        EXPECT_TRUE(left[0].startsWith(".list.filelist.partial-")) << left[0].toStdString();
+        if (step == platform::SaveStep::Replace) {
+            ASSERT_EQ(left.size(), 2) << left.join(u' ').toStdString();
+        } else {
+            ASSERT_LE(left.size(), 2) << left.join(u' ').toStdString();
+        }
+        if (left.size() == 2) {
+            EXPECT_TRUE(left[0].startsWith(".list.filelist.partial-")) << left[0].toStdString();
+        }
     }
 
     ASSERT_TRUE(platform::writeFileAtomically(path, "new"));
@@ -120,22 +129,29 @@ TEST(AtomicFile, OnlyThisTargetsOwnDeadTemporariesAreRemoved) {
     writePlain(dir.filePath(".x.txt.partial-folder00/inside"), "inside");
     writePlain(dir.filePath(".x.txt.partial-dead0000"), "left by a killed save");
 
-    // A writer that is still alive holds its temporary.
-    platform::AtomicFileWriter living(path);
-    ASSERT_TRUE(living.open()) << living.errorString().toStdString();
-    ASSERT_TRUE(living.write(QByteArray("living")));
-
-    ASSERT_TRUE(platform::writeFileAtomically(path, "saved"));
-    const QStringList names = namesIn(dir.path());
+    // A save still running holds its temporary: another save to the same
+    // target meanwhile leaves it alone, and removes only the dead one.
+    bool nested = false;
+    QStringList names;
+    platform::setSaveStepHookForTesting([&](platform::SaveStep step, const QString &) {
+        if (step != platform::SaveStep::Replace || nested) return true;
+        nested = true;
+        EXPECT_TRUE(platform::writeFileAtomically(path, "saved meanwhile"));
+        names = namesIn(dir.path());
+        return true;
+    });
+    ASSERT_TRUE(platform::writeFileAtomically(path, "living"));
+    platform::setSaveStepHookForTesting({});
+    ASSERT_TRUE(nested);
     for (const QString &name : kept) EXPECT_TRUE(names.contains(name)) << name.toStdString();
     EXPECT_TRUE(names.contains(".x.txt.partial-link0000"));
     EXPECT_TRUE(names.contains(".x.txt.partial-folder00"));
     EXPECT_EQ(contents(dir.filePath(".x.txt.partial-folder00/inside")), QByteArray("inside"));
     EXPECT_EQ(contents(victim), QByteArray("keep me"));
     EXPECT_FALSE(names.contains(".x.txt.partial-dead0000"));
-    EXPECT_EQ(names.size(), kept.size() + 4);  // the link, the folder, the target, the living temporary
+    // The link, the folder, the target and the living save's temporary.
+    EXPECT_EQ(names.size(), kept.size() + 4) << names.join(u' ').toStdString();
 
-    ASSERT_TRUE(living.commit()) << living.errorString().toStdString();
     EXPECT_EQ(contents(path), QByteArray("living"));
     EXPECT_EQ(namesIn(dir.path()).size(), kept.size() + 3);
 }
