@@ -57,10 +57,10 @@ TEST_F(MainWindowTest, AFileWithABreakOrTabInItsNameIsRefusedByName) {
     const QString good = makeFile("good.txt", 1);
     struct Case { const char *name; const char *shown; };
     const Case cases[] = {
-        {"c\nd.txt", "c\u240Ad.txt"},
-        {"e\rf.txt", "e\u240Df.txt"},
-        {"g\r\nh.txt", "g\u240D\u240Ah.txt"},
-        {"i\tj.txt", "i\u2409j.txt"},
+        {"c\nd.txt", "c\u21B5d.txt"},
+        {"e\rf.txt", "e\u21B5f.txt"},
+        {"g\r\nh.txt", "g\u21B5\u21B5h.txt"},
+        {"i\tj.txt", "i\u2192j.txt"},
     };
     for (const Case &c : cases) {
         const QString bad = makeFile(QString::fromUtf8(c.name), 1);
@@ -104,8 +104,8 @@ TEST_F(MainWindowTest, AFolderWalkRefusesNamesWithABreakAndAddsTheRest) {
     ASSERT_EQ(desktop.messages.size(), 1);
     const QString text = desktop.messages[0].text;
     EXPECT_TRUE(text.startsWith(QStringLiteral("Файлы не добавлены в список (2)"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(root + QStringLiteral("/two\u240Alines.txt"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(root + QStringLiteral("/sub\u240Ddir/inner.txt"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(root + QStringLiteral("/two\u21B5lines.txt"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(root + QStringLiteral("/sub\u21B5dir/inner.txt"))) << text.toStdString();
 }
 
 TEST_F(MainWindowTest, CancelledAddChangesNothing) {

@@ -551,6 +551,6 @@ TEST_F(QuenmoorWindows, ATypedNameWithALineBreakIsRefusedByName) {
     w.addFiles();
     EXPECT_EQ(w.documentPaths(), QStringList{path("a.txt")});
     ASSERT_EQ(desktop.messages.size(), 1);
-    EXPECT_TRUE(desktop.messages[0].text.contains(path("one\u240Atwo.txt"))) << desktop.messages[0].text.toStdString();
+    EXPECT_TRUE(desktop.messages[0].text.contains(path("one\u21B5two.txt"))) << desktop.messages[0].text.toStdString();
     w.documentList().stopFiller(-1);
 }

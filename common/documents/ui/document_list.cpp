@@ -38,7 +38,7 @@ QString cannotWriteText(const QString &path) {
 }
 
 QString refusedPathsText(const QStringList &paths) {
-    // Shown one to a line, with their tabs and breaks made visible.
+    // Shown one to a line, each tab as "→" and each line break as "↵".
     constexpr int kShown = 20;
     QString text = paths.size() == 1
                        ? QStringLiteral("Файл не добавлен в список: в его имени есть табуляция или перевод "
@@ -48,7 +48,7 @@ QString refusedPathsText(const QStringList &paths) {
                              .arg(paths.size());
     for (const QString &path : paths.mid(0, kShown)) {
         QString shown = path;
-        shown.replace(u'\t', QChar(0x2409)).replace(u'\r', QChar(0x240D)).replace(u'\n', QChar(0x240A));
+        shown.replace(u'\t', QChar(0x2192)).replace(u'\r', QChar(0x21B5)).replace(u'\n', QChar(0x21B5));
         text += u'\n' + shown;
     }
     if (paths.size() > kShown) text += QStringLiteral("\n… и ещё %1").arg(paths.size() - kShown);
