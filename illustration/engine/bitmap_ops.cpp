@@ -2,12 +2,12 @@
 
 #include "common/folders.h"
 #include "illustration/engine/bitmap_gif.h"
+#include "platform/atomic_file.h"
 
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cstring>
@@ -115,13 +115,7 @@ bool encodeBitmap(const QImage &picture, const QString &extension, bool alpha, i
 bool saveBitmap(const QImage &picture, const QString &name, bool alpha, int quality) {
     QByteArray bytes;
     if (!encodeBitmap(picture, common::extensionOf(name), alpha, quality, bytes)) return false;
-    QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return platform::writeFileAtomically(name, bytes);
 }
 
 void copyBitmap(const QImage &source, QImage &target) {

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // The result file ".result" and its companion ".wordslist".
 //
 // ".result": UTF-8 with a byte-order mark, one line per results row in grid
@@ -14,9 +16,29 @@
 // ".wordslist": the result file's full name with ".wordslist" appended
 // ("x.result.wordslist"), holding the program's word list in the same
 // encoding, one entry per line.
+//
+// A saved pair is tied together by a stamp: a digest of the companion's bytes,
+// written after the tenth field of the result file's first line, where every
+// reader drops text, so a stamped file opens in older versions too:
+//   EF BB BF "/d/a.txt\t...\t0\twordslist-sha256:9f86d0..." 0D 0A
+// Files without a stamp (saved by older versions) open as they always did.
 namespace marlowick {
 
 QByteArray encodeResultFile(const ResultRows &rows);
+// The same with the companion's stamp on the first line (none without rows).
+QByteArray encodeResultFile(const ResultRows &rows, const QString &companionStamp);
+
+// The stamp of a companion file's bytes: "wordslist-sha256:" and 64 hex digits.
+QString companionStamp(const QByteArray &wordsListBytes);
+
+// Whether the companion belongs to the result file it lies beside.
+enum class CompanionMatch {
+    Unstamped,  // the result file carries no stamp: nothing can be told
+    Belongs,    // the companion is the one saved with the result file
+    Foreign,    // a stamp that the companion does not match, or no companion
+};
+// companionBytes is empty (std::nullopt) when there is no companion file.
+CompanionMatch matchCompanion(const QByteArray &resultBytes, const std::optional<QByteArray> &companionBytes);
 
 // Every line of the file as a row, its fields split at TAB: a missing field
 // gives an empty cell and text after a tenth TAB is dropped. The byte-order
@@ -33,11 +55,20 @@ QString wordsListPath(const QString &resultPath);
 QByteArray encodeWordsList(const QStringList &words);
 QStringList parseWordsList(const QByteArray &bytes);
 
+// What opening a result file says of a companion that does not belong to it
+// (its words are not taken), or of a stamped pair's missing companion.
+QString foreignCompanionText(const QString &companionPath);
+QString missingCompanionText(const QString &companionPath);
+
 // Dialog filter of the result file's open and save dialogs.
 QString resultFileFilter();
 
-// Writes the result file and then its companion, each replaced whole or not
-// at all. False with `error` set when either could not be written.
+// Writes the result file and its companion as one pair: both are complete on
+// disk before either is replaced, so a failed write (a full disk) changes
+// neither. The result file, stamped with the companion, is replaced first;
+// should the program die before the companion follows, opening the pair
+// tells that they do not belong together. False with `error` set when the
+// pair could not be written.
 bool saveResultFiles(const QString &resultPath, const ResultRows &rows, const QStringList &words,
                      QString *error);
 

@@ -88,10 +88,18 @@ void ResultsCommands::open() {
     const QString companion = wordsListPath(path);
     if (QFileInfo::exists(companion)) {
         QByteArray words;
-        if (platform::readWholeFile(companion, &words, &error))
-            *w_.resultWords = parseWordsList(words);
-        else
+        if (!platform::readWholeFile(companion, &words, &error)) {
             platform::showError(error, w_.window);
+        } else if (matchCompanion(bytes, words) == CompanionMatch::Foreign) {
+            // Neither that list nor the one before belongs to this table.
+            w_.resultWords->clear();
+            platform::showMessage(foreignCompanionText(companion), w_.window);
+        } else {
+            *w_.resultWords = parseWordsList(words);
+        }
+    } else if (matchCompanion(bytes, std::nullopt) == CompanionMatch::Foreign) {
+        w_.resultWords->clear();
+        platform::showMessage(missingCompanionText(companion), w_.window);
     }
     if (w_.showCurrentResult) w_.showCurrentResult();
 }

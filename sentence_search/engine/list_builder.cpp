@@ -2,11 +2,11 @@
 
 #include "common/convert_x.h"
 #include "common/find_replace.h"
+#include "platform/atomic_file.h"
 #include "platform/thread_helpers.h"
 #include "sentence_search/engine/sentence_splitter.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <condition_variable>
@@ -179,8 +179,8 @@ void SentenceListBuilder::run() {
     callInit(sourceFiles_);
 
     processed_ = 0;
-    QSaveFile file(outputPath_);
-    bool ok = file.open(QIODevice::WriteOnly) && file.write("\xFF\xFE", 2) == 2;
+    platform::AtomicFileWriter file(outputPath_);
+    bool ok = file.open() && file.write("\xFF\xFE", 2);
     qint64 written = 2;
     bool full = false;
     if (ok) {
@@ -195,7 +195,7 @@ void SentenceListBuilder::run() {
                 full = true;
                 break;
             }
-            ok = file.write(bytes) == bytes.size();
+            ok = file.write(bytes);
             if (!ok) break;
             written += bytes.size();
             processed_ = index + 1;
@@ -203,7 +203,7 @@ void SentenceListBuilder::run() {
         }
     }
     if (ok) ok = file.commit();
-    else file.cancelWriting();
+    else file.cancel();
 
     outcome_ = !ok ? BuildOutcome::WriteFailed
                : full ? BuildOutcome::ListFull

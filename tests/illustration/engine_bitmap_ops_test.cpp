@@ -209,6 +209,16 @@ TEST_F(BitmapOps, SaveChoosesTheTypeByLowerCasedExtension) {
     EXPECT_FALSE(QFile::exists(path("x.tga")));
 }
 
+TEST_F(BitmapOps, SavingRemovesWhatAKilledSaveOfThePictureLeftBehind) {
+    const QImage src = numbered(4, 4);
+    test_support::writeBytes(path(".p.png.partial-0a1b2c3d"), QByteArray(4096, 'x'));
+    test_support::writeBytes(path("p.png.backup"), "kept");
+    ASSERT_TRUE(saveBitmap(src, path("p.png"), false, 0));
+    EXPECT_FALSE(QFile::exists(path(".p.png.partial-0a1b2c3d")));
+    EXPECT_TRUE(QFile::exists(path("p.png.backup")));
+    EXPECT_TRUE(test_support::readBytes(path("p.png")).startsWith("\x89PNG"));
+}
+
 TEST_F(BitmapOps, JpegQualityChangesTheBytes) {
     QImage src(64, 64, QImage::Format_BGR888);
     for (int y = 0; y < 64; ++y)

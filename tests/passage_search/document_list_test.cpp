@@ -52,6 +52,62 @@ TEST_F(MainWindowTest, PathsThatAListFileCannotHoldAreSkippedWithOneMessage) {
     EXPECT_TRUE(desktop.messages[0].text.contains(u'2')) << desktop.messages[0].text.toStdString();
 }
 
+TEST_F(MainWindowTest, AFileWithABreakOrTabInItsNameIsRefusedByName) {
+    window();
+    const QString good = makeFile("good.txt", 1);
+    struct Case { const char *name; const char *shown; };
+    const Case cases[] = {
+        {"c\nd.txt", "c\u21B5d.txt"},
+        {"e\rf.txt", "e\u21B5f.txt"},
+        {"g\r\nh.txt", "g\u21B5\u21B5h.txt"},
+        {"i\tj.txt", "i\u2192j.txt"},
+    };
+    for (const Case &c : cases) {
+        const QString bad = makeFile(QString::fromUtf8(c.name), 1);
+        desktop.messages.clear();
+        desktop.fileAnswers.append(FakeDesktop::acceptMany({bad, good}));
+        window().addFiles();
+        ASSERT_EQ(desktop.messages.size(), 1) << c.shown;
+        const QString text = desktop.messages[0].text;
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Файл не добавлен в список: в его имени есть табуляция или "
+                                                   "перевод строки")))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(files.filePath(QString::fromUtf8(c.shown)))) << text.toStdString();
+    }
+    EXPECT_EQ(column(1), QStringList(4, good));
+
+    // The list file keeps one line per document.
+    waitForThreads();
+    const QString list = files.filePath("list.filelist");
+    desktop.fileAnswers.append(FakeDesktop::accept(list));
+    window().saveDocumentList();
+    EXPECT_EQ(readBytes(list), kBom + QString(good + "\t.TXT\t1\r\n").repeated(4).toUtf8());
+}
+
+TEST_F(MainWindowTest, AFolderWalkRefusesNamesWithABreakAndAddsTheRest) {
+    window();
+    makeFile("tree/ok.txt", 1);
+    makeFile("tree/two\nlines.txt", 2);
+    makeFile("tree/sub\rdir/inner.txt", 3);
+    const QString root = files.filePath("tree");
+    common::FolderPicker dialog(form.get());
+    form->folderPicker = &dialog;
+    common::FolderPicker::setResponder([&](common::FolderPicker &d) {
+        d.setDirectory(root);
+        d.maskEdit_->setText(QStringLiteral("*.txt"));
+        d.confirm();
+    });
+    window().addFolder();
+    common::FolderPicker::setResponder({});
+    form->folderPicker = nullptr;
+    EXPECT_EQ(column(1), QStringList{root + "/ok.txt"});
+    ASSERT_EQ(desktop.messages.size(), 1);
+    const QString text = desktop.messages[0].text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Файлы не добавлены в список (2)"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(root + QStringLiteral("/two\u21B5lines.txt"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(root + QStringLiteral("/sub\u21B5dir/inner.txt"))) << text.toStdString();
+}
+
 TEST_F(MainWindowTest, CancelledAddChangesNothing) {
     window();
     window().addFiles();  // no answer queued: cancelled

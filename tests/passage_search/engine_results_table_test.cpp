@@ -2,8 +2,16 @@
 #include "passage_search/engine/result_file.h"
 #include "passage_search/engine/results_table.h"
 
+#include "platform/atomic_file.h"
+
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -186,11 +194,123 @@ TEST(ResultFile, SaveWritesBothFiles) {
     const QString path = dir.filePath(QStringLiteral("r.result"));
     QString error;
     ASSERT_TRUE(saveResultFiles(path, {row("/a", 3)}, {}, &error)) << error.toStdString();
-    EXPECT_EQ(readAll(path), QByteArray("\xEF\xBB\xBF/a\t.TXT\t0\t3\t0\t0\t0\t0\t0\t0\r\n"));
+    EXPECT_EQ(readAll(path), "\xEF\xBB\xBF/a\t.TXT\t0\t3\t0\t0\t0\t0\t0\t0\twordslist-sha256:" +
+                                 QCryptographicHash::hash("\xEF\xBB\xBF", QCryptographicHash::Sha256).toHex() +
+                                 "\r\n");
     EXPECT_EQ(readAll(path + ".wordslist"), QByteArray("\xEF\xBB\xBF"));
     ASSERT_TRUE(saveResultFiles(path, {row("/a", 3)}, {"кот", "пёс"}, &error));
     EXPECT_EQ(parseWordsList(readAll(path + ".wordslist")), QStringList({"кот", "пёс"}));
 
     EXPECT_FALSE(saveResultFiles(dir.filePath(QStringLiteral("нет/r.result")), {row("/a", 3)}, {}, &error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+namespace {
+
+// Two saved pairs of one name: what the folder holds after each.
+struct SavedPair {
+    QByteArray result, companion;
+};
+
+SavedPair readPair(const QString &path) {
+    return {readAll(path), readAll(wordsListPath(path))};
+}
+
+QStringList filesIn(const QTemporaryDir &dir) {
+    return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+}  // namespace
+
+TEST(ResultFile, APairThatCannotBeWrittenWholeChangesNeitherFile) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("r.result"));
+    QString error;
+    ASSERT_TRUE(saveResultFiles(path, {row("/old", 1)}, {"старое"}, &error)) << error.toStdString();
+    const SavedPair old = readPair(path);
+
+    // The disk fills up while the one or the other file is written.
+    for (const QString &failing : {path, wordsListPath(path)}) {
+        platform::setSaveStepHookForTesting([&](platform::SaveStep step, const QString &target) {
+            return !(step == platform::SaveStep::Write && target == failing);
+        });
+        error.clear();
+        EXPECT_FALSE(saveResultFiles(path, {row("/new", 2)}, {"новое"}, &error)) << failing.toStdString();
+        platform::setSaveStepHookForTesting({});
+        EXPECT_FALSE(error.isEmpty());
+        const SavedPair now = readPair(path);
+        EXPECT_EQ(now.result, old.result) << failing.toStdString();
+        EXPECT_EQ(now.companion, old.companion) << failing.toStdString();
+        EXPECT_EQ(filesIn(dir), QStringList({"r.result", "r.result.wordslist"}));
+    }
+}
+
+TEST(ResultFile, StampedFilesOpenInReadersThatDropTheEleventhField) {
+    const ResultRows rows = {row("/a", 3), row("/b", 1)};
+    const QByteArray stamped = encodeResultFile(rows, companionStamp(encodeWordsList({"кот"})));
+    EXPECT_EQ(parseResultFile(stamped), rows);
+    EXPECT_NE(stamped, encodeResultFile(rows));
+    // No rows, no line to carry a stamp.
+    EXPECT_EQ(encodeResultFile({}, companionStamp("x")), QByteArray("\xEF\xBB\xBF"));
+}
+
+TEST(ResultFile, WhetherACompanionBelongsToItsResultFile) {
+    const QByteArray words = encodeWordsList({"кот", "пёс"});
+    const QByteArray other = encodeWordsList({"дом"});
+    const QByteArray stamped = encodeResultFile({row("/a", 3)}, companionStamp(words));
+    const QByteArray unstamped = encodeResultFile({row("/a", 3)});
+    struct Case {
+        const char *what;
+        QByteArray result;
+        std::optional<QByteArray> companion;
+        CompanionMatch expected;
+    };
+    const Case cases[] = {
+        {"saved together", stamped, words, CompanionMatch::Belongs},
+        {"a list of another save", stamped, other, CompanionMatch::Foreign},
+        {"the list is missing", stamped, std::nullopt, CompanionMatch::Foreign},
+        {"an older pair", unstamped, other, CompanionMatch::Unstamped},
+        {"an older file alone", unstamped, std::nullopt, CompanionMatch::Unstamped},
+        {"an eleventh field that is no stamp", encodeResultFile({row("/a", 3)}, QStringLiteral("заметка")), other,
+         CompanionMatch::Unstamped},
+        {"an empty file", QByteArray(), other, CompanionMatch::Unstamped},
+    };
+    for (const Case &c : cases) EXPECT_EQ(matchCompanion(c.result, c.companion), c.expected) << c.what;
+}
+
+TEST(ResultFile, AKillBetweenTheTwoReplacementsIsToldWhenTheFilesAreRead) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("r.result"));
+    QString error;
+    ASSERT_TRUE(saveResultFiles(path, {row("/old", 1)}, {"старое"}, &error)) << error.toStdString();
+    {
+        const SavedPair pair = readPair(path);
+        EXPECT_EQ(matchCompanion(pair.result, pair.companion), CompanionMatch::Belongs);
+    }
+
+    // A child process is killed after the first file of the pair was replaced.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        platform::setSaveStepHookForTesting([&](platform::SaveStep step, const QString &target) {
+            if (step == platform::SaveStep::Replace && target == wordsListPath(path)) ::raise(SIGKILL);
+            return true;
+        });
+        saveResultFiles(path, {row("/new", 2)}, {"новое"}, nullptr);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    const SavedPair pair = readPair(path);
+    EXPECT_EQ(parseResultFile(pair.result).value(0).value(0), QStringLiteral("/new"));
+    EXPECT_EQ(parseWordsList(pair.companion), QStringList{"старое"});
+    EXPECT_EQ(matchCompanion(pair.result, pair.companion), CompanionMatch::Foreign);
+
+    // The next save puts a whole pair in place and leaves no temporary.
+    ASSERT_TRUE(saveResultFiles(path, {row("/new", 2)}, {"новое"}, &error)) << error.toStdString();
+    const SavedPair again = readPair(path);
+    EXPECT_EQ(matchCompanion(again.result, again.companion), CompanionMatch::Belongs);
+    EXPECT_EQ(filesIn(dir), QStringList({"r.result", "r.result.wordslist"}));
 }

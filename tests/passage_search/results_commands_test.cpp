@@ -10,6 +10,7 @@
 #include "tests/support/qt_app.h"
 
 #include <QAction>
+#include <QCryptographicHash>
 #include <QApplication>
 #include <QFile>
 #include <QMenu>
@@ -34,6 +35,11 @@ void writeAll(const QString &path, const QByteArray &bytes) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
+}
+
+// What a saved result file carries after the tenth field of its first line.
+QByteArray stampFor(const QByteArray &companion) {
+    return "\twordslist-sha256:" + QCryptographicHash::hash(companion, QCryptographicHash::Sha256).toHex();
 }
 
 QStringList resultRow(const QString &path, int rating) {
@@ -98,10 +104,11 @@ TEST_F(ResultsCommandsTest, SaveAndOpenRoundTripWithTheCompanion) {
     EXPECT_EQ(desktop.fileRequests[0].kind, platform::FileDialogKind::Save);
     EXPECT_EQ(desktop.fileRequests[0].filter, QStringLiteral("Результаты поисков (*.result)|*.result|Все файлы (*.*)|*.*"));
     const QString saved = chosen + ".result";
-    EXPECT_EQ(readAll(saved), QByteArray("\xEF\xBB\xBF/d/a.txt\t.TXT\t10\t9\t1\t2\t0\t1\t1\t0\r\n"
-                                         "/d/b.txt\t.TXT\t10\t4\t1\t2\t0\t1\t1\t0\r\n"));
-    EXPECT_EQ(readAll(saved + ".wordslist"), QByteArray("\xEF\xBB\xBF\xD0\xBA\xD0\xBE\xD1\x82\r\n"
-                                                        "\xD0\xBF\xD1\x91\xD1\x81\r\n"));
+    const QByteArray companion("\xEF\xBB\xBF\xD0\xBA\xD0\xBE\xD1\x82\r\n"
+                               "\xD0\xBF\xD1\x91\xD1\x81\r\n");
+    EXPECT_EQ(readAll(saved + ".wordslist"), companion);
+    EXPECT_EQ(readAll(saved), "\xEF\xBB\xBF/d/a.txt\t.TXT\t10\t9\t1\t2\t0\t1\t1\t0" + stampFor(companion) +
+                                  "\r\n/d/b.txt\t.TXT\t10\t4\t1\t2\t0\t1\t1\t0\r\n");
     EXPECT_EQ(commands->lastFileName(), saved);
 
     grid->clear();
@@ -256,7 +263,9 @@ TEST_F(ResultsCommandsTest, SavedNamesKeepTheirCaseAndGetTheEnding) {
         desktop.fileAnswers.append(FakeDesktop::accept(dir.filePath(QString::fromUtf8(c.chosen))));
         commands->save();
         const QString written = dir.filePath(QString::fromUtf8(c.written));
-        EXPECT_EQ(readAll(written), QByteArray("\xEF\xBB\xBF/d/a.txt\t.TXT\t10\t9\t1\t2\t0\t1\t1\t0\r\n")) << c.chosen;
+        EXPECT_EQ(readAll(written),
+                  "\xEF\xBB\xBF/d/a.txt\t.TXT\t10\t9\t1\t2\t0\t1\t1\t0" + stampFor("\xEF\xBB\xBF") + "\r\n")
+            << c.chosen;
         EXPECT_EQ(readAll(written + ".wordslist"), QByteArray("\xEF\xBB\xBF")) << c.chosen;
     }
 }
@@ -272,7 +281,8 @@ TEST_F(ResultsCommandsTest, OpenedCompanionIsWrittenBackByTheNextSave) {
     desktop.fileAnswers.append(FakeDesktop::accept(dir.filePath(QStringLiteral("b"))));
     commands->save();
     EXPECT_EQ(readAll(dir.filePath(QStringLiteral("b.result.wordslist"))), QByteArray("\xEF\xBB\xBFx\r\ny\r\n"));
-    EXPECT_EQ(readAll(dir.filePath(QStringLiteral("b.result"))), QByteArray("\xEF\xBB\xBF/x\t.TXT\t0\t1\t\t\t\t\t\t\r\n"));
+    EXPECT_EQ(readAll(dir.filePath(QStringLiteral("b.result"))),
+              "\xEF\xBB\xBF/x\t.TXT\t0\t1\t\t\t\t\t\t" + stampFor("\xEF\xBB\xBFx\r\ny\r\n") + "\r\n");
 }
 
 TEST_F(ResultsCommandsTest, DeletingAFileFromTenRowsKeepsTheOthersInOrder) {
@@ -292,4 +302,44 @@ TEST_F(ResultsCommandsTest, EqualRatingsSortByDescendingRowTextNamesAscending) {
     EXPECT_EQ(paths(), QStringList({"/b/y.txt", "/a/x.txt"}));
     commands->sort(ResultSort::Name);
     EXPECT_EQ(paths(), QStringList({"/a/x.txt", "/b/y.txt"}));
+}
+
+TEST_F(ResultsCommandsTest, ACompanionFromAnotherSaveIsNotTaken) {
+    grid->setRows({resultRow("/d/a.txt", 9)});
+    session.resultWords = QStringList{"кот"};
+    const QString saved = dir.filePath(QStringLiteral("r.result"));
+    desktop.fileAnswers.append(FakeDesktop::accept(saved));
+    commands->save();
+    const QString companion = saved + ".wordslist";
+
+    struct Case { const char *what; const char *companion; bool present; };
+    const Case cases[] = {
+        {"an older list", "\xEF\xBB\xBF\xD0\xB4\xD0\xBE\xD0\xBC\r\n", true},
+        {"an empty file", "", true},
+        {"no list at all", "", false},
+    };
+    for (const Case &c : cases) {
+        QFile::remove(companion);
+        if (c.present) writeAll(companion, c.companion);
+        grid->clear();
+        session.resultWords = QStringList{"прежнее"};
+        desktop.messages.clear();
+        desktop.fileAnswers.append(FakeDesktop::accept(saved));
+        commands->open();
+        EXPECT_EQ(paths(), QStringList{"/d/a.txt"}) << c.what;
+        EXPECT_TRUE(session.resultWords.isEmpty()) << c.what;
+        ASSERT_EQ(desktop.messages.size(), 1) << c.what;
+        EXPECT_TRUE(desktop.messages[0].text.contains(companion)) << desktop.messages[0].text.toStdString();
+        EXPECT_TRUE(desktop.messages[0].text.contains(QStringLiteral("Слова"))) << c.what;
+        EXPECT_EQ(shown, 1 + int(&c - cases)) << c.what;
+    }
+
+    // The list saved with the table is taken without a word.
+    QFile::remove(companion);
+    writeAll(companion, QByteArray("\xEF\xBB\xBF\xD0\xBA\xD0\xBE\xD1\x82\r\n"));
+    desktop.messages.clear();
+    desktop.fileAnswers.append(FakeDesktop::accept(saved));
+    commands->open();
+    EXPECT_TRUE(desktop.messages.isEmpty());
+    EXPECT_EQ(session.resultWords, QStringList{"кот"});
 }

@@ -111,7 +111,7 @@ TEST_F(SearchWindowTest, SearchButtonFillsTheResultsTab) {
     desktop.fileAnswers.append(FakeDesktop::accept(saved));
     window().saveResults();
     const QByteArray bytes = readBytes(saved);
-    EXPECT_EQ(bytes, encodeResultFile(expected));
+    EXPECT_EQ(bytes, encodeResultFile(expected, companionStamp(readBytes(wordsListPath(saved)))));
     window().clearResults();
     EXPECT_TRUE(results().isEmpty());
     desktop.fileAnswers.append(FakeDesktop::accept(saved));

@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 TEST(AtomicFile, ReplacesContentsAndReadsThemBack) {
     QTemporaryDir dir;
     const QString path = dir.filePath("list.filelist");
@@ -34,4 +39,151 @@ TEST(AtomicFile, FailuresAreReportedAndLeaveTheOldFile) {
     EXPECT_FALSE(platform::readWholeFile(dir.filePath("nope.txt"), &data, &why));
     EXPECT_TRUE(data.isEmpty());
     EXPECT_FALSE(why.isEmpty());
+}
+
+namespace {
+
+QStringList namesIn(const QString &folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+void writePlain(const QString &path, const QByteArray &bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+QByteArray contents(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// Runs a save of data to path in a child process that is killed at the
+// given step, as a user's kill or a crash would end it.
+void saveKilledAt(platform::SaveStep killedAt, const QString &path, const QByteArray &data) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        platform::setSaveStepHookForTesting([killedAt](platform::SaveStep step, const QString &) {
+            if (step == killedAt) ::raise(SIGKILL);
+            return true;
+        });
+        platform::writeFileAtomically(path, data);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+}
+
+}  // namespace
+
+TEST(AtomicFile, TheNextSaveRemovesTheTemporariesOfKilledSaves) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("list.filelist");
+    ASSERT_TRUE(platform::writeFileAtomically(path, "old"));
+    const QByteArray big(1 << 20, 'x');
+    // A save killed just before its rename leaves its temporary, and the
+    // next save removes it: they never pile up. Killed while writing, a save
+    // leaves nothing where the file system has nameless files, else the same.
+    const platform::SaveStep steps[] = {platform::SaveStep::Replace, platform::SaveStep::Write,
+                                        platform::SaveStep::Replace};
+    for (platform::SaveStep step : steps) {
+        saveKilledAt(step, path, big);
+        EXPECT_EQ(contents(path), QByteArray("old"));
+        const QStringList left = namesIn(dir.path());
+        if (step == platform::SaveStep::Replace) {
+            ASSERT_EQ(left.size(), 2) << left.join(u' ').toStdString();
+        } else {
+            ASSERT_LE(left.size(), 2) << left.join(u' ').toStdString();
+        }
+        if (left.size() == 2) {
+            EXPECT_TRUE(left[0].startsWith(".list.filelist.partial-")) << left[0].toStdString();
+        }
+    }
+
+    ASSERT_TRUE(platform::writeFileAtomically(path, "new"));
+    EXPECT_EQ(namesIn(dir.path()), QStringList{"list.filelist"});
+    EXPECT_EQ(contents(path), QByteArray("new"));
+}
+
+TEST(AtomicFile, OnlyThisTargetsOwnDeadTemporariesAreRemoved) {
+    QTemporaryDir dir;
+    QTemporaryDir outside;
+    const QString path = dir.filePath("x.txt");
+    const QString victim = outside.filePath("victim.txt");
+    writePlain(victim, "keep me");
+    // Names that are not this target's temporaries, or not plain files.
+    const QStringList kept = {
+        "x.txt.backup",                  // the user's own file
+        "x.txt.AbCdEf",                  // another program's temporary
+        ".x.txt.partial-ABCDEFGH",       // not our letters
+        ".x.txt.partial-abc",            // not our length
+        ".x.txt.partial-abcdefghi",
+        ".y.txt.partial-abcdefgh",       // another target's
+        "x.txt.partial-abcdefgh",
+    };
+    for (const QString &name : kept) writePlain(dir.filePath(name), "someone's");
+    ASSERT_TRUE(QFile::link(victim, dir.filePath(".x.txt.partial-link0000")));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(".x.txt.partial-folder00"));
+    writePlain(dir.filePath(".x.txt.partial-folder00/inside"), "inside");
+    writePlain(dir.filePath(".x.txt.partial-dead0000"), "left by a killed save");
+
+    // A save still running holds its temporary: another save to the same
+    // target meanwhile leaves it alone, and removes only the dead one.
+    bool nested = false;
+    QStringList names;
+    platform::setSaveStepHookForTesting([&](platform::SaveStep step, const QString &) {
+        if (step != platform::SaveStep::Replace || nested) return true;
+        nested = true;
+        EXPECT_TRUE(platform::writeFileAtomically(path, "saved meanwhile"));
+        names = namesIn(dir.path());
+        return true;
+    });
+    ASSERT_TRUE(platform::writeFileAtomically(path, "living"));
+    platform::setSaveStepHookForTesting({});
+    ASSERT_TRUE(nested);
+    for (const QString &name : kept) EXPECT_TRUE(names.contains(name)) << name.toStdString();
+    EXPECT_TRUE(names.contains(".x.txt.partial-link0000"));
+    EXPECT_TRUE(names.contains(".x.txt.partial-folder00"));
+    EXPECT_EQ(contents(dir.filePath(".x.txt.partial-folder00/inside")), QByteArray("inside"));
+    EXPECT_EQ(contents(victim), QByteArray("keep me"));
+    EXPECT_FALSE(names.contains(".x.txt.partial-dead0000"));
+    // The link, the folder, the target and the living save's temporary.
+    EXPECT_EQ(names.size(), kept.size() + 4) << names.join(u' ').toStdString();
+
+    EXPECT_EQ(contents(path), QByteArray("living"));
+    EXPECT_EQ(namesIn(dir.path()).size(), kept.size() + 3);
+}
+
+TEST(AtomicFile, AFailedWriteLeavesTheOldFileAndNoTemporary) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("a.txt");
+    ASSERT_TRUE(platform::writeFileAtomically(path, "old"));
+    for (platform::SaveStep failing : {platform::SaveStep::Write, platform::SaveStep::Replace}) {
+        platform::setSaveStepHookForTesting([failing](platform::SaveStep step, const QString &) { return step != failing; });
+        QString why;
+        EXPECT_FALSE(platform::writeFileAtomically(path, "new", &why));
+        platform::setSaveStepHookForTesting({});
+        EXPECT_FALSE(why.isEmpty());
+        EXPECT_EQ(contents(path), QByteArray("old"));
+        EXPECT_EQ(namesIn(dir.path()), QStringList{"a.txt"});
+    }
+}
+
+TEST(AtomicFile, KeepsTheModeOfTheFileItReplacesAndWritesThroughASymlink) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("a.txt");
+    writePlain(path, "old");
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    ASSERT_TRUE(platform::writeFileAtomically(path, "new"));
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+
+    const QString link = dir.filePath("link.txt");
+    ASSERT_TRUE(QFile::link(path, link));
+    ASSERT_TRUE(platform::writeFileAtomically(link, "through"));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(contents(path), QByteArray("through"));
 }

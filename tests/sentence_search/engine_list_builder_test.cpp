@@ -215,6 +215,17 @@ TEST_F(ListBuilder, OutputThatCannotBeWritten) {
     EXPECT_TRUE(QFileInfo(path("taken.sentences")).isDir());
 }
 
+TEST_F(ListBuilder, ABuildRemovesWhatAKilledBuildOfThatListLeftBehind) {
+    writeBytes(path("a.txt"), u("Да.").toUtf8());
+    writeBytes(path(".out.sentences.partial-k3j90a7q"), QByteArray(8192, 'x'));
+    writeBytes(path(".other.sentences.partial-k3j90a7q"), "another list's");
+    Record record;
+    EXPECT_EQ(build(path("out.sentences"), {path("a.txt")}, converter, record), BuildOutcome::Finished);
+    EXPECT_FALSE(QFile::exists(path(".out.sentences.partial-k3j90a7q")));
+    EXPECT_TRUE(QFile::exists(path(".other.sentences.partial-k3j90a7q")));
+    EXPECT_TRUE(readBytes(path("out.sentences")).startsWith("\xFF\xFE"));
+}
+
 TEST_F(ListBuilder, RealDocumentsOfSeveralFormats) {
     // Plain text in Windows-1251 with hard line breaks, a DOCX and a PDF.
     writeBytes(path("a.txt"), QByteArray("\xCE\xED \xEF\xF0\xE8\xF8\xB8\xEB\r\n\xE4\xEE\xEC\xEE\xE9.\r\n"));

@@ -544,3 +544,13 @@ TEST_F(QuenmoorWindows, AddFilesTakesAnyNameAndAFolder) {
     EXPECT_EQ(w.documentList().grid().cell(3, 2), "0");
     EXPECT_EQ(w.documentList().grid().cell(3, 4), "1");
 }
+
+TEST_F(QuenmoorWindows, ATypedNameWithALineBreakIsRefusedByName) {
+    ListPreparationWindow &w = lists();
+    desktop.fileAnswers.append(platform::FakeDesktop::acceptMany({path("one\ntwo.txt"), path("a.txt")}));
+    w.addFiles();
+    EXPECT_EQ(w.documentPaths(), QStringList{path("a.txt")});
+    ASSERT_EQ(desktop.messages.size(), 1);
+    EXPECT_TRUE(desktop.messages[0].text.contains(path("one\u21B5two.txt"))) << desktop.messages[0].text.toStdString();
+    w.documentList().stopFiller(-1);
+}

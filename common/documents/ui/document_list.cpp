@@ -37,8 +37,22 @@ QString cannotWriteText(const QString &path) {
     return QStringLiteral("Не удалось записать файл: ") + path;
 }
 
-QString skippedPathsText(int count) {
-    return QStringLiteral("Пропущено файлов: %1 (табуляция или перевод строки в имени файла)").arg(count);
+QString refusedPathsText(const QStringList &paths) {
+    // Shown one to a line, each tab as "→" and each line break as "↵".
+    constexpr int kShown = 20;
+    QString text = paths.size() == 1
+                       ? QStringLiteral("Файл не добавлен в список: в его имени есть табуляция или перевод "
+                                        "строки, а их нельзя сохранить в списке файлов.")
+                       : QStringLiteral("Файлы не добавлены в список (%1): в их именах есть табуляция или "
+                                        "перевод строки, а их нельзя сохранить в списке файлов.")
+                             .arg(paths.size());
+    for (const QString &path : paths.mid(0, kShown)) {
+        QString shown = path;
+        shown.replace(u'\t', QChar(0x2192)).replace(u'\r', QChar(0x21B5)).replace(u'\n', QChar(0x21B5));
+        text += u'\n' + shown;
+    }
+    if (paths.size() > kShown) text += QStringLiteral("\n… и ещё %1").arg(paths.size() - kShown);
+    return text;
 }
 
 namespace {
@@ -89,11 +103,10 @@ void DocumentList::setRows(const DocumentRows &rows) {
 
 void DocumentList::addPaths(const QStringList &paths) {
     QStringList storable;
+    QStringList refused;
     storable.reserve(paths.size());
-    for (const QString &path : paths)
-        if (isStorablePath(path)) storable.append(path);
-    const int skipped = int(paths.size() - storable.size());
-    if (skipped > 0) platform::showMessage(skippedPathsText(skipped), parent_);
+    for (const QString &path : paths) (isStorablePath(path) ? storable : refused).append(path);
+    if (!refused.isEmpty()) platform::showMessage(refusedPathsText(refused), parent_);
     if (storable.isEmpty()) return;
     grid_->appendRows(toGridRows(rowsForPaths(storable)));
     restartFiller();

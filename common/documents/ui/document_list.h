@@ -49,7 +49,7 @@ public:
 
     // Appends rows for the paths (after the last row, or in place of the empty
     // row) and restarts the size filler. Paths that a list file cannot hold
-    // (TAB, CR or LF in them) are skipped with one message saying how many.
+    // (TAB, CR or LF in them) are refused with one message naming them.
     void addPaths(const QStringList &paths);
     // The add-files dialog (several files; filter in the old form).
     void addFiles(const QString &filter, bool mustExist);
@@ -120,6 +120,7 @@ QString emptyFileListText();    // "Пустой список файлов!"
 QString fileNotFoundText(const QString &path);     // "Не найден файл: " + path
 QString cannotOpenText(const QString &path);       // "Не удалось открыть файл: " + path
 QString cannotWriteText(const QString &path);      // "Не удалось записать файл: " + path
-QString skippedPathsText(int count);
+// The refusal of paths that a list file cannot hold, naming each of them.
+QString refusedPathsText(const QStringList &paths);
 
 }  // namespace common
