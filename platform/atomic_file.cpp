@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include "platform/error_texts.h"
 #include "platform/regular_file.h"
 
 namespace platform {
@@ -10,16 +11,16 @@ namespace platform {
 bool writeFileAtomically(const QString &path, const QByteArray &data, QString *error) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        if (error) *error = file.errorString();
+        if (error) *error = fileErrorText(file);
         return false;
     }
     if (file.write(data) != data.size()) {
-        if (error) *error = file.errorString();
+        if (error) *error = fileErrorText(file);
         file.cancelWriting();
         return false;
     }
     if (!file.commit()) {
-        if (error) *error = file.errorString();
+        if (error) *error = fileErrorText(file);
         return false;
     }
     return true;
@@ -33,7 +34,7 @@ bool readWholeFile(const QString &path, QByteArray *data, QString *error) {
     if (!openRegularFile(path, file, error)) return false;
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        if (error) *error = file.errorString();
+        if (error) *error = fileErrorText(file);
         return false;
     }
     *data = std::move(bytes);

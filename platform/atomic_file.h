@@ -8,7 +8,7 @@ namespace platform {
 // temporary file beside it, then renamed over it), so a reader never sees half
 // a file and a failed write leaves the old file as it was. Returns true only
 // when the new contents are in place; on failure *error, when given, gets the
-// reason.
+// reason, in Russian (platform/error_texts.h).
 //
 //   QString why;
 //   if (!platform::writeFileAtomically(path, platform::encodeUtf8ListFile(lines), &why))
@@ -17,7 +17,7 @@ bool writeFileAtomically(const QString &path, const QByteArray &data, QString *e
 
 // Reads the whole file. Returns false (and leaves *data empty) when it cannot be
 // opened or read, or is not a regular file (a FIFO, socket or device, also
-// behind a symlink); *error, when given, gets the reason.
+// behind a symlink); *error, when given, gets the reason in Russian.
 bool readWholeFile(const QString &path, QByteArray *data, QString *error = nullptr);
 
 }  // namespace platform
