@@ -5,6 +5,7 @@
 #include "platform/instance_lock.h"
 #include "platform/thread_helpers.h"
 #include "platform/ui/find_dialog.h"
+#include "platform/ui/wrapping_header.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -47,7 +48,7 @@ TEST_F(MainWindowTest, WindowLayout) {
     EXPECT_EQ(w.documentTable->columnWidth(3), 100);
     EXPECT_EQ(w.resultTable->columnCount(), 11);
     EXPECT_EQ(w.resultTable->horizontalHeaderItem(3)->text(), QStringLiteral("Положение в тексте"));
-    EXPECT_EQ(w.resultTable->columnWidth(3), 70);
+    EXPECT_GE(w.resultTable->columnWidth(3), 70);
     EXPECT_EQ(w.blockSizeBox->count(), 14);
     EXPECT_EQ(w.blockSizeBox->itemText(0), QStringLiteral("100"));
     EXPECT_EQ(w.blockSizeBox->itemText(13), QStringLiteral("5000"));
@@ -228,6 +229,25 @@ TEST_F(MainWindowTest, ResizeSharesTheQueryTabAndWidensThePathColumns) {
     for (QGroupBox *box : {w.requiredGroup, w.desiredGroup, w.undesiredGroup, w.excludingGroup}) EXPECT_EQ(box->width(), 1200 / 5 - 11);
     const int rest = w.documentTable->width() - 50 - 60 - 100;
     EXPECT_EQ(w.documentTable->columnWidth(1), rest - 30);
+    w.hide();
+}
+
+// Every caption of the results table shows its words whole, at the size the
+// window opens with and at the width of the whole screen.
+TEST_F(MainWindowTest, ResultHeadersShowEveryWordWhole) {
+    MainWindow &w = window();
+    auto *header = dynamic_cast<platform::WrappingHeaderView *>(w.resultTable->horizontalHeader());
+    ASSERT_NE(header, nullptr);
+    const QSize sizes[] = {w.size(), QSize(1400, 900), QSize(1920, 1080)};
+    w.show();
+    for (const QSize &size : sizes) {
+        w.resize(size);
+        QApplication::processEvents();
+        w.fitColumns();
+        for (int c = 0; c < w.resultTable->columnCount(); ++c)
+            EXPECT_GE(w.resultTable->columnWidth(c), header->widestWordWidth(c))
+                << size.width() << ": " << w.resultTable->horizontalHeaderItem(c)->text().toStdString();
+    }
     w.hide();
 }
 
