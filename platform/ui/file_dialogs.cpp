@@ -3,7 +3,7 @@
 #include "platform/replaceable_adapter.h"
 #include "platform/text_encodings.h"
 
-#include <QAbstractFileIconProvider>
+#include <QFileIconProvider>
 #include <QComboBox>
 #include <QEvent>
 #include <QFileDialog>
@@ -44,10 +44,12 @@ QString qtPatterns(const QString &masks) {
 // Icons and type names from the file's name alone. Qt's own provider guesses
 // the type of a file without a known extension from its first bytes, and
 // opening /proc/kmsg, a FIFO or a device to read them blocks the dialog and
-// its program for good.
-class NameOnlyIconProvider : public QAbstractFileIconProvider {
+// its program for good. The pictures of folders, drives and plain files come
+// from the icon theme and, where the desktop has none, from the style: the
+// dialog scales the places' pictures, and a missing one is warned about.
+class NameOnlyIconProvider : public QFileIconProvider {
 public:
-    QIcon icon(IconType type) const override { return QAbstractFileIconProvider::icon(type); }
+    QIcon icon(IconType type) const override { return QFileIconProvider::icon(type); }
 
     QIcon icon(const QFileInfo &info) const override {
         if (info.isDir()) return icon(Folder);

@@ -1,4 +1,5 @@
 #include "main_window_fixture.h"
+#include "tests/support/picture_warnings.h"
 
 #include "common/word_forms.h"
 #include "passage_search/engine/program_setup.h"
@@ -249,6 +250,20 @@ TEST_F(MainWindowTest, ResultHeadersShowEveryWordWhole) {
                 << size.width() << ": " << w.resultTable->horizontalHeaderItem(c)->text().toStdString();
     }
     w.hide();
+}
+
+// Opening the window prints no warning about a picture that is missing or
+// scaled before it exists.
+TEST_F(MainWindowTest, OpensWithoutPictureWarnings) {
+    test_support::PictureWarnings warnings;
+    MainWindow &w = window();
+    w.show();
+    for (int tab = 0; tab < w.tabs->count(); ++tab) {
+        w.tabs->setCurrentIndex(tab);
+        QApplication::processEvents();
+    }
+    w.hide();
+    EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.text();
 }
 
 TEST_F(MainWindowTest, ResultsPanelCountsRows) {
