@@ -126,9 +126,12 @@ public:
         dialog->installEventFilter(this);
     }
 
-    void watch(QFileSystemModel *files) {
-        connect(files, &QFileSystemModel::directoryLoaded, this,
-                [this] { QTimer::singleShot(0, this, [this] { fit(); }); });
+    // Fits again once a folder has been read or the listing has changed (a
+    // new filter shows other files), once for a burst of changes.
+    void watch(QFileSystemModel *files, QAbstractItemModel *listing) {
+        connect(files, &QFileSystemModel::directoryLoaded, this, &DialogFitter::fitSoon);
+        connect(listing, &QAbstractItemModel::rowsInserted, this, &DialogFitter::fitSoon);
+        connect(listing, &QAbstractItemModel::layoutChanged, this, &DialogFitter::fitSoon);
     }
 
     bool eventFilter(QObject *watched, QEvent *event) override {
@@ -137,6 +140,15 @@ public:
     }
 
 private:
+    void fitSoon() {
+        if (fitPending_) return;
+        fitPending_ = true;
+        QTimer::singleShot(0, this, [this] {
+            fitPending_ = false;
+            fit();
+        });
+    }
+
     void fit() {
         auto *places = dialog_->findChild<QListView *>(QStringLiteral("sidebar"));
         auto *splitter = dialog_->findChild<QSplitter *>(QStringLiteral("splitter"));
@@ -174,6 +186,7 @@ private:
 
     // The dialog owns the fitter, so it outlives every call.
     QWidget *dialog_;
+    bool fitPending_ = false;
 };
 
 // What every dialog of the suite has: Qt's own dialog, names-only icons,
@@ -187,7 +200,7 @@ void prepareDialog(QFileDialog &dialog) {
     auto *listing = new LocalListingModel(&dialog);
     dialog.setProxyModel(listing);
     auto *fitter = new DialogFitter(&dialog);
-    if (auto *files = qobject_cast<QFileSystemModel *>(listing->sourceModel())) fitter->watch(files);
+    if (auto *files = qobject_cast<QFileSystemModel *>(listing->sourceModel())) fitter->watch(files, listing);
 }
 
 }  // namespace
