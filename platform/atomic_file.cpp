@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include "platform/error_texts.h"
 #include "platform/regular_file.h"
 
 #include <cerrno>
@@ -29,7 +30,6 @@ bool stepAllowed(SaveStep step, const QString &target) {
     return !hook || hook(step, target);
 }
 
-QString systemError(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
 
 constexpr int kRandomLetters = 8;
 constexpr qsizetype kMaxNameBytes = 255;
@@ -119,14 +119,14 @@ bool AtomicFileWriter::open() {
     cancel();
     error_.clear();
     finished_ = false;
-    if (path_.isEmpty() || path_.contains(QChar(u'\0'))) return fail(QStringLiteral("no file name"));
+    if (path_.isEmpty() || path_.contains(QChar(u'\0'))) return fail(ownFailureText(OwnFailure::NoFileName));
     // Like QSaveFile: a symlink is written through to the file it names.
     const QFileInfo given(path_);
     target_ = given.isSymLink() ? given.symLinkTarget() : path_;
     const QFileInfo target(target_);
-    if (target.isDir()) return fail(QStringLiteral("%1 is a folder").arg(target_));
+    if (target.isDir()) return fail(systemErrorText(EISDIR));
     if (target.exists() && !target.isWritable())
-        return fail(QStringLiteral("Existing file %1 is not writable").arg(target_));
+        return fail(systemErrorText(EACCES));
 
     const QByteArray folder = QFile::encodeName(target.absolutePath());
     const QByteArray prefix = temporaryPrefix(QFile::encodeName(target.fileName()));
@@ -138,7 +138,7 @@ bool AtomicFileWriter::open() {
     const bool keepMode = ::stat(QFile::encodeName(target_).constData(), &existing) == 0;
     auto take = [&](int fd) {
         fd_ = fd;
-        return !keepMode || ::fchmod(fd_, existing.st_mode & 07777) == 0 || fail(systemError(errno));
+        return !keepMode || ::fchmod(fd_, existing.st_mode & 07777) == 0 || fail(systemErrorText(errno));
     };
     // A file without a name while it is written, where the file system has
     // them: a save killed then leaves nothing behind. It is named only for
@@ -155,7 +155,7 @@ bool AtomicFileWriter::open() {
         const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0) {
             if (errno == EEXIST) continue;
-            return fail(systemError(errno));
+            return fail(systemErrorText(errno));
         }
         struct stat st;
         // Locked before anything is written; should another save's clean-up
@@ -167,7 +167,7 @@ bool AtomicFileWriter::open() {
         temporary_ = QFile::decodeName(name);
         return take(fd);
     }
-    return fail(QStringLiteral("cannot create a temporary file beside %1").arg(target_));
+    return fail(ownFailureText(OwnFailure::OpenFailed));
 }
 
 bool AtomicFileWriter::giveName() {
@@ -179,20 +179,20 @@ bool AtomicFileWriter::giveName() {
             temporary_ = QFile::decodeName(name);
             return true;
         }
-        if (errno != EEXIST) return fail(systemError(errno));
+        if (errno != EEXIST) return fail(systemErrorText(errno));
     }
-    return fail(QStringLiteral("cannot name a temporary file beside %1").arg(target_));
+    return fail(ownFailureText(OwnFailure::RenameFailed));
 }
 
 bool AtomicFileWriter::write(const char *data, qint64 size) {
-    if (fd_ < 0 || finished_) return fail(error_.isEmpty() ? QStringLiteral("not open") : error_);
-    if (!stepAllowed(SaveStep::Write, path_)) return fail(systemError(ENOSPC));
+    if (fd_ < 0 || finished_) return fail(error_.isEmpty() ? ownFailureText(OwnFailure::WriteFailed) : error_);
+    if (!stepAllowed(SaveStep::Write, path_)) return fail(systemErrorText(ENOSPC));
     qint64 done = 0;
     while (done < size) {
         const ssize_t n = ::write(fd_, data + done, size_t(size - done));
         if (n < 0) {
             if (errno == EINTR) continue;
-            return fail(systemError(errno));
+            return fail(systemErrorText(errno));
         }
         done += n;
     }
@@ -200,19 +200,19 @@ bool AtomicFileWriter::write(const char *data, qint64 size) {
 }
 
 bool AtomicFileWriter::finish() {
-    if (fd_ < 0) return fail(error_.isEmpty() ? QStringLiteral("not open") : error_);
-    if (!stepAllowed(SaveStep::Write, path_)) return fail(systemError(ENOSPC));
-    if (::fsync(fd_) != 0) return fail(systemError(errno));
+    if (fd_ < 0) return fail(error_.isEmpty() ? ownFailureText(OwnFailure::WriteFailed) : error_);
+    if (!stepAllowed(SaveStep::Write, path_)) return fail(systemErrorText(ENOSPC));
+    if (::fsync(fd_) != 0) return fail(systemErrorText(errno));
     finished_ = true;
     return true;
 }
 
 bool AtomicFileWriter::replace() {
-    if (fd_ < 0 || !finished_) return fail(error_.isEmpty() ? QStringLiteral("not finished") : error_);
+    if (fd_ < 0 || !finished_) return fail(error_.isEmpty() ? ownFailureText(OwnFailure::WriteFailed) : error_);
     if (!giveName()) return false;
-    if (!stepAllowed(SaveStep::Replace, path_)) return fail(systemError(EIO));
+    if (!stepAllowed(SaveStep::Replace, path_)) return fail(systemErrorText(EIO));
     if (::rename(QFile::encodeName(temporary_).constData(), QFile::encodeName(target_).constData()) != 0)
-        return fail(systemError(errno));
+        return fail(systemErrorText(errno));
     temporary_.clear();
     ::close(fd_);
     fd_ = -1;
@@ -270,7 +270,7 @@ bool readWholeFile(const QString &path, QByteArray *data, QString *error) {
     if (!openRegularFile(path, file, error)) return false;
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        if (error) *error = file.errorString();
+        if (error) *error = fileErrorText(file);
         return false;
     }
     *data = std::move(bytes);

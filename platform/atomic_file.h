@@ -11,7 +11,7 @@ namespace platform {
 // temporary file beside it, flushed to the disk, then renamed over it, so a
 // reader never sees half a file and a failed write leaves the old file as it
 // was. Returns true only when the new contents are in place; on failure
-// *error, when given, gets the reason.
+// *error, when given, gets the reason, in Russian (platform/error_texts.h).
 //
 // Where the file system allows it (O_TMPFILE) the temporary has no name while
 // it is written, so a save killed then leaves nothing. Otherwise, and just
@@ -84,7 +84,7 @@ private:
 
 // Reads the whole file. Returns false (and leaves *data empty) when it cannot be
 // opened or read, or is not a regular file (a FIFO, socket or device, also
-// behind a symlink); *error, when given, gets the reason.
+// behind a symlink); *error, when given, gets the reason in Russian.
 bool readWholeFile(const QString &path, QByteArray *data, QString *error = nullptr);
 
 // For tests: the steps of a save where a fault can be injected.

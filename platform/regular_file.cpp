@@ -1,10 +1,11 @@
 #include "platform/regular_file.h"
 
+#include "platform/error_texts.h"
+
 #include <algorithm>
 #include <new>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,34 +16,32 @@ namespace {
 
 constexpr qint64 kPiece = qint64(4) << 20;
 
-QString systemError(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
-
 }  // namespace
 
 bool openRegularFile(const QString &path, QFile &file, QString *error) {
     file.close();
     if (path.isEmpty() || path.contains(QChar(u'\0'))) {
-        if (error) *error = QStringLiteral("no file name");
+        if (error) *error = ownFailureText(OwnFailure::NoFileName);
         return false;
     }
     const QByteArray name = QFile::encodeName(path);
     // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
-        if (error) *error = systemError(errno);
+        if (error) *error = systemErrorText(errno);
         return false;
     }
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        if (error) *error = QStringLiteral("not a regular file");
+        if (error) *error = ownFailureText(OwnFailure::NotRegularFile);
         return false;
     }
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        if (error) *error = file.errorString();
+        if (error) *error = fileErrorText(file);
         return false;
     }
     return true;
@@ -55,14 +54,14 @@ ReadFailure readRegularFile(const QString &path, QByteArray *data, qint64 maxSiz
     if (!openRegularFile(path, file, error)) return ReadFailure::CannotOpen;
     const qint64 size = file.size();
     if (size > maxSize) {
-        if (error) *error = QStringLiteral("file too large");
+        if (error) *error = ownFailureText(OwnFailure::FileTooLarge);
         return ReadFailure::TooLarge;
     }
     QByteArray bytes;
     try {
         bytes.resize(size);
     } catch (const std::bad_alloc &) {
-        if (error) *error = QStringLiteral("out of memory");
+        if (error) *error = ownFailureText(OwnFailure::OutOfMemory);
         return ReadFailure::TooLarge;
     }
     qint64 done = 0;
@@ -70,7 +69,7 @@ ReadFailure readRegularFile(const QString &path, QByteArray *data, qint64 maxSiz
         if (abort && abort()) return ReadFailure::Aborted;
         const qint64 got = file.read(bytes.data() + done, std::min(kPiece, size - done));
         if (got < 0) {
-            if (error) *error = file.errorString();
+            if (error) *error = fileErrorText(file);
             return ReadFailure::ReadError;
         }
         if (got == 0) break;  // the file shrank while we read it

@@ -15,7 +15,8 @@
 namespace platform {
 
 // Opens path for reading into file (closed first) when it is a regular file
-// or a symlink to one. False, with *error set when given, otherwise.
+// or a symlink to one. False, with *error set when given (a Russian reason
+// from platform/error_texts.h), otherwise.
 bool openRegularFile(const QString &path, QFile &file, QString *error = nullptr);
 
 // Why readRegularFile gave nothing.

@@ -1,5 +1,6 @@
 // Quenmoor: builds sentence lists from documents and searches them.
 #include "platform/ui/app_setup.h"
+#include "platform/error_texts.h"
 #include "platform/ui/message_boxes.h"
 #include "sentence_search/engine/program_state.h"
 #include "sentence_search/ui/search_window.h"
@@ -21,7 +22,7 @@ int main(int argc, char **argv) {
         window->show();
         rc = app.exec();
     } catch (const std::exception &e) {
-        platform::showError(QString::fromLocal8Bit(e.what()));
+        platform::showError(platform::exceptionText(e));
         rc = 1;
     } catch (...) {
         platform::showError(QStringLiteral("Неизвестная ошибка"));

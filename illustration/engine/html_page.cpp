@@ -10,6 +10,7 @@
 #include "common/folders.h"
 #include "illustration/engine/settings.h"
 #include "platform/atomic_file.h"
+#include "platform/error_texts.h"
 #include "platform/paths.h"
 #include "platform/text_case.h"
 
@@ -220,7 +221,7 @@ QString previewFilePath(const QString &openedTextPath, const QString &tempFolder
 bool writePreviewFile(const QString &file, const QString &storyText, int selectionStart,
                       int storedTagLength, const PageStyle &style, QString *error) {
     if (file.isEmpty()) {
-        if (error) *error = QStringLiteral("no preview file");
+        if (error) *error = platform::ownFailureText(platform::OwnFailure::NoFileName);
         return false;
     }
     return platform::writeFileAtomically(

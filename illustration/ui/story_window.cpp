@@ -9,6 +9,7 @@
 #include "illustration/ui/library_actions.h"
 #include "illustration/ui/settings_dialog.h"
 #include "illustration/ui/thumbnail_grid.h"
+#include "platform/error_texts.h"
 #include "platform/paths.h"
 #include "platform/private_temp.h"
 #include "platform/ui/editor_shortcuts.h"
@@ -71,7 +72,7 @@ void runGuarded(QWidget *window, const std::function<void()> &handler) {
     try {
         handler();
     } catch (const std::exception &e) {
-        platform::showError(QString::fromLocal8Bit(e.what()), window);
+        platform::showError(platform::exceptionText(e), window);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "passage_collection/ui/long_task.h"
 #include "passage_collection/ui/marking_tab.h"
 #include "passage_collection/ui/search_tab.h"
+#include "platform/error_texts.h"
 #include "platform/paths.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/file_dialogs.h"
@@ -150,12 +151,12 @@ void CollectionWindow::openText() {
     const QString path = answer.fileName();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        platform::showError(u"Не удаётся открыть файл \""_s + path + u"\": "_s + file.errorString(), this);
+        platform::showError(u"Не удаётся открыть файл \""_s + path + u"\": "_s + platform::fileErrorText(file), this);
         return;
     }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        platform::showError(u"Ошибка чтения файла \""_s + path + u"\": "_s + file.errorString(), this);
+        platform::showError(u"Ошибка чтения файла \""_s + path + u"\": "_s + platform::fileErrorText(file), this);
         return;
     }
     // Decoded whole before the text and the caption change.

@@ -1,10 +1,12 @@
 #include "platform/ui/app_setup.h"
 
+#include "platform/error_texts.h"
 #include "platform/ui/message_boxes.h"
 #include "platform/ui/style.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 #include <exception>
@@ -26,6 +28,9 @@ bool installQtRussianTranslation(QApplication &app) {
 
 void prepareApplication(QApplication &app, const QString &title, const QString &styleName) {
     if (!title.isEmpty()) setApplicationTitle(title);
+    // Numbers, sizes and dates in Russian whatever the system's locale: a
+    // fresh machine runs with the C locale.
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     installQtRussianTranslation(app);
     if (!styleName.isEmpty()) applyNamedStyle(app, styleName);
 }
@@ -34,7 +39,7 @@ int runShowingErrors(const std::function<int()> &run) {
     try {
         return run();
     } catch (const std::exception &e) {
-        showError(QString::fromLocal8Bit(e.what()));
+        showError(exceptionText(e));
         return 1;
     }
 }

@@ -9,8 +9,10 @@ namespace platform {
 
 // What every program of the suite does first with its application object: the
 // title (the caption of plain messages, see message_boxes.h; empty keeps the
-// executable's name), Qt's own Russian texts for the standard dialogs and
-// buttons when the system has them, and the named look (empty: none).
+// executable's name), Russian numbers, sizes and dates whatever the system's
+// locale (the default QLocale), Qt's own Russian texts for the standard
+// dialogs and buttons when the system has them, and the named look (empty:
+// none).
 //
 //   QApplication app(argc, argv);
 //   platform::prepareApplication(app, "Marlowick", "Aqua Light Slate");

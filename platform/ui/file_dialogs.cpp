@@ -3,14 +3,27 @@
 #include "platform/replaceable_adapter.h"
 #include "platform/text_encodings.h"
 
-#include <QAbstractFileIconProvider>
+#include <QFileIconProvider>
 #include <QComboBox>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QGridLayout>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QLabel>
+#include <QListView>
+#include <QLocale>
 #include <QMimeDatabase>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QTimer>
+#include <QTreeView>
+
+#include <iterator>
 
 namespace platform {
 
@@ -31,10 +44,12 @@ QString qtPatterns(const QString &masks) {
 // Icons and type names from the file's name alone. Qt's own provider guesses
 // the type of a file without a known extension from its first bytes, and
 // opening /proc/kmsg, a FIFO or a device to read them blocks the dialog and
-// its program for good.
-class NameOnlyIconProvider : public QAbstractFileIconProvider {
+// its program for good. The pictures of folders, drives and plain files come
+// from the icon theme and, where the desktop has none, from the style: the
+// dialog scales the places' pictures, and a missing one is warned about.
+class NameOnlyIconProvider : public QFileIconProvider {
 public:
-    QIcon icon(IconType type) const override { return QAbstractFileIconProvider::icon(type); }
+    QIcon icon(IconType type) const override { return QFileIconProvider::icon(type); }
 
     QIcon icon(const QFileInfo &info) const override {
         if (info.isDir()) return icon(Folder);
@@ -54,6 +69,138 @@ public:
 QAbstractFileIconProvider *nameOnlyIconProvider() {
     static NameOnlyIconProvider provider;
     return &provider;
+}
+
+// "0 байт", "1 000 байт", "95,9 КиБ", "1,5 ГиБ": Qt words the units in
+// English in every locale.
+QString sizeText(qint64 bytes) {
+    static const char *const kUnits[] = {"КиБ", "МиБ", "ГиБ", "ТиБ", "ПиБ", "ЭиБ"};
+    if (bytes < 1024) return QLocale().toString(bytes) + QStringLiteral(" байт");
+    double amount = double(bytes);
+    int unit = -1;
+    while (amount >= 1024 && unit + 1 < int(std::size(kUnits))) {
+        amount /= 1024;
+        ++unit;
+    }
+    return QLocale().toString(amount, 'f', 1) + u' ' + QString::fromUtf8(kUnits[unit]);
+}
+
+// Sizes and dates of the listing in the program's own locale (Russian, see
+// app_setup.h). Qt's file model words them in the system's locale, which on a
+// fresh machine is C: "95.9 KiB", "15 Dec 2026 03:01:08" become "95,9 КиБ",
+// "15 дек. 2026 03:01".
+class LocalListingModel : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex &index, int role) const override {
+        auto *files = qobject_cast<QFileSystemModel *>(sourceModel());
+        if (role != Qt::DisplayRole || !files || !index.isValid()) return QIdentityProxyModel::data(index, role);
+        const QModelIndex source = mapToSource(index);
+        switch (index.column()) {
+        case kSizeColumn:
+            // Folders have no size in the listing.
+            if (files->isDir(source)) return QIdentityProxyModel::data(index, role);
+            return sizeText(files->size(source));
+        case kDateColumn:
+            return QLocale().toString(files->lastModified(source), QStringLiteral("d MMM yyyy HH:mm"));
+        default:
+            return QIdentityProxyModel::data(index, role);
+        }
+    }
+
+private:
+    static constexpr int kSizeColumn = 1;
+    static constexpr int kDateColumn = 3;
+};
+
+// Keeps the places and the columns of a Qt file dialog wide enough for their
+// texts: the dialog's own sizes are made for short English words, so
+// "Компьютер" in the places and "Файл TXT" or a Russian date in the columns
+// would be cut. The listing fills in after the dialog shows, so the columns
+// are fitted again whenever a folder has been read; the dialog grows, within
+// its screen, to hold them.
+class DialogFitter : public QObject {
+public:
+    explicit DialogFitter(QFileDialog *dialog) : QObject(dialog), dialog_(dialog) {
+        dialog->installEventFilter(this);
+    }
+
+    // Fits again once a folder has been read or the listing has changed (a
+    // new filter shows other files), once for a burst of changes.
+    void watch(QFileSystemModel *files, QAbstractItemModel *listing) {
+        connect(files, &QFileSystemModel::directoryLoaded, this, &DialogFitter::fitSoon);
+        connect(listing, &QAbstractItemModel::rowsInserted, this, &DialogFitter::fitSoon);
+        connect(listing, &QAbstractItemModel::layoutChanged, this, &DialogFitter::fitSoon);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::Show && watched == parent()) fit();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void fitSoon() {
+        if (fitPending_) return;
+        fitPending_ = true;
+        QTimer::singleShot(0, this, [this] {
+            fitPending_ = false;
+            fit();
+        });
+    }
+
+    void fit() {
+        auto *places = dialog_->findChild<QListView *>(QStringLiteral("sidebar"));
+        auto *splitter = dialog_->findChild<QSplitter *>(QStringLiteral("splitter"));
+        auto *listing = dialog_->findChild<QTreeView *>(QStringLiteral("treeView"));
+        if (!places || !splitter || !listing || splitter->count() != 2) return;
+
+        const int placesWidth = static_cast<QAbstractItemView *>(places)->sizeHintForColumn(0) +
+                                2 * places->frameWidth() + places->verticalScrollBar()->sizeHint().width();
+        // A very long file name may still be cut; the other columns never are.
+        const int longestName = listing->fontMetrics().horizontalAdvance(QString(40, u'ш'));
+        int listingWidth = 2 * listing->frameWidth() + listing->verticalScrollBar()->sizeHint().width();
+        QHeaderView *header = listing->header();
+        for (int c = 0; c < header->count(); ++c) {
+            if (header->isSectionHidden(c)) continue;
+            int width = qMax(static_cast<QAbstractItemView *>(listing)->sizeHintForColumn(c), header->sectionSizeHint(c));
+            if (c == 0) width = qMin(width, longestName);
+            if (header->sectionSize(c) < width) header->resizeSection(c, width);
+            // The last column stretches over what is left and needs only its text.
+            const bool last = c == header->count() - 1;
+            listingWidth += last ? width : header->sectionSize(c);
+        }
+
+        const QList<int> sizes = splitter->sizes();
+        const int wanted = qMax(sizes[0], placesWidth) + qMax(sizes[1], listingWidth);
+        const int missing = wanted - (sizes[0] + sizes[1]);
+        if (missing > 0) {
+            int width = dialog_->width() + missing;
+            if (const QScreen *screen = dialog_->screen()) width = qMin(width, screen->availableGeometry().width());
+            dialog_->resize(width, dialog_->height());
+        }
+        const int total = qMax(sizes[0] + sizes[1], splitter->width());
+        const int side = qMax(sizes[0], placesWidth);
+        splitter->setSizes({side, qMax(0, total - side)});
+    }
+
+    // The dialog owns the fitter, so it outlives every call.
+    QWidget *dialog_;
+    bool fitPending_ = false;
+};
+
+// What every dialog of the suite has: Qt's own dialog, names-only icons,
+// Russian sizes and dates, and texts that are not cut.
+void prepareDialog(QFileDialog &dialog) {
+    // Qt's own dialog on every desktop: its masks match names case-insensitively
+    // ("*.txt" lists A.TXT, as the old dialogs did), and it behaves the same
+    // everywhere.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setIconProvider(nameOnlyIconProvider());
+    auto *listing = new LocalListingModel(&dialog);
+    dialog.setProxyModel(listing);
+    auto *fitter = new DialogFitter(&dialog);
+    if (auto *files = qobject_cast<QFileSystemModel *>(listing->sourceModel())) fitter->watch(files, listing);
 }
 
 }  // namespace
@@ -85,11 +232,7 @@ FileDialogResult FileDialogs::run(QWidget *parent, const FileDialogRequest &requ
     dialog.setFileMode(request.kind == FileDialogKind::OpenMany ? QFileDialog::ExistingFiles
                        : save                                    ? QFileDialog::AnyFile
                                                                  : QFileDialog::ExistingFile);
-    // Qt's own dialog on every desktop: its masks match names case-insensitively
-    // ("*.txt" lists A.TXT, as the old dialogs did), and it behaves the same
-    // everywhere.
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setIconProvider(nameOnlyIconProvider());
+    prepareDialog(dialog);
     if (!request.confirmOverwrite) dialog.setOption(QFileDialog::DontConfirmOverwrite);
     const QStringList filters = qtNameFilters(request.filter);
     if (!filters.isEmpty()) dialog.setNameFilters(filters);
@@ -132,8 +275,7 @@ QString FileDialogs::chooseFolder(QWidget *parent, const QString &caption, const
     QFileDialog dialog(parent, caption.isEmpty() ? QStringLiteral("Обзор папок") : caption, startFolder);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setIconProvider(nameOnlyIconProvider());
+    prepareDialog(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().constFirst();
 }

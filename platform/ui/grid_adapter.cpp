@@ -36,6 +36,11 @@ void GridAdapter::setHeaders(const QStringList &headers) {
     // A narrow column may not show its whole caption: the tooltip always does.
     for (int c = 0; c < headers.size(); ++c)
         if (QTableWidgetItem *item = table_->horizontalHeaderItem(c)) item->setToolTip(headers[c]);
+    // Every caption shows its words whole: a column narrower than its longest
+    // word is widened, and captions wrap at their blanks.
+    QList<int> columns(headers.size());
+    std::iota(columns.begin(), columns.end(), 0);
+    widenToHeaderWords(columns);
 }
 
 void GridAdapter::widenToHeaderWords(const QList<int> &columns) {
@@ -44,6 +49,7 @@ void GridAdapter::widenToHeaderWords(const QList<int> &columns) {
 
 void GridAdapter::setColumnWidths(const QList<int> &widths) {
     for (int c = 0; c < widths.size() && c < columnCount(); ++c) table_->setColumnWidth(c, widths[c]);
+    if (auto *header = dynamic_cast<WrappingHeaderView *>(table_->horizontalHeader())) header->widenKeptSections();
 }
 
 int GridAdapter::columnCount() const {

@@ -41,10 +41,13 @@ public:
 
     QTableWidget *table() const { return table_; }
 
-    void setHeaders(const QStringList &headers);   // also sets the column count
+    // Sets the captions and the column count. Every column is then kept at
+    // least as wide as the longest word of its caption (captions wrap at
+    // blanks; see wrapping_header.h), whatever width setColumnWidths() gives.
+    void setHeaders(const QStringList &headers);
     void setColumnWidths(const QList<int> &widths);
     // Widens the columns, where needed, so that every word of their captions
-    // shows whole (captions wrap at blanks; see wrapping_header.h).
+    // shows whole.
     void widenToHeaderWords(const QList<int> &columns);
     int columnCount() const;
     int columnWidth(int col) const;

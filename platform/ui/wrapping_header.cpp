@@ -39,7 +39,8 @@ int WrappingHeaderView::widestWordWidth(int logicalIndex) const {
 }
 
 void WrappingHeaderView::keepWordsWhole(const QList<int> &logicalIndexes) {
-    keptWhole_ = logicalIndexes;
+    for (int section : logicalIndexes)
+        if (!keptWhole_.contains(section)) keptWhole_.append(section);
     widenKeptSections();
 }
 

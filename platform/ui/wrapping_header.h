@@ -16,9 +16,12 @@ public:
 
     // Width a section needs to show every word of its caption whole.
     int widestWordWidth(int logicalIndex) const;
-    // Keeps these sections at least widestWordWidth() wide, now and whenever
-    // the header's font or style changes (a style sheet applies late).
+    // Keeps these sections (besides those kept already) at least
+    // widestWordWidth() wide, now and whenever the header's font or style
+    // changes (a style sheet applies late).
     void keepWordsWhole(const QList<int> &logicalIndexes);
+    // Widens the kept sections again, after the program set their widths.
+    void widenKeptSections();
 
 protected:
     bool event(QEvent *e) override;
@@ -28,7 +31,6 @@ protected:
 private:
     QString caption(int logicalIndex) const;
     QStyleOptionHeader sectionOption(int logicalIndex, const QString &text) const;
-    void widenKeptSections();
 
     QList<int> keptWhole_;
 };

@@ -1,5 +1,6 @@
 #include "launcher/launcher_window.h"
 
+#include "tests/support/picture_warnings.h"
 #include "tests/support/qt_app.h"
 
 #include <gtest/gtest.h>
@@ -296,4 +297,17 @@ TEST_F(HethercombeWindow, EveryPressStartsAnotherInstance) {
     EXPECT_TRUE(waitFor([&] { return runs() == 2; }));
     QTest::qWait(200);
     EXPECT_EQ(runs(), 2);
+}
+
+// The window and its tiles open without a warning about a picture that is
+// missing or scaled before it exists.
+TEST_F(HethercombeWindow, OpensWithoutPictureWarnings) {
+    test_support::PictureWarnings warnings;
+    {
+        LauncherWindow form(dir.path());
+        form.show();
+        QApplication::processEvents();
+        form.hide();
+    }
+    EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.text();
 }

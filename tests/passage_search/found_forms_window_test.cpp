@@ -6,6 +6,7 @@
 #include "passage_search/ui/found_forms_window.h"
 #include "platform/ui/grid_adapter.h"
 #include "platform/ui/memo_adapter.h"
+#include "platform/ui/wrapping_header.h"
 
 #include "tests/support/qt_app.h"
 
@@ -69,6 +70,19 @@ TEST_F(FoundFormsWindowTest, Layout) {
     EXPECT_FALSE(form->reverseItem->isChecked());
     EXPECT_EQ(form->upperCaseItem->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F3));
     EXPECT_EQ(form->reverseItem->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F8));
+}
+
+TEST_F(FoundFormsWindowTest, GridCaptionsShowWhole) {
+    form->show();
+    QApplication::processEvents();
+    for (QTableWidget *table : {form->formsTable, form->wordsTable}) {
+        auto *header = dynamic_cast<platform::WrappingHeaderView *>(table->horizontalHeader());
+        ASSERT_NE(header, nullptr);
+        for (int c = 0; c < table->columnCount(); ++c)
+            EXPECT_GE(table->columnWidth(c), header->widestWordWidth(c))
+                << table->horizontalHeaderItem(c)->text().toStdString();
+    }
+    form->hide();
 }
 
 TEST_F(FoundFormsWindowTest, RecountsTheCurrentTab) {

@@ -1,10 +1,12 @@
 #include "main_window_fixture.h"
+#include "tests/support/picture_warnings.h"
 
 #include "common/word_forms.h"
 #include "passage_search/engine/program_setup.h"
 #include "platform/instance_lock.h"
 #include "platform/thread_helpers.h"
 #include "platform/ui/find_dialog.h"
+#include "platform/ui/wrapping_header.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -47,7 +49,7 @@ TEST_F(MainWindowTest, WindowLayout) {
     EXPECT_EQ(w.documentTable->columnWidth(3), 100);
     EXPECT_EQ(w.resultTable->columnCount(), 11);
     EXPECT_EQ(w.resultTable->horizontalHeaderItem(3)->text(), QStringLiteral("Положение в тексте"));
-    EXPECT_EQ(w.resultTable->columnWidth(3), 70);
+    EXPECT_GE(w.resultTable->columnWidth(3), 70);
     EXPECT_EQ(w.blockSizeBox->count(), 14);
     EXPECT_EQ(w.blockSizeBox->itemText(0), QStringLiteral("100"));
     EXPECT_EQ(w.blockSizeBox->itemText(13), QStringLiteral("5000"));
@@ -229,6 +231,39 @@ TEST_F(MainWindowTest, ResizeSharesTheQueryTabAndWidensThePathColumns) {
     const int rest = w.documentTable->width() - 50 - 60 - 100;
     EXPECT_EQ(w.documentTable->columnWidth(1), rest - 30);
     w.hide();
+}
+
+// Every caption of the results table shows its words whole, at the size the
+// window opens with and at the width of the whole screen.
+TEST_F(MainWindowTest, ResultHeadersShowEveryWordWhole) {
+    MainWindow &w = window();
+    auto *header = dynamic_cast<platform::WrappingHeaderView *>(w.resultTable->horizontalHeader());
+    ASSERT_NE(header, nullptr);
+    const QSize sizes[] = {w.size(), QSize(1400, 900), QSize(1920, 1080)};
+    w.show();
+    for (const QSize &size : sizes) {
+        w.resize(size);
+        QApplication::processEvents();
+        w.fitColumns();
+        for (int c = 0; c < w.resultTable->columnCount(); ++c)
+            EXPECT_GE(w.resultTable->columnWidth(c), header->widestWordWidth(c))
+                << size.width() << ": " << w.resultTable->horizontalHeaderItem(c)->text().toStdString();
+    }
+    w.hide();
+}
+
+// Opening the window prints no warning about a picture that is missing or
+// scaled before it exists.
+TEST_F(MainWindowTest, OpensWithoutPictureWarnings) {
+    test_support::PictureWarnings warnings;
+    MainWindow &w = window();
+    w.show();
+    for (int tab = 0; tab < w.tabs->count(); ++tab) {
+        w.tabs->setCurrentIndex(tab);
+        QApplication::processEvents();
+    }
+    w.hide();
+    EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.text();
 }
 
 TEST_F(MainWindowTest, ResultsPanelCountsRows) {

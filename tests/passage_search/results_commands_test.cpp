@@ -14,10 +14,13 @@
 #include <QApplication>
 #include <QFile>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace marlowick;
 using platform::FakeDesktop;
@@ -142,6 +145,31 @@ TEST_F(ResultsCommandsTest, FileWithOnlyAByteOrderMarkIsEmpty) {
     commands->open();
     EXPECT_EQ(desktop.messageTexts(), QStringList{QStringLiteral("Пустой файл!")});
     EXPECT_EQ(paths(), QStringList{"/keep"});
+    EXPECT_EQ(shown, 0);
+}
+
+// A result file that cannot be read is reported with a Russian reason and
+// leaves the table as it was: a folder, a FIFO, a missing file, a name below
+// a file.
+TEST_F(ResultsCommandsTest, UnreadableResultFileIsReportedInRussian) {
+    grid->setRows({resultRow("/keep", 1)});
+    const QString plain = dir.filePath(QStringLiteral("plain.result"));
+    writeAll(plain, "/a\t.TXT");
+    const QString pipe = dir.filePath(QStringLiteral("pipe.result"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString cases[] = {dir.path(), pipe, dir.filePath(QStringLiteral("нет.result")),
+                             plain + QStringLiteral("/r.result")};
+    for (const QString &path : cases) {
+        desktop.messages.clear();
+        desktop.fileAnswers.append(FakeDesktop::accept(path));
+        commands->open();
+        ASSERT_EQ(desktop.messages.size(), 1) << path.toStdString();
+        const QString reason = desktop.messages.constFirst().text;
+        EXPECT_FALSE(reason.trimmed().isEmpty()) << path.toStdString();
+        EXPECT_FALSE(reason.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))))
+            << path.toStdString() << ": " << reason.toStdString();
+        EXPECT_EQ(paths(), QStringList{"/keep"});
+    }
     EXPECT_EQ(shown, 0);
 }
 

@@ -1,12 +1,16 @@
 #include "platform/ui/file_dialogs.h"
 
+#include "tests/support/picture_warnings.h"
 #include "tests/support/qt_app.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -98,4 +102,35 @@ TEST(FileDialogs, OpenManyAndCancel) {
     EXPECT_EQ(mode, QFileDialog::ExistingFiles);
     EXPECT_FALSE(cancelled.accepted);
     EXPECT_TRUE(cancelled.files.isEmpty());
+}
+
+// The places beside the listing (computer, home, the start folder) get
+// pictures even where the desktop has no icon theme: a missing one is scaled
+// by the dialog and warned about.
+TEST(FileDialogs, OpenWithoutPictureWarnings) {
+    testApp();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile file(dir.filePath("a.txt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    ASSERT_TRUE(QDir().mkdir(dir.filePath("папка")));
+
+    test_support::PictureWarnings warnings;
+    for (const platform::FileDialogKind kind : {platform::FileDialogKind::Open, platform::FileDialogKind::Save}) {
+        answerNextDialog([](QFileDialog *d) {
+            auto *view = d->findChild<QTreeView *>("treeView");
+            ASSERT_NE(view, nullptr);
+            QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) == 2; }, 10000);
+            QTest::qWait(100);
+            d->reject();
+        });
+        platform::FileDialogRequest req;
+        req.kind = kind;
+        req.directory = dir.path();
+        EXPECT_FALSE(platform::runFileDialog(nullptr, req).accepted);
+    }
+    answerNextDialog([](QFileDialog *d) { d->reject(); });
+    EXPECT_EQ(platform::chooseFolder(nullptr, QString(), dir.path()), QString());
+    EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.text();
 }

@@ -61,3 +61,34 @@ TEST(TypedTextCombo, PlainEditableBoxWouldCompleteTheNumber) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     EXPECT_EQ(typeAndLeave(box, other, "50"), "500");
 }
+
+TEST(TypedTextCombo, EnterKeepsTheTypedTextAndNeverAddsItToTheList) {
+    testApp();
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *box = new QComboBox(&window);
+    platform::makeTypedTextCombo(box);
+    const QStringList items = {"100", "500", "1000", "5000"};
+    box->addItems(items);
+    auto *other = new QLineEdit(&window);
+    layout->addWidget(box);
+    layout->addWidget(other);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    for (const char *typed : {"40", "40", "7", "500"}) {
+        box->setFocus();
+        box->lineEdit()->clear();
+        QTest::keyClicks(box->lineEdit(), QString::fromLatin1(typed));
+        QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+        EXPECT_EQ(box->currentText(), QString::fromLatin1(typed)) << typed;
+        QStringList listed;
+        for (int i = 0; i < box->count(); ++i) listed.append(box->itemText(i));
+        EXPECT_EQ(listed, items) << typed;
+        // Leaving the field keeps it too.
+        other->setFocus();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(box->currentText(), QString::fromLatin1(typed)) << typed;
+    }
+}

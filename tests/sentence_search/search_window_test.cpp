@@ -14,6 +14,7 @@
 #include "sentence_search/ui/list_preparation_window.h"
 #include "sentence_search/ui/search_window.h"
 
+#include "tests/support/picture_warnings.h"
 #include "tests/support/qt_app.h"
 
 #include <gtest/gtest.h>
@@ -164,6 +165,20 @@ QStringList menuText(QMenuBar *bar) {
         out.append(menu->text() + ": " + items.join(", "));
     }
     return out;
+}
+
+// The program opens its windows without a warning about a picture that is
+// missing or scaled before it exists.
+TEST_F(QuenmoorWindows, OpensWithoutPictureWarnings) {
+    ASSERT_TRUE(closeProgram(*state, window));
+    test_support::PictureWarnings warnings;
+    openProgram();
+    window->show();
+    lists().show();
+    QApplication::processEvents();
+    lists().hide();
+    window->hide();
+    EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.text();
 }
 
 TEST_F(QuenmoorWindows, Menus) {

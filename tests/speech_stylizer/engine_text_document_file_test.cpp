@@ -131,6 +131,35 @@ TEST(TextDocumentFile, ReportsFailuresAndKeepsTheOldFile) {
     EXPECT_TRUE(QFileInfo(blocked).isDir());
 }
 
+// The reason of a failed load or save is read by the user: Russian, whatever
+// the system's locale ("Not a directory" on a machine whose locale is C).
+TEST(TextDocumentFile, FailureReasonsAreRussian) {
+    QTemporaryDir dir;
+    const QString plain = dir.filePath(u"текст.txt"_s);
+    writeBytes(plain, "a\r\n");
+    const QString belowAFile = plain + u"/новый.txt"_s;
+    const auto hasLatin = [](const QString &reason) {
+        for (const QChar c : reason)
+            if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')) return true;
+        return false;
+    };
+
+    QString text, error;
+    EXPECT_FALSE(saveTextDocument(belowAFile, {u"a"_s}, 4, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(hasLatin(error)) << error.toStdString();
+
+    error.clear();
+    EXPECT_FALSE(loadTextDocument(belowAFile, 4, &text, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(hasLatin(error)) << error.toStdString();
+
+    error.clear();
+    EXPECT_FALSE(loadTextDocument(dir.path(), 4, &text, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(hasLatin(error)) << error.toStdString();
+}
+
 TEST(TextDocumentFile, SaveReplacesTheWholeFile) {
     QTemporaryDir dir;
     const QString path = dir.filePath(u"a.txt"_s);

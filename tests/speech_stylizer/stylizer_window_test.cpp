@@ -5,6 +5,7 @@
 #include "scripted_random.h"
 #include "speech_stylizer/engine/speech_rules.h"
 #include "speech_stylizer/engine/text_commands.h"
+#include "tests/support/picture_warnings.h"
 #include "tests/support/qt_app.h"
 #include "test_printers.h"
 
@@ -574,3 +575,19 @@ TEST_F(TovarleWindow, HelpOpensTheHelpFileAndTheOnlinePage) {
 }
 
 }  // namespace
+
+// The window opens without a warning about a picture that is missing or
+// scaled before it exists.
+TEST(TovarleStart, OpensWithoutPictureWarnings) {
+    testApp();
+    platform::FakeDesktop desktop;
+    test_support::PictureWarnings warnings;
+    StylizerState state;
+    {
+        StylizerWindow window(state);
+        window.show();
+        QApplication::processEvents();
+        window.hide();
+    }
+    EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.text();
+}

@@ -1,0 +1,62 @@
+#pragma once
+#include <QList>
+#include <QString>
+
+#include <exception>
+
+class QFileDevice;
+
+namespace platform {
+
+// The one place where a reason for a failure becomes words a user reads. Every
+// message that tells why something failed takes its reason from here, so the
+// reason is Russian whatever the system's locale and Qt's own texts say:
+// the system gives "Not a directory" on a machine whose locale is C, and the
+// suite shows "Путь проходит через файл, а не через папку".
+//
+//   QString why;
+//   if (!platform::writeFileAtomically(path, bytes, &why))
+//       showMessage("Не удалось сохранить файл " + path + "\n" + why);   // why is from this table
+
+// The suite's own reasons, for failures the system does not number.
+enum class OwnFailure {
+    NoFileName,       // an empty name, or one with a NUL in it
+    NotRegularFile,   // a folder, a FIFO, a socket or a device
+    FileTooLarge,     // larger than the reader accepts
+    OutOfMemory,      // no memory for the file's contents
+    ReadFailed,       // a read failed and the system told no number
+    WriteFailed,      // a write failed and the system told no number
+    OpenFailed,       // an open failed and the system told no number
+    RenameFailed,     // the finished file could not replace the old one
+    WriteCancelled,   // the program gave up a write it had begun
+    Unknown,          // nothing better is known
+};
+
+// Russian text of a system error number (errno). A number the table does not
+// hold gives "Системная ошибка N".
+QString systemErrorText(int code);
+
+// Russian text of one of the suite's own reasons.
+QString ownFailureText(OwnFailure failure);
+
+// Russian reason for the last failure of a Qt file object (QFile, QSaveFile).
+// Qt words the system's reason in English, and only some of them in Russian
+// with its translation; the system's error number behind it is found again
+// from that text, and a reason Qt words itself falls back to the kind of
+// failure (open, read, write, rename).
+QString fileErrorText(const QFileDevice &file);
+
+// Russian text for an exception that ended a command or a program: the
+// standard library words its own in English ("std::bad_alloc"), so those
+// become the table's texts; a text of the suite's own passes as it is.
+QString exceptionText(const std::exception &e);
+
+// Every text of the table, the system's numbers first, for a test that reads
+// them all.
+struct ErrorTextEntry {
+    int systemCode = 0;   // 0 for the suite's own reasons
+    QString text;
+};
+QList<ErrorTextEntry> allErrorTexts();
+
+}  // namespace platform

@@ -1,0 +1,130 @@
+#include "platform/atomic_file.h"
+#include "platform/error_texts.h"
+#include "platform/regular_file.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QSaveFile>
+#include <QTemporaryDir>
+
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <sys/stat.h>
+
+namespace {
+
+using platform::OwnFailure;
+
+// A user reads these texts: not one Latin letter may slip in.
+bool hasLatinLetter(const QString &text) {
+    for (const QChar c : text)
+        if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')) return true;
+    return false;
+}
+
+TEST(ErrorTexts, EveryTextOfTheTableIsRussian) {
+    const QList<platform::ErrorTextEntry> all = platform::allErrorTexts();
+    ASSERT_FALSE(all.isEmpty());
+    for (const platform::ErrorTextEntry &entry : all) {
+        EXPECT_FALSE(entry.text.trimmed().isEmpty()) << entry.systemCode;
+        EXPECT_FALSE(hasLatinLetter(entry.text)) << entry.text.toStdString();
+        if (entry.systemCode != 0) {
+            EXPECT_EQ(platform::systemErrorText(entry.systemCode), entry.text);
+        }
+    }
+    // Numbers the table does not hold still read as Russian.
+    for (int code = 0; code < 200; ++code)
+        EXPECT_FALSE(hasLatinLetter(platform::systemErrorText(code))) << code;
+}
+
+// A Qt file object that reports a reason the way Qt words the system's one.
+class FailedFile : public QFile {
+public:
+    explicit FailedFile(const QString &reason) { setErrorString(reason); }
+};
+
+TEST(ErrorTexts, QtWordingOfASystemReasonBecomesTheTablesText) {
+    for (int code : {EIO, ENOTDIR, EISDIR, EACCES, ENOENT, ENOSPC, EROFS, EFBIG, ENAMETOOLONG}) {
+        const QString system = QString::fromLocal8Bit(std::strerror(code));
+        EXPECT_EQ(platform::fileErrorText(FailedFile(system)), platform::systemErrorText(code)) << code;
+        EXPECT_EQ(platform::fileErrorText(FailedFile(QStringLiteral("Cannot open /x/y: ") + system)),
+                  platform::systemErrorText(code))
+            << code;
+    }
+    // A reason Qt words itself falls back to a Russian one.
+    const QString own = platform::fileErrorText(FailedFile(QStringLiteral("Writing canceled by application")));
+    EXPECT_FALSE(own.isEmpty());
+    EXPECT_FALSE(hasLatinLetter(own)) << own.toStdString();
+}
+
+// The reasons the file helpers hand to their callers, which show them.
+TEST(ErrorTexts, FileHelpersGiveTheirReasonsFromTheTable) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString plain = dir.filePath(QStringLiteral("plain.txt"));
+    ASSERT_TRUE(platform::writeFileAtomically(plain, "12345"));
+    const QString pipe = dir.filePath(QStringLiteral("pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+
+    struct Case {
+        const char *what;
+        std::function<bool(QString *)> fails;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"save below a file",
+         [&](QString *why) { return !platform::writeFileAtomically(plain + QStringLiteral("/child.txt"), "x", why); },
+         platform::systemErrorText(ENOTDIR)},
+        {"save into a missing folder",
+         [&](QString *why) {
+             return !platform::writeFileAtomically(dir.filePath(QStringLiteral("нет/child.txt")), "x", why);
+         },
+         platform::systemErrorText(ENOENT)},
+        {"read a missing file",
+         [&](QString *why) {
+             QByteArray data;
+             return !platform::readWholeFile(dir.filePath(QStringLiteral("нет.txt")), &data, why);
+         },
+         platform::systemErrorText(ENOENT)},
+        {"read below a file",
+         [&](QString *why) {
+             QByteArray data;
+             return !platform::readWholeFile(plain + QStringLiteral("/child.txt"), &data, why);
+         },
+         platform::systemErrorText(ENOTDIR)},
+        {"read without a name",
+         [&](QString *why) {
+             QByteArray data;
+             return !platform::readWholeFile(QString(), &data, why);
+         },
+         platform::ownFailureText(OwnFailure::NoFileName)},
+        {"read a folder",
+         [&](QString *why) {
+             QByteArray data;
+             return !platform::readWholeFile(dir.path(), &data, why);
+         },
+         platform::ownFailureText(OwnFailure::NotRegularFile)},
+        {"read a FIFO",
+         [&](QString *why) {
+             QByteArray data;
+             return !platform::readWholeFile(pipe, &data, why);
+         },
+         platform::ownFailureText(OwnFailure::NotRegularFile)},
+        {"read a file over the limit",
+         [&](QString *why) {
+             QByteArray data;
+             return platform::readRegularFile(plain, &data, 4, {}, why) == platform::ReadFailure::TooLarge;
+         },
+         platform::ownFailureText(OwnFailure::FileTooLarge)},
+    };
+    for (const Case &c : cases) {
+        QString why;
+        ASSERT_TRUE(c.fails(&why)) << c.what;
+        EXPECT_EQ(why, c.expected) << c.what << ": " << why.toStdString();
+        EXPECT_FALSE(hasLatinLetter(why)) << c.what << ": " << why.toStdString();
+    }
+}
+
+}  // namespace
