@@ -6,6 +6,7 @@
 class QComboBox;
 class QFormLayout;
 class QGroupBox;
+class QLabel;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
@@ -42,6 +43,15 @@ public:
     ResultTableModel *results() const { return results_; }
     QPlainTextEdit *passageEdit() const { return passageEdit_; }
     platform::MemoAdapter &passageText() { return passageText_; }
+    // The note shown above the passage when it is too large to show whole.
+    QLabel *passageNote() const { return passageNote_; }
+    // The passage as the store gave it: the shown text, or the whole of a
+    // passage shown cut.
+    QString wholePassage() const;
+    // A passage longer than this (UTF-16 units) is shown cut, with the note:
+    // Qt lays out a text block in one piece, and a passage of hundreds of
+    // megabytes breaks its layout.
+    static constexpr qsizetype kShownLength = 1000000;
     QMenu *gridMenu() const { return gridMenu_; }
 
     // Refills theme, type, authors and title from the collection and empties
@@ -59,7 +69,7 @@ public:
     void search();
     // The passage of the grid's current row into the text beside the lists.
     void showCurrentPassage();
-    // Copies the whole shown passage to the clipboard.
+    // Copies the whole passage to the clipboard, also one shown cut.
     void copyPassage();
     // "Удалить": the rows of the selected range (the current row when none);
     // "Удалить все": every row of the grid. Then the search runs again.
@@ -77,6 +87,8 @@ private:
     SearchCriteria chosenCriteria() const;
     void deleteRows(int first, int last);
     void selectFirstRowQuietly();
+    void showPassage(QString text);
+    void forgetCutPassage();
 
     CollectionState &state_;
     QComboBox *theme_ = nullptr;
@@ -89,6 +101,10 @@ private:
     QPushButton *clearButton_ = nullptr;
     QPlainTextEdit *passageEdit_ = nullptr;
     platform::MemoAdapter passageText_;
+    QLabel *passageNote_ = nullptr;
+    // The whole passage while a cut one is shown; empty otherwise.
+    QString cutPassage_;
+    bool settingPassage_ = false;
     QTableView *grid_ = nullptr;
     ResultTableModel *results_ = nullptr;
     QMenu *gridMenu_ = nullptr;

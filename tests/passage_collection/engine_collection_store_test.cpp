@@ -230,17 +230,17 @@ TEST_F(CollectionStoreTest, DeletingPassagesById) {
     EXPECT_TRUE(store.deletePassage(2));
     EXPECT_TRUE(store.deletePassage(99));
     EXPECT_EQ(queryColumn(file, "select id from scenes order by id"), (QStringList{"1", "3"}));
-    EXPECT_TRUE(store.deletePassages({1, 3, 42}).isEmpty());
+    EXPECT_TRUE(store.deletePassages({1, 3, 42}));
     EXPECT_EQ(rowCount(file), 0);
 }
 
-TEST_F(CollectionStoreTest, DeletingFromAReadOnlyFileFailsEveryRow) {
+TEST_F(CollectionStoreTest, DeletingFromAReadOnlyFileFails) {
     if (runningAsRoot()) GTEST_SKIP() << "root writes read-only files";
     const QString file = path("c.db");
     writeCollection(file, {{"a", "", "", "", "1", "", "", ""}, {"b", "", "", "", "2", "", "", ""}});
     QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
     openStore(file);
-    EXPECT_EQ(store.deletePassages({1, 2}), (QList<qint64>{1, 2}));
+    EXPECT_FALSE(store.deletePassages({1, 2}));
     EXPECT_FALSE(store.deleteAll());
     EXPECT_EQ(rowCount(file), 2);
 }
@@ -303,7 +303,7 @@ TEST_F(CollectionStoreTest, CompactFailsWhileAnotherConnectionReads) {
     EXPECT_EQ(queryColumn(file, "pragma freelist_count"), freePages);   // not rebuilt
 }
 
-TEST_F(CollectionStoreTest, RefusedDeletionsAreReportedRowByRowAndTheOthersGoOn) {
+TEST_F(CollectionStoreTest, ARefusedDeletionStopsTheBatchAndKeepsEveryRow) {
     // A trigger stands in for a file that refuses writes (root writes even
     // read-only files).
     const QString file = path("c.db");
@@ -316,8 +316,11 @@ TEST_F(CollectionStoreTest, RefusedDeletionsAreReportedRowByRowAndTheOthersGoOn)
                             " begin select raise(abort, 'refused'); end"));
     }
     openStore(file);
-    EXPECT_EQ(store.deletePassages({1, 2, 3}), (QList<qint64>{1, 3}));
-    EXPECT_EQ(queryColumn(file, "select id from scenes order by id"), (QStringList{"1", "3"}));
+    int steps = 0;
+    EXPECT_FALSE(store.deletePassages({2, 1, 3}, [&](qint64, qint64) { ++steps; }));
+    EXPECT_TRUE(store.lastError().contains("refused")) << store.lastError().toStdString();
+    EXPECT_EQ(steps, 2);   // row 3 was not tried
+    EXPECT_EQ(queryColumn(file, "select id from scenes order by id"), (QStringList{"1", "2", "3"}));
     EXPECT_FALSE(store.deleteAll());
-    EXPECT_EQ(rowCount(file), 2);
+    EXPECT_EQ(rowCount(file), 3);
 }
