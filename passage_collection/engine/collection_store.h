@@ -109,15 +109,15 @@ using ProgressCallback = std::function<void(qint64 done, qint64 total)>;
 // to kLockWaitMs for the lock in short steps and stop as soon as
 // requestCancel() is called; a command that ends because of it fails and
 // cancelled() tells so. The refreshes made while the user moves between
-// fields (sections, subsections, one passage's text) wait only
-// kBriefLockWaitMs and then fail.
+// fields (sections, subsections, one passage's text) try once, waiting a
+// tenth of a second at most, and then fail.
 //
 // Not safe to share between threads; one thread at a time may use it, and
 // only requestCancel() may be called from another thread meanwhile.
 class CollectionStore {
 public:
     static constexpr int kLockWaitMs = 5000;
-    static constexpr int kBriefLockWaitMs = 200;
+    static constexpr int kBriefLockWaitMs = 0;
 
     // Closes the connection and opens the file anew: an existing SQLite file
     // only, by its absolute path (a relative path is taken from the current

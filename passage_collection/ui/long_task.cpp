@@ -8,6 +8,7 @@
 #include <QProgressDialog>
 #include <QThread>
 #include <QTimer>
+#include <QWindow>
 
 #include <atomic>
 #include <exception>
@@ -45,9 +46,11 @@ protected:
         case QEvent::TouchUpdate:
         case QEvent::TouchEnd:
         case QEvent::ContextMenu: {
+            // Input reaches the dialog's window first, then its widgets.
+            if (!dialog_) return true;
+            if (watched == dialog_->windowHandle()) return false;
             auto *widget = qobject_cast<QWidget *>(watched);
-            const bool toDialog = dialog_ && widget && (widget == dialog_.get() || dialog_->isAncestorOf(widget));
-            return !toDialog;
+            return !(widget && (widget == dialog_.get() || dialog_->isAncestorOf(widget)));
         }
         default:
             return false;

@@ -12,6 +12,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -86,7 +87,9 @@ TEST(LongTask, CancelOnTheDialogStopsTheWaitForALock) {
             for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
                 if (button->text() != "Отмена" || !button->isVisible()) continue;
                 pressed = true;
-                QTest::mouseClick(button, Qt::LeftButton);
+                // Through the dialog's window, as the window system delivers it.
+                QTest::mouseClick(dialog->windowHandle(), Qt::LeftButton, {},
+                                  button->mapTo(dialog, button->rect().center()));
                 return;
             }
         }

@@ -5,6 +5,7 @@
 
 #include <QAbstractItemView>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -266,4 +267,24 @@ TEST_F(MarkingTabTest, LongListsDropDownTwentyAtATimeAndScroll) {
         EXPECT_GT(list->verticalScrollBar()->maximum(), 0);
         box->hidePopup();
     }
+}
+
+TEST_F(MarkingTabTest, LeavingTheThemeWhileAnotherProgramHoldsTheLockGivesUpSoon) {
+    makeTab({{"Бой", "Дуэль", "Рапиры", "Т", "1", "А", "Н", "a"}});
+    platform::SqliteDatabase other;
+    ASSERT_TRUE(other.open(database(), platform::SqliteDatabase::ReadWrite));
+    ASSERT_TRUE(other.exec("BEGIN EXCLUSIVE"));
+    tab->themeField()->setEditText("Бой");
+    QElapsedTimer timer;
+    timer.start();
+    tab->themeLeft();
+    tab->sectionLeft();
+    // A moment each, not the seconds a command may wait behind its dialog.
+    EXPECT_LT(timer.elapsed(), CollectionStore::kLockWaitMs);
+    EXPECT_TRUE(entries(tab->sectionField()).isEmpty());
+    EXPECT_TRUE(desktop.messages.isEmpty());
+    other.exec("ROLLBACK");
+    other.close();
+    tab->themeLeft();
+    EXPECT_EQ(entries(tab->sectionField()), QStringList{"Дуэль"});
 }
