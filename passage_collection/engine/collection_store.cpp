@@ -37,6 +37,9 @@ const QString kInsertPassage = QStringLiteral(
     " values (?,?,?,?,?,?,?,?,?,?,?,?);");
 const QString kSelectColumns =
     QStringLiteral("select id,dt,team,section,subsection,text_type,quality,authors,bookname,data,symbols,words,lines");
+const QString kSelectColumnsCut = QStringLiteral(
+    "select id,dt,team,section,subsection,text_type,quality,authors,bookname,substr(data,1,?) as data,symbols,words,"
+    "lines");
 const QString kSelectPassageText = QStringLiteral("select data from scenes where id=?;");
 const QString kDeletePassage = QStringLiteral("delete from scenes where id=?;");
 const QString kDeleteAll = QStringLiteral("delete from scenes;");
@@ -265,7 +268,11 @@ std::optional<QList<FoundPassage>> CollectionStore::search(const SearchCriteria 
         {&criteria.subsection, " and subsection=?"}, {&criteria.type, " and text_type=?"},
         {&criteria.authors, " and authors=?"},     {&criteria.title, " and bookname=?"},
     };
-    QString sql = kSelectColumns + QStringLiteral(" from scenes where id<>-1");
+    // A cut text is cut by the database too, so a passage of megabytes is
+    // not decoded whole for a cell of a few hundred characters. substr()
+    // counts characters, which are never fewer than the UTF-16 units kept.
+    QString sql = textLimit >= 0 ? kSelectColumnsCut : kSelectColumns;
+    sql += QStringLiteral(" from scenes where id<>-1");
     const NoTimeLimit unlimited(db_);
     for (const auto &[value, fragment] : conditions)
         if (value->has_value()) sql += QLatin1String(fragment);
@@ -277,6 +284,7 @@ std::optional<QList<FoundPassage>> CollectionStore::search(const SearchCriteria 
         platform::SqliteStatement query = db_.prepare(sql);
         if (!query.valid()) return fail(query.lastError());
         int index = 1;
+        if (textLimit >= 0) query.bindInteger(index++, textLimit);
         for (const auto &[value, fragment] : conditions)
             if (value->has_value()) query.bindText(index++, **value);
 

@@ -324,3 +324,30 @@ TEST_F(CollectionStoreTest, ARefusedDeletionStopsTheBatchAndKeepsEveryRow) {
     EXPECT_FALSE(store.deleteAll());
     EXPECT_EQ(rowCount(file), 3);
 }
+
+TEST_F(CollectionStoreTest, SearchCutsTextsToUtf16UnitsWhateverTheCharacters) {
+    const QString file = path("c.db");
+    const QString emoji = QString::fromUtf16(u"\U0001F600");
+    struct Case { QString text; int limit; QString cut; };
+    const Case cases[] = {
+        {QString(1000, u'а'), 200, QString(200, u'а')},
+        {emoji.repeated(150), 200, emoji.repeated(100)},
+        {emoji.repeated(150), 5, emoji.repeated(2) + emoji.at(0)},
+        {"короткий", 200, "короткий"},
+        {QString(300, u'б'), -1, QString(300, u'б')},
+    };
+    QList<SceneRow> rows;
+    for (const Case &c : cases) rows.append({"Т", "", "", "", "1", "", "", c.text});
+    writeCollection(file, rows);
+    openStore(file);
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        SearchCriteria only;
+        only.theme = "Т";
+        const auto found = store.search(only, cases[i].limit);
+        ASSERT_TRUE(found.has_value());
+        const auto it = std::find_if(found->begin(), found->end(),
+                                     [&](const FoundPassage &p) { return p.id == QString::number(i + 1); });
+        ASSERT_NE(it, found->end());
+        EXPECT_EQ(it->text, cases[i].cut) << i;
+    }
+}
