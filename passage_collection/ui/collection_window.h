@@ -21,8 +21,9 @@ class MarkingTab;
 class SearchTab;
 
 // Dalvenne's one window: the marking tab, the search tab (in front at
-// start-up) and the collection page "Репозиторий сцен", under the menus
-// "Файл", "Редактирование", "База данных" and "Помощь".
+// start-up) and the collection page "Репозиторий сцен" (a note in its place
+// while no service host is set), under the menus "Файл", "Редактирование",
+// "База данных" and "Помощь".
 //
 // Constructing the window connects the collection, fills the lists and the
 // search lists, in that order, so a missing collection shows exactly

@@ -21,8 +21,10 @@ class ResultTableModel;
 
 // The search tab: six lists of what the collection holds (theme, section,
 // subsection, type, authors, title), "Найти" and "Очистить", the full text
-// of the passage clicked last, and below a splitter the result grid with its
-// context menu "Удалить" / "Удалить все".
+// of the passage clicked last (the first kShownLength units of one too large
+// to show, with a note saying so), and below a splitter the result grid, its
+// "№" column fixed while the others scroll sideways, with its context menu
+// "Удалить" / "Удалить все".
 //
 // A list whose choice is -1 adds no condition; a chosen empty entry means
 // "the column is empty". Every refresh of the lists drops every choice.
@@ -72,7 +74,9 @@ public:
     // Copies the whole passage to the clipboard, also one shown cut.
     void copyPassage();
     // "Удалить": the rows of the selected range (the current row when none);
-    // "Удалить все": every row of the grid. Then the search runs again.
+    // "Удалить все": every row of the grid. The rows go in one transaction;
+    // when it fails (a refused row, a lock held elsewhere) one message says
+    // so and nothing is deleted; when it went through the search runs again.
     void deleteSelected();
     void deleteListed();
 
