@@ -175,7 +175,6 @@ int main(int argc, char *argv[]) {
                 generateSeconds);
     const double memoryBefore = peakMegabytes();
 
-    // ---- import into an empty collection
     const QString target = temp.filePath("Dalvenne.db");
     createEmptyCollection(target);
     CollectionStore store;
@@ -183,6 +182,27 @@ int main(int argc, char *argv[]) {
         std::fprintf(stderr, "%s\n", qPrintable(store.lastError()));
         return 1;
     }
+
+    // ---- a hostile source: "scenes" a view whose rows never end
+    {
+        const QString endless = temp.filePath("endless.db");
+        platform::SqliteDatabase db;
+        db.open(endless, platform::SqliteDatabase::ReadWriteCreate);
+        db.exec(QStringLiteral(
+            "create view scenes as with recursive r(n) as (select 1 union all select n + 1 from r)"
+            " select n as id, '2024-01-01 00:00:00' as dt, 'Т' as team, '' as section, '' as subsection,"
+            " 'Т' as text_type, '1' as quality, 'А' as authors, 'Н' as bookname,"
+            " printf('%.*c', 1000, 'x') as data, 0 as symbols, 0 as words, 0 as lines from r"));
+        db.close();
+        ImportResult refused;
+        const double endlessSeconds = timed([&] { refused = store.importFrom(endless); });
+        std::printf("import of a source whose scenes is an endless view: %.3f s (%s, %lld rows), peak memory %.0f MB"
+                    " (before: %.0f MB)\n",
+                    endlessSeconds, refused.status == ImportResult::NotATable ? "refused" : "NOT refused",
+                    refused.count, peakMegabytes(), memoryBefore);
+    }
+
+    // ---- import into an empty collection
     ImportResult imported;
     QElapsedTimer importTimer;
     double readSeconds = 0;
@@ -192,8 +212,8 @@ int main(int argc, char *argv[]) {
             if (total >= 0 && done == 0) readSeconds = importTimer.nsecsElapsed() / 1e9;
         });
     });
-    std::printf("import of all passages into an empty collection: %.2f s (%lld rows%s; reading the source %.2f s,"
-                " inserting %.2f s)\n",
+    std::printf("import of all passages into an empty collection: %.2f s (%lld rows%s; counting the source %.2f s,"
+                " reading and inserting %.2f s)\n",
                 importSeconds, imported.count, imported.status == ImportResult::Imported ? "" : ", FAILED",
                 readSeconds, importSeconds - readSeconds);
     std::printf("peak memory after the import: %.0f MB (before: %.0f MB)\n", peakMegabytes(), memoryBefore);

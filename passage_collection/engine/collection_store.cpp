@@ -3,18 +3,23 @@
 #include "passage_collection/engine/passage_counts.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 
 #include <array>
+#include <filesystem>
+#include <system_error>
 #include <utility>
-#include <vector>
 
 namespace dalvenne {
 
 namespace {
 
-// A statement waits up to 5 s for another connection's lock before it fails.
+// A statement waits up to 5 s for another connection's lock before it fails;
+// while a command polls for a lock each try waits only a moment, so a cancel
+// is seen at once.
 const QString kSetBusyTimeout = QStringLiteral("PRAGMA busy_timeout=5000");
+const QString kSetPollTimeout = QStringLiteral("PRAGMA busy_timeout=100");
 // Up to 64 MB of pages stay in memory, so an import into a large collection
 // does not keep reading back the index pages it has just written.
 const QString kSetCacheSize = QStringLiteral("PRAGMA cache_size=-65536");
@@ -32,11 +37,32 @@ const QString kInsertPassage = QStringLiteral(
     " values (?,?,?,?,?,?,?,?,?,?,?,?);");
 const QString kSelectColumns =
     QStringLiteral("select id,dt,team,section,subsection,text_type,quality,authors,bookname,data,symbols,words,lines");
+const QString kSelectColumnsCut = QStringLiteral(
+    "select id,dt,team,section,subsection,text_type,quality,authors,bookname,substr(data,1,?) as data,symbols,words,"
+    "lines");
 const QString kSelectPassageText = QStringLiteral("select data from scenes where id=?;");
 const QString kDeletePassage = QStringLiteral("delete from scenes where id=?;");
 const QString kDeleteAll = QStringLiteral("delete from scenes;");
 const QString kSelectAllForImport = QStringLiteral(
     "select id,dt,team,section,subsection,text_type,quality,authors,bookname,data,symbols,words,lines from scenes;");
+// The same rows when the source is the collection itself: only those there
+// before the import, as the imported ones get larger rowids.
+const QString kSelectOwnForImport = QStringLiteral(
+    "select id,dt,team,section,subsection,text_type,quality,authors,bookname,data,symbols,words,lines from scenes"
+    " where rowid <= ?1;");
+const QString kSelectLastRowid = QStringLiteral("select max(rowid) from scenes;");
+const QString kCountForImport = QStringLiteral("select count(*) from scenes;");
+// What the name "scenes" is in a source file: "table" (and its text for a
+// virtual one), "view", or no row at all.
+const QString kSelectScenesKind =
+    QStringLiteral("select type, sql from sqlite_master where name = 'scenes' collate nocase;");
+
+bool sameFile(const QString &a, const QString &b) {
+    std::error_code error;
+    return std::filesystem::equivalent(std::filesystem::path(a.toStdString()), std::filesystem::path(b.toStdString()),
+                                       error) &&
+           !error;
+}
 
 // The thirteen columns of a search or an import, by name, as indexes into the
 // statement's result (read once, then every row is read by index).
@@ -80,6 +106,12 @@ private:
 };
 
 }  // namespace
+
+bool isLockError(const QString &error) {
+    return error.contains(QLatin1String("database is locked")) ||
+           error.contains(QLatin1String("database table is locked")) ||
+           error.contains(QLatin1String("database schema is locked"));
+}
 
 QString CollectionStore::absolutePathOf(const QString &path) {
     if (path.isEmpty()) return QString();
@@ -133,21 +165,76 @@ ValueList CollectionStore::values(ListColumn column) {
     case ListColumn::Authors: sql = &kSelectAuthors; break;
     case ListColumn::Titles: sql = &kSelectTitles; break;
     }
-    platform::SqliteStatement query = db_.prepare(*sql);
-    return readValues(query);
+    ValueList list;
+    retryWhileLocked(kLockWaitMs, [&] {
+        platform::SqliteStatement query = db_.prepare(*sql);
+        list = readValues(query);
+        error_ = list.error;
+        return list.ok;
+    });
+    return list;
 }
 
 ValueList CollectionStore::sections(const QString &theme) {
-    platform::SqliteStatement query = db_.prepare(kSelectSections);
-    query.bindText(1, theme);
-    return readValues(query);
+    ValueList list;
+    retryWhileLocked(kBriefLockWaitMs, [&] {
+        platform::SqliteStatement query = db_.prepare(kSelectSections);
+        query.bindText(1, theme);
+        list = readValues(query);
+        error_ = list.error;
+        return list.ok;
+    });
+    return list;
 }
 
 ValueList CollectionStore::subsections(const QString &theme, const QString &section) {
-    platform::SqliteStatement query = db_.prepare(kSelectSubsections);
-    query.bindText(1, theme);
-    query.bindText(2, section);
-    return readValues(query);
+    ValueList list;
+    retryWhileLocked(kBriefLockWaitMs, [&] {
+        platform::SqliteStatement query = db_.prepare(kSelectSubsections);
+        query.bindText(1, theme);
+        query.bindText(2, section);
+        list = readValues(query);
+        error_ = list.error;
+        return list.ok;
+    });
+    return list;
+}
+
+bool CollectionStore::retryWhileLocked(int waitMs, const std::function<bool()> &step) {
+    cancelled_ = false;
+    QElapsedTimer waited;
+    waited.start();
+    db_.exec(kSetPollTimeout);
+    bool ok = false;
+    for (;;) {
+        error_.clear();
+        ok = step();
+        if (ok || !isLockError(error_)) break;
+        if (cancelRequested()) {
+            cancelled_ = true;
+            break;
+        }
+        if (waited.elapsed() >= waitMs) break;
+    }
+    db_.exec(kSetBusyTimeout);
+    return ok;
+}
+
+bool CollectionStore::beginWriting() {
+    return retryWhileLocked(kLockWaitMs, [this] {
+        return db_.exec(QStringLiteral("BEGIN IMMEDIATE")) || fail(db_.lastError());
+    });
+}
+
+bool CollectionStore::commitOrRollBack() {
+    // A COMMIT that meets a reader's lock leaves the transaction open, so it
+    // may be tried again.
+    if (retryWhileLocked(kLockWaitMs, [this] { return db_.exec(QStringLiteral("COMMIT")) || fail(db_.lastError()); }))
+        return true;
+    const QString error = error_;
+    db_.exec(QStringLiteral("ROLLBACK"));
+    error_ = error;
+    return false;
 }
 
 bool CollectionStore::insertPassage(platform::SqliteStatement &insert, const Classification &fields,
@@ -166,14 +253,14 @@ bool CollectionStore::insertPassage(platform::SqliteStatement &insert, const Cla
 }
 
 bool CollectionStore::addPassage(const Classification &fields, const QString &text, const QString &dt) {
-    error_.clear();
-    platform::SqliteStatement insert = db_.prepare(kInsertPassage);
-    if (!insert.valid()) return fail(insert.lastError());
-    return insertPassage(insert, fields, text, dt);
+    return retryWhileLocked(kLockWaitMs, [&] {
+        platform::SqliteStatement insert = db_.prepare(kInsertPassage);
+        if (!insert.valid()) return fail(insert.lastError());
+        return insertPassage(insert, fields, text, dt);
+    });
 }
 
 std::optional<QList<FoundPassage>> CollectionStore::search(const SearchCriteria &criteria, int textLimit) {
-    error_.clear();
     // Only these constant fragments make up the statement; the values are
     // bound in the same order.
     const std::pair<const std::optional<QString> *, const char *> conditions[] = {
@@ -181,210 +268,210 @@ std::optional<QList<FoundPassage>> CollectionStore::search(const SearchCriteria 
         {&criteria.subsection, " and subsection=?"}, {&criteria.type, " and text_type=?"},
         {&criteria.authors, " and authors=?"},     {&criteria.title, " and bookname=?"},
     };
-    QString sql = kSelectColumns + QStringLiteral(" from scenes where id<>-1");
+    // A cut text is cut by the database too, so a passage of megabytes is
+    // not decoded whole for a cell of a few hundred characters. substr()
+    // counts characters, which are never fewer than the UTF-16 units kept.
+    QString sql = textLimit >= 0 ? kSelectColumnsCut : kSelectColumns;
+    sql += QStringLiteral(" from scenes where id<>-1");
     const NoTimeLimit unlimited(db_);
     for (const auto &[value, fragment] : conditions)
         if (value->has_value()) sql += QLatin1String(fragment);
     sql += QStringLiteral(" order by quality desc;");
 
-    platform::SqliteStatement query = db_.prepare(sql);
-    if (!query.valid()) {
-        fail(query.lastError());
-        return std::nullopt;
-    }
-    int index = 1;
-    for (const auto &[value, fragment] : conditions)
-        if (value->has_value()) query.bindText(index++, **value);
-
-    ColumnMap map;
-    QString missing;
-    if (!map.build(query, &missing)) {
-        fail(QStringLiteral("no such column: ") + missing);
-        return std::nullopt;
-    }
     QList<FoundPassage> rows;
-    while (query.next()) {
-        FoundPassage row;
-        row.id = map.text(query, ColumnMap::Id);
-        row.dt = map.text(query, ColumnMap::Dt);
-        row.theme = map.text(query, ColumnMap::Team);
-        row.section = map.text(query, ColumnMap::Section);
-        row.subsection = map.text(query, ColumnMap::Subsection);
-        row.type = map.text(query, ColumnMap::Type);
-        row.quality = map.text(query, ColumnMap::Quality);
-        row.authors = map.text(query, ColumnMap::Authors);
-        row.title = map.text(query, ColumnMap::Title);
-        row.text = map.text(query, ColumnMap::Data);
-        if (textLimit >= 0 && row.text.size() > textLimit) {
-            row.text.truncate(textLimit);
-            row.text.squeeze();
+    const bool ok = retryWhileLocked(kLockWaitMs, [&] {
+        rows.clear();
+        platform::SqliteStatement query = db_.prepare(sql);
+        if (!query.valid()) return fail(query.lastError());
+        int index = 1;
+        if (textLimit >= 0) query.bindInteger(index++, textLimit);
+        for (const auto &[value, fragment] : conditions)
+            if (value->has_value()) query.bindText(index++, **value);
+
+        ColumnMap map;
+        QString missing;
+        if (!map.build(query, &missing)) return fail(QStringLiteral("no such column: ") + missing);
+        while (query.next()) {
+            FoundPassage row;
+            row.id = map.text(query, ColumnMap::Id);
+            row.dt = map.text(query, ColumnMap::Dt);
+            row.theme = map.text(query, ColumnMap::Team);
+            row.section = map.text(query, ColumnMap::Section);
+            row.subsection = map.text(query, ColumnMap::Subsection);
+            row.type = map.text(query, ColumnMap::Type);
+            row.quality = map.text(query, ColumnMap::Quality);
+            row.authors = map.text(query, ColumnMap::Authors);
+            row.title = map.text(query, ColumnMap::Title);
+            row.text = map.text(query, ColumnMap::Data);
+            if (textLimit >= 0 && row.text.size() > textLimit) {
+                row.text.truncate(textLimit);
+                row.text.squeeze();
+            }
+            row.symbols = map.text(query, ColumnMap::Symbols);
+            row.words = map.text(query, ColumnMap::Words);
+            row.lines = map.text(query, ColumnMap::Lines);
+            rows.append(std::move(row));
         }
-        row.symbols = map.text(query, ColumnMap::Symbols);
-        row.words = map.text(query, ColumnMap::Words);
-        row.lines = map.text(query, ColumnMap::Lines);
-        rows.append(std::move(row));
-    }
-    if (query.failed()) {
-        fail(query.lastError());
-        return std::nullopt;
-    }
+        if (query.failed()) return fail(query.lastError());
+        return true;
+    });
+    if (!ok) return std::nullopt;
     return rows;
 }
 
 std::optional<QString> CollectionStore::passageText(qint64 id) {
-    error_.clear();
-    platform::SqliteStatement query = db_.prepare(kSelectPassageText);
-    query.bindInteger(1, id);
-    if (query.next()) {
-        const int column = query.columnIndex(QStringLiteral("data"));
-        return query.textAt(column);
-    }
-    if (query.failed()) fail(query.lastError());
-    return std::nullopt;
+    std::optional<QString> text;
+    retryWhileLocked(kBriefLockWaitMs, [&] {
+        platform::SqliteStatement query = db_.prepare(kSelectPassageText);
+        query.bindInteger(1, id);
+        if (query.next()) {
+            text = query.textAt(query.columnIndex(QStringLiteral("data")));
+            return true;
+        }
+        return !query.failed() || fail(query.lastError());
+    });
+    return text;
 }
 
 bool CollectionStore::deletePassage(qint64 id) {
-    error_.clear();
-    platform::SqliteStatement statement = db_.prepare(kDeletePassage);
-    statement.bindInteger(1, id);
-    if (statement.exec()) return true;
-    return fail(statement.lastError());
+    return retryWhileLocked(kLockWaitMs, [&] {
+        platform::SqliteStatement statement = db_.prepare(kDeletePassage);
+        statement.bindInteger(1, id);
+        return statement.exec() || fail(statement.lastError());
+    });
 }
 
-QList<qint64> CollectionStore::deletePassages(const QList<qint64> &ids, const ProgressCallback &progress) {
+bool CollectionStore::deletePassages(const QList<qint64> &ids, const ProgressCallback &progress) {
     error_.clear();
-    if (ids.isEmpty()) return {};
+    cancelled_ = false;
+    if (ids.isEmpty()) return true;
     const NoTimeLimit unlimited(db_);
-    if (!db_.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
-        // No transaction to be had (a read-only file, a lock held elsewhere):
-        // every row on its own, as it would be without one.
-        QList<qint64> failed;
-        for (qsizetype i = 0; i < ids.size(); ++i) {
-            if (!deletePassage(ids[i])) failed.append(ids[i]);
+    if (!beginWriting()) return false;
+    bool ok = true;
+    {
+        platform::SqliteStatement statement = db_.prepare(kDeletePassage);
+        for (qsizetype i = 0; ok && i < ids.size(); ++i) {
+            if (cancelRequested()) {
+                cancelled_ = true;
+                ok = fail(QStringLiteral("cancelled"));
+                break;
+            }
+            statement.bindInteger(1, ids[i]);
+            if (!statement.exec()) ok = fail(statement.lastError());
             if (progress) progress(i + 1, ids.size());
         }
-        return failed;
     }
-    QList<qint64> failed;
-    platform::SqliteStatement statement = db_.prepare(kDeletePassage);
-    for (qsizetype i = 0; i < ids.size(); ++i) {
-        statement.bindInteger(1, ids[i]);
-        if (!statement.exec()) {
-            error_ = statement.lastError();
-            statement.reset();
-            failed.append(ids[i]);
-        }
-        if (progress) progress(i + 1, ids.size());
-    }
-    statement = platform::SqliteStatement();
-    if (!db_.exec(QStringLiteral("COMMIT"))) {
-        error_ = db_.lastError();
+    if (!ok) {
         db_.exec(QStringLiteral("ROLLBACK"));
-        return ids;
+        return false;
     }
-    return failed;
+    return commitOrRollBack();
 }
 
 bool CollectionStore::deleteAll() {
-    error_.clear();
     const NoTimeLimit unlimited(db_);
-    if (db_.exec(kDeleteAll)) return true;
-    return fail(db_.lastError());
+    return retryWhileLocked(kLockWaitMs, [this] { return db_.exec(kDeleteAll) || fail(db_.lastError()); });
 }
 
 bool CollectionStore::compact() {
-    error_.clear();
     const NoTimeLimit unlimited(db_);
-    if (!db_.exec(QStringLiteral("PRAGMA page_size=16384"))) return fail(db_.lastError());
-    if (!db_.exec(QStringLiteral("VACUUM"))) return fail(db_.lastError());
-    return true;
+    return retryWhileLocked(kLockWaitMs, [this] {
+        if (!db_.exec(QStringLiteral("PRAGMA page_size=16384"))) return fail(db_.lastError());
+        return db_.exec(QStringLiteral("VACUUM")) || fail(db_.lastError());
+    });
 }
 
 ImportResult CollectionStore::importFrom(const QString &sourcePath, const ProgressCallback &progress) {
     error_.clear();
+    cancelled_ = false;
     const NoTimeLimit unlimited(db_);
     ImportResult result;
-    struct SourceRow {
-        QString dt;
-        Classification fields;
-        QString text;
+    const auto failed = [&](ImportResult::Status status, const QString &error) {
+        result.status = status;
+        result.error = error_ = error;
+        return result;
     };
-    std::vector<SourceRow> rows;
-    {
-        // The source is read whole and closed before anything is written, so
-        // importing a file into itself needs no second lock.
-        platform::SqliteDatabase source;
-        if (!source.open(absolutePathOf(sourcePath), platform::SqliteDatabase::ReadOnly)) {
-            result.status = ImportResult::SourceUnavailable;
-            result.error = source.lastError();
-            return result;
-        }
+
+    // The collection itself is read on its own connection inside the
+    // transaction; a second connection's read lock would stop the commit.
+    const QString sourceFile = absolutePathOf(sourcePath);
+    const bool own = sameFile(sourceFile, db_.path());
+    platform::SqliteDatabase source;
+    if (!own) {
+        if (!source.open(sourceFile, platform::SqliteDatabase::ReadOnly))
+            return failed(ImportResult::SourceUnavailable, source.lastError());
         source.setTimeLimit(0);
-        platform::SqliteStatement query = source.prepare(kSelectAllForImport);
+    }
+    platform::SqliteDatabase &reader = own ? db_ : source;
+    {
+        platform::SqliteStatement kind = reader.prepare(kSelectScenesKind);
+        if (kind.next()) {
+            const bool table = kind.textAt(0) == QLatin1String("table") &&
+                               !kind.textAt(1).trimmed().startsWith(QLatin1String("create virtual"), Qt::CaseInsensitive);
+            if (!table) return failed(ImportResult::NotATable, QStringLiteral("\"scenes\" is not a table"));
+        } else if (kind.failed()) {
+            return failed(ImportResult::Failed, kind.lastError());
+        }
+    }
+    qint64 total = -1;
+    {
+        platform::SqliteStatement count = reader.prepare(kCountForImport);
+        if (count.next()) total = count.integerAt(0);
+    }
+    if (progress) progress(0, total);
+    if (!beginWriting()) return failed(cancelled_ ? ImportResult::Cancelled : ImportResult::Failed, error_);
+
+    qint64 done = 0;
+    bool ok = true;
+    {
+        platform::SqliteStatement query;
+        if (own) {
+            platform::SqliteStatement last = db_.prepare(kSelectLastRowid);
+            const qint64 lastRowid = last.next() ? last.integerAt(0) : 0;
+            last = platform::SqliteStatement();
+            query = db_.prepare(kSelectOwnForImport);
+            query.bindInteger(1, lastRowid);
+        } else {
+            query = source.prepare(kSelectAllForImport);
+        }
+        platform::SqliteStatement insert = db_.prepare(kInsertPassage);
         ColumnMap map;
         QString missing;
         if (!query.valid()) {
-            result.error = query.lastError();
+            ok = fail(query.lastError());
         } else if (!map.build(query, &missing)) {
-            result.error = QStringLiteral("no such column: ") + missing;
-        } else {
-            while (query.next()) {
-                SourceRow row;
-                row.dt = map.text(query, ColumnMap::Dt);
-                row.fields.theme = map.text(query, ColumnMap::Team);
-                row.fields.section = map.text(query, ColumnMap::Section);
-                row.fields.subsection = map.text(query, ColumnMap::Subsection);
-                row.fields.type = map.text(query, ColumnMap::Type);
-                row.fields.quality = map.text(query, ColumnMap::Quality);
-                row.fields.authors = map.text(query, ColumnMap::Authors);
-                row.fields.title = map.text(query, ColumnMap::Title);
-                row.text = map.text(query, ColumnMap::Data);
-                row.text.squeeze();   // decoding reserves a unit per byte
-                rows.push_back(std::move(row));
-                if (progress && rows.size() % 1000 == 0) progress(qint64(rows.size()), -1);
+            ok = fail(QStringLiteral("no such column: ") + missing);
+        } else if (!insert.valid()) {
+            ok = fail(insert.lastError());
+        }
+        while (ok && query.next()) {
+            if (cancelRequested()) {
+                cancelled_ = true;
+                ok = fail(QStringLiteral("cancelled"));
+                break;
             }
-            if (query.failed()) result.error = query.lastError();
+            Classification fields;
+            fields.theme = map.text(query, ColumnMap::Team);
+            fields.section = map.text(query, ColumnMap::Section);
+            fields.subsection = map.text(query, ColumnMap::Subsection);
+            fields.type = map.text(query, ColumnMap::Type);
+            fields.quality = map.text(query, ColumnMap::Quality);
+            fields.authors = map.text(query, ColumnMap::Authors);
+            fields.title = map.text(query, ColumnMap::Title);
+            ok = insertPassage(insert, fields, map.text(query, ColumnMap::Data), map.text(query, ColumnMap::Dt));
+            ++done;
+            if (progress && (done % 1000 == 0 || done == total)) progress(done, std::max(total, done));
         }
-        if (!result.error.isEmpty()) {
-            result.status = ImportResult::Failed;
-            error_ = result.error;
-            return result;
-        }
+        if (ok && query.failed()) ok = fail(query.lastError());
     }
-
-    const qint64 total = qint64(rows.size());
-    if (progress) progress(0, total);
-    if (!db_.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
-        result.status = ImportResult::Failed;
-        result.error = error_ = db_.lastError();
-        return result;
-    }
-    bool ok = true;
-    {
-        platform::SqliteStatement insert = db_.prepare(kInsertPassage);
-        if (!insert.valid()) {
-            error_ = insert.lastError();
-            ok = false;
-        }
-        for (qint64 i = 0; ok && i < total; ++i) {
-            SourceRow &row = rows[i];
-            ok = insertPassage(insert, row.fields, row.text, row.dt);
-            // What is stored no longer needs to be held.
-            row = SourceRow();
-            if (progress && ((i + 1) % 1000 == 0 || i + 1 == total)) progress(i + 1, total);
-        }
-    }
-    if (ok && !db_.exec(QStringLiteral("COMMIT"))) {
-        error_ = db_.lastError();
-        ok = false;
-    }
+    source.close();
     if (!ok) {
+        const QString error = error_;
         db_.exec(QStringLiteral("ROLLBACK"));
-        result.status = ImportResult::Failed;
-        result.error = error_;
-        return result;
+        return failed(cancelled_ ? ImportResult::Cancelled : ImportResult::Failed, error);
     }
-    result.count = total;
+    if (!commitOrRollBack()) return failed(cancelled_ ? ImportResult::Cancelled : ImportResult::Failed, error_);
+    result.count = done;
     return result;
 }
 

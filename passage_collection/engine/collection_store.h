@@ -3,7 +3,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "platform/sqlite_database.h"
@@ -73,12 +75,18 @@ struct ImportResult {
     enum Status {
         Imported,           // count rows were added
         SourceUnavailable,  // the source file is missing, unreadable or not a database
+        NotATable,          // the source's "scenes" is a view or a virtual table; nothing was read
+        Cancelled,          // stopped on request; the collection is unchanged
         Failed              // reading or inserting failed; the collection is unchanged
     };
     Status status = Imported;
     qint64 count = 0;
     QString error;          // the driver's text for Failed and SourceUnavailable
 };
+
+// True when a driver's error text says that another connection holds the
+// lock the statement needed.
+bool isLockError(const QString &error);
 
 // Progress of long work: done units of total; total is -1 while unknown.
 using ProgressCallback = std::function<void(qint64 done, qint64 total)>;
@@ -96,9 +104,21 @@ using ProgressCallback = std::function<void(qint64 done, qint64 total)>;
 //   SearchCriteria c; c.theme = "Бой";
 //   if (auto rows = store.search(c)) ...                  // best quality first
 //
-// Not safe to share between threads; one thread at a time may use it.
+// Another program may hold the file locked. The commands that may wait
+// (searches, list refreshes, adding, deleting, importing, compacting) wait up
+// to kLockWaitMs for the lock in short steps and stop as soon as
+// requestCancel() is called; a command that ends because of it fails and
+// cancelled() tells so. The refreshes made while the user moves between
+// fields (sections, subsections, one passage's text) try once, waiting a
+// tenth of a second at most, and then fail.
+//
+// Not safe to share between threads; one thread at a time may use it, and
+// only requestCancel() may be called from another thread meanwhile.
 class CollectionStore {
 public:
+    static constexpr int kLockWaitMs = 5000;
+    static constexpr int kBriefLockWaitMs = 0;
+
     // Closes the connection and opens the file anew: an existing SQLite file
     // only, by its absolute path (a relative path is taken from the current
     // folder; a "file:" name is a file name, never a URI). False, with the
@@ -109,6 +129,13 @@ public:
     void close() { db_.close(); }
     bool isOpen() const { return db_.isOpen(); }
     QString lastError() const { return error_; }
+
+    // Asks the command running on another thread to stop at its next step;
+    // clearCancel() before starting a command forgets an old request.
+    void requestCancel() { *cancel_ = true; }
+    void clearCancel() { *cancel_ = false; }
+    // True when the last command stopped because of requestCancel().
+    bool cancelled() const { return cancelled_; }
 
     // The distinct values of one column, ascending by the database's plain
     // (code point) order, "" first.
@@ -135,10 +162,10 @@ public:
     // Deletes one passage. True when the statement ran (also when no row had
     // that id).
     bool deletePassage(qint64 id);
-    // Deletes the passages one by one inside one transaction; the ids whose
-    // deletion failed are returned (all of them when the transaction could
-    // not be committed, in which case nothing was deleted).
-    QList<qint64> deletePassages(const QList<qint64> &ids, const ProgressCallback &progress = {});
+    // Deletes the passages one by one inside one transaction. The first
+    // failure (or a cancel) stops the batch and rolls it back, so either
+    // every passage is deleted or none is; false then, with lastError().
+    bool deletePassages(const QList<qint64> &ids, const ProgressCallback &progress = {});
 
     // Deletes every passage.
     bool deleteAll();
@@ -147,18 +174,28 @@ public:
     // kept. The file is unchanged when it fails.
     bool compact();
 
-    // Adds every passage of another collection file: the source is opened
-    // read-only (must exist, must be a database), read whole and closed, then
-    // all rows are inserted in one transaction, each with a new id, its own
-    // dt and texts, and counts computed anew from its text. On any failure
-    // the transaction is rolled back and the collection is as it was. The
-    // source may be the collection file itself (its passages are doubled).
+    // Adds every passage of another collection file in one transaction,
+    // each with a new id, its own dt and texts, and counts computed anew from
+    // its text. The source is opened read-only (must exist, must be a
+    // database) and its "scenes" must be a table: a view or a virtual table
+    // is refused before a row is read. Rows are read and inserted one at a
+    // time, so memory holds one passage whatever the source's size. On any
+    // failure or a cancel the transaction is rolled back and the collection
+    // is as it was. The source may be the collection file itself (its
+    // passages as they were before the import are doubled).
     ImportResult importFrom(const QString &sourcePath, const ProgressCallback &progress = {});
 
     // The file name open() would give SQLite for a path.
     static QString absolutePathOf(const QString &path);
 
 private:
+    // Runs step until it succeeds or fails for another reason than another
+    // connection's lock; a lock is waited for up to waitMs in short steps,
+    // stopping early when a cancel is requested. step sets error_ on failure.
+    bool retryWhileLocked(int waitMs, const std::function<bool()> &step);
+    bool cancelRequested() const { return *cancel_; }
+    bool beginWriting();
+    bool commitOrRollBack();
     bool insertPassage(platform::SqliteStatement &insert, const Classification &fields,
                        const QString &text, const QString &dt);
     ValueList readValues(platform::SqliteStatement &query);
@@ -166,6 +203,8 @@ private:
 
     platform::SqliteDatabase db_;
     QString error_;
+    std::shared_ptr<std::atomic<bool>> cancel_ = std::make_shared<std::atomic<bool>>(false);
+    bool cancelled_ = false;
 };
 
 }  // namespace dalvenne

@@ -2,13 +2,15 @@
 
 #include "common/service_host.h"
 #include "common/site_host.h"
+#include "passage_collection/engine/collection_page.h"
 #include "passage_collection/engine/collection_state.h"
 #include "passage_collection/ui/connection_messages.h"
 #include "passage_collection/ui/long_task.h"
 #include "passage_collection/ui/marking_tab.h"
 #include "passage_collection/ui/search_tab.h"
-#include "platform/error_texts.h"
+#include "common/text_file.h"
 #include "platform/paths.h"
+#include "platform/regular_file.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/file_dialogs.h"
 #include "platform/ui/message_boxes.h"
@@ -19,9 +21,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QLocale>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QUrl>
@@ -42,7 +47,9 @@ CollectionWindow::CollectionWindow(CollectionState &state, QWidget *parent)
       tabs_(new QTabWidget(this)),
       markingTab_(new MarkingTab(state, tabs_)),
       searchTab_(new SearchTab(state, tabs_)),
-      collectionPage_(new platform::WebPageView(tabs_)) {
+      pageTab_(new QStackedWidget(tabs_)),
+      collectionPage_(new platform::WebPageView(pageTab_)),
+      noPageNote_(new QLabel(u"Страница коллекции не задана: адрес сервиса (SERVICE_HOST) не указан."_s, pageTab_)) {
     setWindowTitle(u"Dalvenne"_s);
     // Tahoma where it is installed; elsewhere the desktop's sans face at the
     // same 11-pixel height.
@@ -53,7 +60,11 @@ CollectionWindow::CollectionWindow(CollectionState &state, QWidget *parent)
 
     tabs_->addTab(markingTab_, u"Добавление сцен в базу данных"_s);
     tabs_->addTab(searchTab_, u"Поиск сцен в базе данных"_s);
-    tabs_->addTab(collectionPage_, u"Репозиторий сцен"_s);
+    noPageNote_->setAlignment(Qt::AlignCenter);
+    noPageNote_->setWordWrap(true);
+    pageTab_->addWidget(collectionPage_);
+    pageTab_->addWidget(noPageNote_);
+    tabs_->addTab(pageTab_, u"Репозиторий сцен"_s);
     setCentralWidget(tabs_);
     statusBar();
     buildMenus();
@@ -131,11 +142,13 @@ void CollectionWindow::tabChosen(int index) {
 }
 
 void CollectionWindow::showCollectionPage() {
-    const QString host = common::serviceHost();
-    if (host.isEmpty())
-        collectionPage_->showBlank();
-    else
-        collectionPage_->showUrl(QUrl(host + u"/dalvenne/index.php"_s));
+    const QUrl page = collectionPageUrl(common::serviceHost());
+    if (page.isEmpty()) {
+        pageTab_->setCurrentWidget(noPageNote_);
+        return;
+    }
+    pageTab_->setCurrentWidget(collectionPage_);
+    collectionPage_->showUrl(page);
 }
 
 // ------------------------------------------------------------------ "Файл"
@@ -149,14 +162,25 @@ void CollectionWindow::openText() {
     if (!answer.accepted) return;
     state_.textEncoding = answer.encodingIndex;
     const QString path = answer.fileName();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        platform::showError(u"Не удаётся открыть файл \""_s + path + u"\": "_s + platform::fileErrorText(file), this);
+    // Only an ordinary file is read: a FIFO or a device is refused at once
+    // instead of blocking until something writes to it.
+    QByteArray bytes;
+    QString error;
+    switch (platform::readRegularFile(path, &bytes, common::kMaxTextUnits, {}, &error)) {
+    case platform::ReadFailure::None:
+        break;
+    case platform::ReadFailure::CannotOpen:
+        platform::showError(u"Не удаётся открыть файл \""_s + path + u"\": "_s +
+                                error,
+                            this);
         return;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        platform::showError(u"Ошибка чтения файла \""_s + path + u"\": "_s + platform::fileErrorText(file), this);
+    case platform::ReadFailure::TooLarge:
+        platform::showError(u"Файл \""_s + path + u"\" слишком велик: текст не может быть длиннее "_s +
+                                QLocale(QLocale::Russian).toString(common::kMaxTextUnits) + u" знаков."_s,
+                            this);
+        return;
+    default:
+        platform::showError(u"Ошибка чтения файла \""_s + path + u"\": "_s + error, this);
         return;
     }
     // Decoded whole before the text and the caption change.
@@ -180,7 +204,7 @@ void CollectionWindow::copyText() {
         text = markingTab_->text().text();
     } else if (tabs_->currentIndex() == SearchTabIndex) {
         edit = searchTab_->passageEdit();
-        text = searchTab_->passageText().text();
+        text = searchTab_->wholePassage();
     }
     if (!edit) return;
     edit->selectAll();
@@ -233,6 +257,14 @@ void CollectionWindow::importData() {
     case ImportResult::SourceUnavailable:
         platform::showMessage(kConnectionFailedText, this);
         break;
+    case ImportResult::NotATable:
+        platform::showError(u"Файл \""_s + source +
+                                u"\" не импортирован: \"scenes\" в нём не таблица, а представление или виртуальная "
+                                u"таблица, чтение которой может не иметь конца."_s,
+                            this);
+        break;
+    case ImportResult::Cancelled:
+        break;
     case ImportResult::Failed:
         platform::showError(result.error, this);
         break;
@@ -251,7 +283,12 @@ void CollectionWindow::deleteAllRecords() {
     bool ok = false;
     runWithProgress(state_, this, u"Удаление всех записей..."_s,
                     [&](const ProgressCallback &) { ok = state_.store.deleteAll(); });
-    if (!ok) platform::showMessage(u"Ошибка выполнения команды очистки базы данных!"_s, this);
+    if (ok) {
+        // A row still listed could name a passage added later under a reused id.
+        searchTab_->resetResults();
+    } else if (!state_.store.cancelled()) {
+        platform::showMessage(u"Ошибка выполнения команды очистки базы данных!"_s, this);
+    }
 }
 
 void CollectionWindow::compactDatabase() {
@@ -261,7 +298,7 @@ void CollectionWindow::compactDatabase() {
                     [&](const ProgressCallback &) { ok = state_.store.compact(); });
     if (ok)
         platform::showMessage(u"База данных сжата"_s, this);
-    else
+    else if (!state_.store.cancelled())
         platform::showError(u"Ошибка сжатия базы данных!\n"_s + state_.store.lastError(), this);
 }
 

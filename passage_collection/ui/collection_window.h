@@ -5,6 +5,8 @@
 #include <functional>
 
 class QAction;
+class QLabel;
+class QStackedWidget;
 class QMenu;
 class QTabWidget;
 
@@ -19,8 +21,9 @@ class MarkingTab;
 class SearchTab;
 
 // Dalvenne's one window: the marking tab, the search tab (in front at
-// start-up) and the collection page "Репозиторий сцен", under the menus
-// "Файл", "Редактирование", "База данных" and "Помощь".
+// start-up) and the collection page "Репозиторий сцен" (a note in its place
+// while no service host is set), under the menus "Файл", "Редактирование",
+// "База данных" and "Помощь".
 //
 // Constructing the window connects the collection, fills the lists and the
 // search lists, in that order, so a missing collection shows exactly
@@ -36,6 +39,8 @@ public:
     SearchTab *searchTab() const { return searchTab_; }
     QTabWidget *tabs() const { return tabs_; }
     platform::WebPageView *collectionPage() const { return collectionPage_; }
+    // Shown in place of the page while no service host is set.
+    QLabel *noPageNote() const { return noPageNote_; }
     // The menu command of that caption ("Сжать данные"), or null.
     QAction *command(const QString &caption) const { return commands_.value(caption); }
     // Shows the About box; main() hands over the one made at start-up.
@@ -73,7 +78,9 @@ private:
     QTabWidget *tabs_;
     MarkingTab *markingTab_;
     SearchTab *searchTab_;
+    QStackedWidget *pageTab_;
     platform::WebPageView *collectionPage_;
+    QLabel *noPageNote_;
     QHash<QString, QAction *> commands_;
     QAction *deleteMarkedOption_ = nullptr;
     std::function<void()> showAbout_;

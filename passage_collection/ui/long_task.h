@@ -14,8 +14,10 @@ struct CollectionState;
 // Runs work on a helper thread and returns when it has ended, while the
 // window goes on repainting. Work that lasts longer than a second gets an
 // application-modal progress dialog with the label, filled from the progress
-// the work reports (a busy bar while the total is unknown); user input waits
-// until the work is over. An exception thrown by work is thrown again here.
+// the work reports (a busy bar while the total is unknown), and "Отмена",
+// which asks state.store to stop (CollectionStore::requestCancel); every
+// other input waits until the work is over. An exception thrown by work is
+// thrown again here.
 //
 //   ImportResult result;
 //   runWithProgress(this, "Импорт данных...", [&](const ProgressCallback &progress) {

@@ -3,7 +3,10 @@
 #include "passage_collection/engine/classification_lists.h"
 #include "passage_collection/engine/collection_state.h"
 #include "passage_collection/ui/connection_messages.h"
+#include "passage_collection/ui/list_popup.h"
+#include "passage_collection/ui/long_task.h"
 #include "platform/paths.h"
+#include "platform/ui/combo_boxes.h"
 #include "platform/ui/focus_leave_watcher.h"
 #include "platform/ui/message_boxes.h"
 #include "platform/ui/sorted_list.h"
@@ -22,6 +25,8 @@ namespace dalvenne {
 
 namespace {
 constexpr int kPanelWidth = 220;
+// A long list drops down this many entries at a time and scrolls.
+constexpr int kVisibleItems = 20;
 }  // namespace
 
 MarkingTab::MarkingTab(CollectionState &state, QWidget *parent)
@@ -60,9 +65,12 @@ MarkingTab::MarkingTab(CollectionState &state, QWidget *parent)
 
 QComboBox *MarkingTab::addField(QFormLayout *form, const QString &label, bool editable) {
     auto *combo = new QComboBox(this);
-    combo->setEditable(editable);
-    if (editable) combo->setInsertPolicy(QComboBox::NoInsert);
-    combo->setMaxVisibleItems(20);
+    // Typed text is stored as typed, never completed from the list.
+    if (editable) {
+        platform::makeTypedTextCombo(combo);
+        combo->setInsertPolicy(QComboBox::NoInsert);
+    }
+    showScrollingPopup(combo, kVisibleItems);
     form->addRow(label, combo);
     return combo;
 }
@@ -107,8 +115,12 @@ void MarkingTab::addMarkedPassage() {
                                 type_->currentText(),  quality_->currentText(), authors_->currentText(),
                                 title_->currentText()};
     const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    if (!state_.store.addPassage(fields, passage, now)) {
-        platform::showError(state_.store.lastError(), this);
+    // Another program's lock is waited for behind the progress dialog.
+    bool added = false;
+    runWithProgress(state_, this, QStringLiteral("Добавление сцены..."),
+                    [&](const ProgressCallback &) { added = state_.store.addPassage(fields, passage, now); });
+    if (!added) {
+        if (!state_.store.cancelled()) platform::showError(state_.store.lastError(), this);
         return;
     }
     if (state_.deleteMarkedText) text_.replaceSelection(QString());

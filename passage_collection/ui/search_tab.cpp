@@ -2,8 +2,10 @@
 
 #include "passage_collection/engine/collection_state.h"
 #include "passage_collection/ui/connection_messages.h"
+#include "passage_collection/ui/frozen_column_table.h"
 #include "passage_collection/ui/long_task.h"
 #include "passage_collection/ui/result_table_model.h"
+#include "passage_collection/ui/list_popup.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/focus_leave_watcher.h"
 #include "platform/ui/message_boxes.h"
@@ -15,6 +17,8 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -30,6 +34,8 @@ namespace {
 
 constexpr int kCriteriaWidth = 300;
 constexpr int kRowHeight = 18;
+// A long list drops down this many entries at a time and scrolls.
+constexpr int kVisibleItems = 20;
 
 void clearList(QComboBox *list) {
     list->clear();
@@ -69,17 +75,31 @@ SearchTab::SearchTab(CollectionState &state, QWidget *parent)
     passageEdit_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     passageEdit_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
+    passageNote_ = new QLabel(this);
+    passageNote_->setWordWrap(true);
+    passageNote_->hide();
+    auto *passageColumn = new QVBoxLayout;
+    passageColumn->setContentsMargins(0, 0, 0, 0);
+    passageColumn->addWidget(passageNote_);
+    passageColumn->addWidget(passageEdit_, 1);
+    // Once the shown text is edited or replaced, it is the passage.
+    connect(passageEdit_, &QPlainTextEdit::textChanged, this, [this] {
+        if (!settingPassage_) forgetCutPassage();
+    });
+
     auto *upper = new QWidget(this);
     auto *upperLayout = new QHBoxLayout(upper);
     upperLayout->setContentsMargins(0, 0, 0, 0);
     upperLayout->addWidget(criteria);
-    upperLayout->addWidget(passageEdit_, 1);
+    upperLayout->addLayout(passageColumn, 1);
 
     auto *resultsGroup = new QGroupBox(QStringLiteral("Условия поиска"), this);
     auto *resultsLayout = new QVBoxLayout(resultsGroup);
     resultsLayout->setContentsMargins(2, 2, 2, 2);
     results_ = new ResultTableModel(this);
-    grid_ = new QTableView(resultsGroup);
+    // "№" stays in place while the other columns scroll sideways.
+    auto *table = new FrozenColumnTable(resultsGroup);
+    grid_ = table;
     grid_->setModel(results_);
     grid_->verticalHeader()->hide();
     grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -92,6 +112,7 @@ SearchTab::SearchTab(CollectionState &state, QWidget *parent)
     grid_->setWordWrap(false);
     const QList<int> widths = ResultTableModel::initialWidths();
     for (int c = 0; c < widths.size(); ++c) grid_->setColumnWidth(c, widths[c]);
+    table->freezeFirstColumn();
     resultsLayout->addWidget(grid_);
 
     auto *splitter = new QSplitter(Qt::Vertical, this);
@@ -126,7 +147,7 @@ SearchTab::SearchTab(CollectionState &state, QWidget *parent)
 QComboBox *SearchTab::addList(QFormLayout *form, const QString &label) {
     auto *list = new QComboBox(this);
     list->setEditable(false);
-    list->setMaxVisibleItems(20);
+    showScrollingPopup(list, kVisibleItems);
     form->addRow(label, list);
     return list;
 }
@@ -149,9 +170,19 @@ void SearchTab::refreshLists() {
         {ListColumn::Authors, authors_, "Author error!", {}},
         {ListColumn::Titles, title_, nullptr, {}},
     };
+    // A lock that one list could not get, or a cancel, ends the refresh: the
+    // other lists would only wait for it again.
+    bool stopped = false;
     runWithProgress(state_, this, QStringLiteral("Обновление списков..."), [&](const ProgressCallback &) {
-        for (Fill &f : fills) f.values = state_.store.values(f.column);
+        for (Fill &f : fills) {
+            f.values = state_.store.values(f.column);
+            if (!f.values.ok && (state_.store.cancelled() || isLockError(f.values.error))) {
+                stopped = state_.store.cancelled();
+                break;
+            }
+        }
     });
+    if (stopped) return;
     for (Fill &f : fills) {
         platform::fillSortedComboBox(f.list, f.values.values);
         if (!f.values.ok && f.failure) platform::showMessage(QLatin1String(f.failure), this);
@@ -222,12 +253,43 @@ void SearchTab::showCurrentPassage() {
     const qint64 number = id.toLongLong(&ok);
     if (!ok) return;
     if (!ensureConnected(state_, this)) return;
-    if (const std::optional<QString> text = state_.store.passageText(number)) passageText_.setText(*text);
+    if (std::optional<QString> text = state_.store.passageText(number)) showPassage(std::move(*text));
+}
+
+void SearchTab::showPassage(QString text) {
+    settingPassage_ = true;
+    if (text.size() <= kShownLength) {
+        passageText_.setText(text);
+        forgetCutPassage();
+    } else {
+        qsizetype length = kShownLength;
+        // Neither a character nor a line break is split.
+        if (text.at(length - 1).isHighSurrogate() || (text.at(length - 1) == u'\r' && text.at(length) == u'\n'))
+            --length;
+        passageText_.setText(text.left(length));
+        const QLocale russian(QLocale::Russian);
+        passageNote_->setText(QStringLiteral("Отрывок слишком велик, чтобы показать его целиком: показаны первые %1 "
+                                             "из %2 знаков. Копирование берёт отрывок целиком.")
+                                  .arg(russian.toString(length), russian.toString(text.size())));
+        passageNote_->show();
+        cutPassage_ = std::move(text);
+    }
+    settingPassage_ = false;
+}
+
+void SearchTab::forgetCutPassage() {
+    cutPassage_.clear();
+    cutPassage_.squeeze();
+    passageNote_->hide();
+}
+
+QString SearchTab::wholePassage() const {
+    return cutPassage_.isEmpty() ? passageText_.text() : cutPassage_;
 }
 
 void SearchTab::copyPassage() {
     passageEdit_->selectAll();
-    platform::clipboard().setText(passageText_.text());
+    platform::clipboard().setText(wholePassage());
 }
 
 std::pair<int, int> SearchTab::selectedRange() const {
@@ -263,17 +325,23 @@ void SearchTab::deleteRows(int first, int last) {
         const qint64 id = results_->idAt(row).toLongLong(&ok);
         if (ok) ids.append(id);
     }
-    QList<qint64> failed;
+    bool deleted = false;
     runWithProgress(state_, this, QStringLiteral("Удаление сцен..."), [&](const ProgressCallback &progress) {
-        failed = state_.store.deletePassages(ids, progress);
+        deleted = state_.store.deletePassages(ids, progress);
     });
-    for (qsizetype i = 0; i < failed.size(); ++i) platform::showMessage(QStringLiteral("Ошибка удаления записи!"), this);
+    // The batch is one transaction: it stops at its first failure and
+    // nothing of it stays, so the grid is still right.
+    if (!deleted) {
+        if (!state_.store.cancelled()) platform::showMessage(QStringLiteral("Ошибка удаления записи!"), this);
+        return;
+    }
     search();
 }
 
 void SearchTab::resetResults() {
     results_->clear();
     passageText_.clear();
+    forgetCutPassage();
 }
 
 }  // namespace dalvenne

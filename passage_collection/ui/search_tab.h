@@ -6,6 +6,7 @@
 class QComboBox;
 class QFormLayout;
 class QGroupBox;
+class QLabel;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
@@ -20,8 +21,10 @@ class ResultTableModel;
 
 // The search tab: six lists of what the collection holds (theme, section,
 // subsection, type, authors, title), "Найти" and "Очистить", the full text
-// of the passage clicked last, and below a splitter the result grid with its
-// context menu "Удалить" / "Удалить все".
+// of the passage clicked last (the first kShownLength units of one too large
+// to show, with a note saying so), and below a splitter the result grid, its
+// "№" column fixed while the others scroll sideways, with its context menu
+// "Удалить" / "Удалить все".
 //
 // A list whose choice is -1 adds no condition; a chosen empty entry means
 // "the column is empty". Every refresh of the lists drops every choice.
@@ -42,6 +45,15 @@ public:
     ResultTableModel *results() const { return results_; }
     QPlainTextEdit *passageEdit() const { return passageEdit_; }
     platform::MemoAdapter &passageText() { return passageText_; }
+    // The note shown above the passage when it is too large to show whole.
+    QLabel *passageNote() const { return passageNote_; }
+    // The passage as the store gave it: the shown text, or the whole of a
+    // passage shown cut.
+    QString wholePassage() const;
+    // A passage longer than this (UTF-16 units) is shown cut, with the note:
+    // Qt lays out a text block in one piece, and a passage of hundreds of
+    // megabytes breaks its layout.
+    static constexpr qsizetype kShownLength = 1000000;
     QMenu *gridMenu() const { return gridMenu_; }
 
     // Refills theme, type, authors and title from the collection and empties
@@ -59,10 +71,12 @@ public:
     void search();
     // The passage of the grid's current row into the text beside the lists.
     void showCurrentPassage();
-    // Copies the whole shown passage to the clipboard.
+    // Copies the whole passage to the clipboard, also one shown cut.
     void copyPassage();
     // "Удалить": the rows of the selected range (the current row when none);
-    // "Удалить все": every row of the grid. Then the search runs again.
+    // "Удалить все": every row of the grid. The rows go in one transaction;
+    // when it fails (a refused row, a lock held elsewhere) one message says
+    // so and nothing is deleted; when it went through the search runs again.
     void deleteSelected();
     void deleteListed();
 
@@ -77,6 +91,8 @@ private:
     SearchCriteria chosenCriteria() const;
     void deleteRows(int first, int last);
     void selectFirstRowQuietly();
+    void showPassage(QString text);
+    void forgetCutPassage();
 
     CollectionState &state_;
     QComboBox *theme_ = nullptr;
@@ -89,6 +105,10 @@ private:
     QPushButton *clearButton_ = nullptr;
     QPlainTextEdit *passageEdit_ = nullptr;
     platform::MemoAdapter passageText_;
+    QLabel *passageNote_ = nullptr;
+    // The whole passage while a cut one is shown; empty otherwise.
+    QString cutPassage_;
+    bool settingPassage_ = false;
     QTableView *grid_ = nullptr;
     ResultTableModel *results_ = nullptr;
     QMenu *gridMenu_ = nullptr;

@@ -8,6 +8,7 @@
 #include "window_fixture.h"
 
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QTabWidget>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -102,10 +103,27 @@ TEST_F(CollectionPageTest, EveryChoiceOfTheTabLoadsThePageAnew) {
     EXPECT_EQ(server.pageRequests(), 2);
 }
 
-TEST_F(CollectionPageTest, WithoutAServiceHostThePageIsBlank) {
+TEST_F(CollectionPageTest, WithoutAServiceHostTheTabSaysNoPageIsSet) {
     qputenv("SERVICE_HOST", "");
     startState();
     CollectionWindow window(*state);
+    window.show();
     window.tabs()->setCurrentIndex(2);
-    EXPECT_EQ(window.collectionPage()->requestedUrl(), QUrl("about:blank"));
+    EXPECT_TRUE(window.collectionPage()->requestedUrl().isEmpty());
+    EXPECT_FALSE(window.collectionPage()->engineCreated());
+    ASSERT_NE(window.noPageNote(), nullptr);
+    EXPECT_TRUE(window.noPageNote()->isVisible());
+    EXPECT_TRUE(window.noPageNote()->text().contains("не задан")) << window.noPageNote()->text().toStdString();
+}
+
+TEST_F(CollectionPageTest, AHostWithoutASchemeIsReachedOverHttp) {
+    PageServer server;
+    ASSERT_NE(server.port(), 0);
+    qputenv("SERVICE_HOST", QByteArray("127.0.0.1:") + QByteArray::number(server.port()));
+    startState();
+    CollectionWindow window(*state);
+    window.tabs()->setCurrentIndex(2);
+    EXPECT_EQ(window.collectionPage()->requestedUrl(),
+              QUrl(QString("http://127.0.0.1:%1/dalvenne/index.php").arg(server.port())));
+    ASSERT_TRUE(waitFor([&] { return server.pageRequests() == 1; }, 30000)) << server.requests.join("|").toStdString();
 }

@@ -15,6 +15,8 @@
 #include <QTabWidget>
 #include <QTableView>
 
+#include <sys/stat.h>
+
 using namespace dalvenne;
 
 namespace {
@@ -313,4 +315,74 @@ TEST_F(CollectionWindowTest, HelpOpensTheLocalFileAndTheOnlinePage) {
     window->setAboutShower([&] { shown = true; });
     trigger("О программе");
     EXPECT_TRUE(shown);
+}
+
+TEST_F(CollectionWindowTest, DeleteAllLeavesNoRowThatCouldNameALaterPassage) {
+    // A collection made elsewhere: without AUTOINCREMENT the ids start again.
+    {
+        platform::SqliteDatabase db;
+        ASSERT_TRUE(db.open(database(), platform::SqliteDatabase::ReadWriteCreate));
+        ASSERT_TRUE(db.exec("create table scenes (id integer primary key, dt text, team text, section text,"
+                            " subsection text, text_type text, quality text, authors text, bookname text, data text,"
+                            " symbols integer, words integer, lines integer)"));
+        ASSERT_TRUE(db.exec("insert into scenes (team, quality, data) values ('Бой', '1', 'старая'), ('Сон', '2', 'b')"));
+    }
+    openWindow();
+    SearchTab *tab = window->searchTab();
+    tab->search();
+    tab->grid()->setCurrentIndex(tab->results()->index(1, 1));
+    tab->showCurrentPassage();
+    ASSERT_EQ(tab->passageText().text(), "старая");
+
+    desktop.answers.append(true);
+    trigger("Удалить все записи");
+    EXPECT_EQ(rowCount(database()), 0);
+    EXPECT_TRUE(tab->results()->isEmptyResult());
+    EXPECT_EQ(tab->passageText().text(), "");
+
+    ASSERT_TRUE(state->store.addPassage({"Новая", "", "", "", "1", "", ""}, "новая", "2024-01-01 00:00:00"));
+    ASSERT_EQ(queryColumn(database(), "select id from scenes"), QStringList{"1"});
+    tab->grid()->setCurrentIndex(tab->results()->index(0, 1));
+    tab->showCurrentPassage();
+    tab->deleteSelected();
+    EXPECT_EQ(tab->passageText().text(), "");
+    EXPECT_EQ(queryColumn(database(), "select data from scenes"), QStringList{"новая"});
+}
+
+TEST_F(CollectionWindowTest, OpeningANamedPipeIsRefusedAtOnce) {
+    writeDatabase({});
+    openWindow();
+    const QString pipe = dir.filePath("канал");
+    ASSERT_EQ(mkfifo(pipe.toLocal8Bit().constData(), 0600), 0);
+    window->markingTab()->text().setText("прежний");
+    desktop.messages.clear();
+    desktop.fileAnswers.append(platform::FakeDesktop::accept(pipe, platform::Utf8));
+    trigger("Открыть");   // no writer ever comes: a blocking open would hang here
+    ASSERT_EQ(desktop.messages.size(), 1);
+    EXPECT_EQ(desktop.messages[0].icon, platform::MessageIcon::Error);
+    EXPECT_TRUE(desktop.messages[0].text.contains(pipe)) << desktop.messages[0].text.toStdString();
+    EXPECT_EQ(window->markingTab()->text().text(), "прежний");
+    EXPECT_EQ(window->windowTitle(), "Dalvenne");
+}
+
+TEST_F(CollectionWindowTest, ImportRefusesASourceWhoseScenesIsAView) {
+    writeDatabase({{"Бой", "", "", "Т", "4", "А", "Н", "есть"}});
+    const QString source = dir.filePath("view.db");
+    {
+        platform::SqliteDatabase db;
+        ASSERT_TRUE(db.open(source, platform::SqliteDatabase::ReadWriteCreate));
+        ASSERT_TRUE(db.exec("create view scenes as with recursive r(n) as (select 1 union all select n + 1 from r)"
+                            " select n as id, '' as dt, 'Т' as team, '' as section, '' as subsection,"
+                            " '' as text_type, '1' as quality, '' as authors, '' as bookname, 'x' as data,"
+                            " 0 as symbols, 0 as words, 0 as lines from r"));
+    }
+    openWindow();
+    desktop.messages.clear();
+    desktop.fileAnswers.append(platform::FakeDesktop::accept(source));
+    trigger("Импортировать данные");
+    ASSERT_EQ(desktop.messages.size(), 1);
+    EXPECT_EQ(desktop.messages[0].icon, platform::MessageIcon::Error);
+    EXPECT_TRUE(desktop.messages[0].text.contains(source)) << desktop.messages[0].text.toStdString();
+    EXPECT_TRUE(desktop.messages[0].text.contains("не таблица")) << desktop.messages[0].text.toStdString();
+    EXPECT_EQ(rowCount(database()), 1);
 }

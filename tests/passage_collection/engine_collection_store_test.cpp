@@ -230,17 +230,17 @@ TEST_F(CollectionStoreTest, DeletingPassagesById) {
     EXPECT_TRUE(store.deletePassage(2));
     EXPECT_TRUE(store.deletePassage(99));
     EXPECT_EQ(queryColumn(file, "select id from scenes order by id"), (QStringList{"1", "3"}));
-    EXPECT_TRUE(store.deletePassages({1, 3, 42}).isEmpty());
+    EXPECT_TRUE(store.deletePassages({1, 3, 42}));
     EXPECT_EQ(rowCount(file), 0);
 }
 
-TEST_F(CollectionStoreTest, DeletingFromAReadOnlyFileFailsEveryRow) {
+TEST_F(CollectionStoreTest, DeletingFromAReadOnlyFileFails) {
     if (runningAsRoot()) GTEST_SKIP() << "root writes read-only files";
     const QString file = path("c.db");
     writeCollection(file, {{"a", "", "", "", "1", "", "", ""}, {"b", "", "", "", "2", "", "", ""}});
     QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
     openStore(file);
-    EXPECT_EQ(store.deletePassages({1, 2}), (QList<qint64>{1, 2}));
+    EXPECT_FALSE(store.deletePassages({1, 2}));
     EXPECT_FALSE(store.deleteAll());
     EXPECT_EQ(rowCount(file), 2);
 }
@@ -303,7 +303,7 @@ TEST_F(CollectionStoreTest, CompactFailsWhileAnotherConnectionReads) {
     EXPECT_EQ(queryColumn(file, "pragma freelist_count"), freePages);   // not rebuilt
 }
 
-TEST_F(CollectionStoreTest, RefusedDeletionsAreReportedRowByRowAndTheOthersGoOn) {
+TEST_F(CollectionStoreTest, ARefusedDeletionStopsTheBatchAndKeepsEveryRow) {
     // A trigger stands in for a file that refuses writes (root writes even
     // read-only files).
     const QString file = path("c.db");
@@ -316,8 +316,38 @@ TEST_F(CollectionStoreTest, RefusedDeletionsAreReportedRowByRowAndTheOthersGoOn)
                             " begin select raise(abort, 'refused'); end"));
     }
     openStore(file);
-    EXPECT_EQ(store.deletePassages({1, 2, 3}), (QList<qint64>{1, 3}));
-    EXPECT_EQ(queryColumn(file, "select id from scenes order by id"), (QStringList{"1", "3"}));
+    int steps = 0;
+    EXPECT_FALSE(store.deletePassages({2, 1, 3}, [&](qint64, qint64) { ++steps; }));
+    EXPECT_TRUE(store.lastError().contains("refused")) << store.lastError().toStdString();
+    EXPECT_EQ(steps, 2);   // row 3 was not tried
+    EXPECT_EQ(queryColumn(file, "select id from scenes order by id"), (QStringList{"1", "2", "3"}));
     EXPECT_FALSE(store.deleteAll());
-    EXPECT_EQ(rowCount(file), 2);
+    EXPECT_EQ(rowCount(file), 3);
+}
+
+TEST_F(CollectionStoreTest, SearchCutsTextsToUtf16UnitsWhateverTheCharacters) {
+    const QString file = path("c.db");
+    const QString emoji = QString::fromUtf16(u"\U0001F600");
+    struct Case { QString text; int limit; QString cut; };
+    const Case cases[] = {
+        {QString(1000, u'а'), 200, QString(200, u'а')},
+        {emoji.repeated(150), 200, emoji.repeated(100)},
+        {emoji.repeated(150), 5, emoji.repeated(2) + emoji.at(0)},
+        {"короткий", 200, "короткий"},
+        {QString(300, u'б'), -1, QString(300, u'б')},
+    };
+    QList<SceneRow> rows;
+    for (const Case &c : cases) rows.append({"Т", "", "", "", "1", "", "", c.text});
+    writeCollection(file, rows);
+    openStore(file);
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        SearchCriteria only;
+        only.theme = "Т";
+        const auto found = store.search(only, cases[i].limit);
+        ASSERT_TRUE(found.has_value());
+        const auto it = std::find_if(found->begin(), found->end(),
+                                     [&](const FoundPassage &p) { return p.id == QString::number(i + 1); });
+        ASSERT_NE(it, found->end());
+        EXPECT_EQ(it->text, cases[i].cut) << i;
+    }
 }

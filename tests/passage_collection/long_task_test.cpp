@@ -1,13 +1,18 @@
 #include "passage_collection/ui/long_task.h"
 
 #include "passage_collection/engine/collection_state.h"
+#include "collection_fixture.h"
 #include "tests/support/qt_app.h"
 
 #include <QApplication>
 #include <QProgressDialog>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -60,4 +65,44 @@ TEST(LongTask, AnExceptionOfTheWorkIsThrownAgain) {
     EXPECT_THROW(runWithProgress(state, nullptr, "x", [](const ProgressCallback &) { throw std::runtime_error("boom"); }),
                  std::runtime_error);
     EXPECT_FALSE(state.storeBusy);
+}
+
+TEST(LongTask, CancelOnTheDialogStopsTheWaitForALock) {
+    test_support::testApp();
+    QTemporaryDir dir;
+    const QString file = dir.filePath("c.db");
+    writeCollection(file, {{"Бой", "", "", "Т", "1", "А", "Н", "a"}});
+    CollectionState state;
+    ASSERT_TRUE(state.store.open(file));
+    platform::SqliteDatabase other;
+    ASSERT_TRUE(other.open(file, platform::SqliteDatabase::ReadWrite));
+    ASSERT_TRUE(other.exec("BEGIN EXCLUSIVE"));
+    state.store.requestCancel();   // an old request is forgotten by the next run
+
+    QWidget window;
+    bool pressed = false;
+    QTimer press;
+    QObject::connect(&press, &QTimer::timeout, [&] {
+        for (QProgressDialog *dialog : window.findChildren<QProgressDialog *>()) {
+            for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
+                if (button->text() != "Отмена" || !button->isVisible()) continue;
+                pressed = true;
+                // Through the dialog's window, as the window system delivers it.
+                QTest::mouseClick(dialog->windowHandle(), Qt::LeftButton, {},
+                                  button->mapTo(dialog, button->rect().center()));
+                return;
+            }
+        }
+    });
+    press.start(50);
+    bool deleted = true;
+    runWithProgress(state, &window, "Удаление всех записей...",
+                    [&](const ProgressCallback &) { deleted = state.store.deleteAll(); });
+    press.stop();
+    EXPECT_TRUE(pressed);
+    EXPECT_FALSE(deleted);
+    EXPECT_TRUE(state.store.cancelled());
+    other.exec("ROLLBACK");
+    other.close();
+    EXPECT_EQ(rowCount(file), 1);
 }

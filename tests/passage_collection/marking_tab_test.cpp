@@ -3,7 +3,12 @@
 #include "passage_collection/engine/collection_state.h"
 #include "window_fixture.h"
 
+#include <QAbstractItemView>
 #include <QDateTime>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QScrollBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -32,6 +37,17 @@ protected:
     }
     std::unique_ptr<MarkingTab> tab;
 };
+
+// Types letters one key at a time, as a keyboard would (QTest's own key
+// clicks know only ASCII).
+void typeText(QWidget *widget, const QString &text) {
+    for (const QChar ch : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(widget, &release);
+    }
+}
 
 }  // namespace
 
@@ -203,5 +219,72 @@ TEST_F(MarkingTabTest, FocusMovingAwayIsTheExitButTheDropDownIsNot) {
     tab->textEdit()->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
     EXPECT_EQ(tab->sectionField()->currentText(), "");
+    EXPECT_EQ(entries(tab->sectionField()), QStringList{"Дуэль"});
+}
+
+TEST_F(MarkingTabTest, TypedValuesAreKeptAsTyped) {
+    makeTab();
+    tab->show();
+    tab->activateWindow();
+    if (!QTest::qWaitForWindowActive(tab.get())) GTEST_SKIP() << "no active window on this platform";
+    struct Case { const char *field; std::function<QComboBox *()> box; QStringList items; QString typed; };
+    const Case cases[] = {
+        {"theme", [&] { return tab->themeField(); }, {"Дорога", "Дом"}, "Дор"},
+        {"section", [&] { return tab->sectionField(); }, {"Дуэль на рапирах"}, "Дуэль"},
+        {"subsection", [&] { return tab->subsectionField(); }, {"Пистолеты"}, "Пист"},
+        {"type", [&] { return tab->typeField(); }, {"Описание природы"}, "Описание"},
+        {"authors", [&] { return tab->authorsField(); }, {"Толстой Л. Н.", "Толстой А. Н."}, "Толстой"},
+        {"title", [&] { return tab->titleField(); }, {"Война и мир"}, "Война"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.field);
+        QComboBox *box = c.box();
+        box->clear();
+        box->addItems(c.items);
+        box->setCurrentIndex(-1);
+        box->setFocus(Qt::OtherFocusReason);
+        box->lineEdit()->clear();
+        typeText(box->lineEdit(), c.typed);
+        tab->textEdit()->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        EXPECT_EQ(box->currentText(), c.typed);
+        EXPECT_EQ(entries(box), c.items);   // nothing typed joins the list
+    }
+}
+
+TEST_F(MarkingTabTest, LongListsDropDownTwentyAtATimeAndScroll) {
+    makeTab();
+    tab->show();
+    for (QComboBox *box : {tab->themeField(), tab->qualityField()}) {
+        box->clear();
+        for (int i = 1; i <= 50; ++i) box->addItem(QString("Тема %1").arg(i, 2, 10, QChar('0')));
+        box->showPopup();
+        QApplication::processEvents();
+        QAbstractItemView *list = box->view();
+        const int rowHeight = list->sizeHintForRow(0);
+        ASSERT_GT(rowHeight, 0);
+        EXPECT_LE(list->viewport()->height() / rowHeight, 21) << box->isEditable();
+        EXPECT_GT(list->verticalScrollBar()->maximum(), 0);
+        box->hidePopup();
+    }
+}
+
+TEST_F(MarkingTabTest, LeavingTheThemeWhileAnotherProgramHoldsTheLockGivesUpSoon) {
+    makeTab({{"Бой", "Дуэль", "Рапиры", "Т", "1", "А", "Н", "a"}});
+    platform::SqliteDatabase other;
+    ASSERT_TRUE(other.open(database(), platform::SqliteDatabase::ReadWrite));
+    ASSERT_TRUE(other.exec("BEGIN EXCLUSIVE"));
+    tab->themeField()->setEditText("Бой");
+    QElapsedTimer timer;
+    timer.start();
+    tab->themeLeft();
+    tab->sectionLeft();
+    // A moment each, not the seconds a command may wait behind its dialog.
+    EXPECT_LT(timer.elapsed(), CollectionStore::kLockWaitMs);
+    EXPECT_TRUE(entries(tab->sectionField()).isEmpty());
+    EXPECT_TRUE(desktop.messages.isEmpty());
+    other.exec("ROLLBACK");
+    other.close();
+    tab->themeLeft();
     EXPECT_EQ(entries(tab->sectionField()), QStringList{"Дуэль"});
 }

@@ -6,6 +6,8 @@
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QLabel>
+#include <QScrollBar>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTableView>
@@ -128,7 +130,7 @@ TEST_F(SearchTabTest, DeletingTheListedAndTheSelectedRows) {
     EXPECT_TRUE(desktop.messages.isEmpty());
 }
 
-TEST_F(SearchTabTest, EachRefusedDeletionHasItsMessage) {
+TEST_F(SearchTabTest, ARefusedDeletionGivesOneMessageAndKeepsEveryRow) {
     makeTab({row("Т", "Т", "1", "keep"), row("Т", "Т", "2", "keep"), row("Т", "Т", "3", "x")});
     {
         platform::SqliteDatabase db;
@@ -138,8 +140,9 @@ TEST_F(SearchTabTest, EachRefusedDeletionHasItsMessage) {
     }
     tab->search();
     tab->deleteListed();
-    EXPECT_EQ(desktop.messageTexts(), (QStringList{"Ошибка удаления записи!", "Ошибка удаления записи!"}));
-    EXPECT_EQ(column(1), (QStringList{"2", "1"}));
+    EXPECT_EQ(desktop.messageTexts(), QStringList{"Ошибка удаления записи!"});
+    EXPECT_EQ(column(1), (QStringList{"3", "2", "1"}));
+    EXPECT_EQ(rowCount(database()), 3);
 }
 
 TEST_F(SearchTabTest, DeletingWithoutAConnectionDoesNothing) {
@@ -222,4 +225,80 @@ TEST_F(SearchTabTest, ContextMenuHoldsTheTwoDeletions) {
     QStringList captions;
     for (QAction *a : tab->gridMenu()->actions()) captions << a->text();
     EXPECT_EQ(captions, (QStringList{"Удалить", "Удалить все"}));
+}
+
+TEST_F(SearchTabTest, APassageTooLargeToShowIsShownCutAndCopiedWhole) {
+    QString whole;
+    whole.reserve(SearchTab::kShownLength * 2 + 10);
+    const QString line = QString(99, u'ж') + "\r\n";
+    while (whole.size() < SearchTab::kShownLength * 2) whole += line;
+    makeTab({row("Т", "Т", "2", "малый"), row("Т", "Т", "1", whole)});
+    tab->search();
+    clickRow(1);
+    const QString shown = tab->passageText().text();
+    EXPECT_LE(shown.size(), SearchTab::kShownLength);
+    EXPECT_TRUE(whole.startsWith(shown.left(1000)));
+    ASSERT_NE(tab->passageNote(), nullptr);
+    EXPECT_FALSE(tab->passageNote()->isHidden());
+    EXPECT_TRUE(tab->passageNote()->text().contains("целиком")) << tab->passageNote()->text().toStdString();
+    tab->copyPassage();
+    EXPECT_EQ(desktop.clipboardText.size(), whole.size());
+    EXPECT_TRUE(desktop.clipboardText == whole);
+
+    // A passage that fits is shown whole, without the note.
+    clickRow(0);
+    EXPECT_EQ(tab->passageText().text(), "малый");
+    EXPECT_TRUE(tab->passageNote()->isHidden());
+    tab->copyPassage();
+    EXPECT_EQ(desktop.clipboardText, "малый");
+}
+
+TEST_F(SearchTabTest, TheNumberColumnStaysWhileTheGridScrollsSideways) {
+    QList<SceneRow> rows;
+    for (int i = 0; i < 30; ++i) rows.append(row("Т", "Т", QString::number(i % 10)));
+    makeTab(rows);
+    tab->resize(700, 500);
+    tab->show();
+    tab->search();
+    QApplication::processEvents();
+    QTableView *grid = tab->grid();
+    grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
+    grid->verticalScrollBar()->setValue(5);
+    QApplication::processEvents();
+    ASSERT_GT(grid->horizontalScrollBar()->maximum(), 0);
+    // What lies at the grid's left edge is still the "№" column, of the row
+    // the grid shows at that height.
+    const QPoint leftEdge = grid->viewport()->mapTo(grid, QPoint(5, 5));
+    auto *under = qobject_cast<QTableView *>(grid->childAt(leftEdge)->parentWidget());
+    ASSERT_NE(under, nullptr);
+    ASSERT_NE(under, grid);
+    const QModelIndex shown = under->indexAt(under->viewport()->mapFrom(grid, leftEdge));
+    EXPECT_EQ(shown.column(), ResultTableModel::Number);
+    EXPECT_EQ(shown.row(), grid->rowAt(5));
+    // A click on it chooses that row of the grid.
+    under->setCurrentIndex(shown);
+    EXPECT_EQ(grid->currentIndex().row(), shown.row());
+}
+
+TEST_F(SearchTabTest, ALockedCollectionGivesOneMessageForAWholeBatch) {
+    QList<SceneRow> rows;
+    for (int i = 1; i <= 8; ++i) rows.append(row("Т", "Т", QString::number(i)));
+    makeTab(rows);
+    tab->search();
+    ASSERT_EQ(tab->results()->rowCount(), 8);
+    platform::SqliteDatabase other;
+    ASSERT_TRUE(other.open(database(), platform::SqliteDatabase::ReadWrite));
+    ASSERT_TRUE(other.exec("BEGIN EXCLUSIVE"));
+    desktop.messages.clear();
+    tab->deleteListed();
+    EXPECT_EQ(desktop.messageTexts(), QStringList{"Ошибка удаления записи!"});
+    EXPECT_EQ(tab->results()->rowCount(), 8);
+
+    // The list refresh stops at the first list that cannot be read.
+    desktop.messages.clear();
+    tab->refreshLists();
+    EXPECT_EQ(desktop.messageTexts(), QStringList{"Team error!"});
+    other.exec("ROLLBACK");
+    other.close();
+    EXPECT_EQ(rowCount(database()), 8);
 }

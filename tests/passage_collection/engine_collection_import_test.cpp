@@ -1,0 +1,103 @@
+// Importing another collection file: row by row in one transaction, a source
+// whose "scenes" is not a table refused before anything is read, a cancel
+// rolled back.
+#include <gtest/gtest.h>
+
+#include "collection_fixture.h"
+#include "passage_collection/engine/collection_store.h"
+
+#include <QTemporaryDir>
+
+using namespace dalvenne;
+
+namespace {
+
+class ImportTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        file = dir.filePath("c.db");
+        writeCollection(file, {{"Бой", "", "", "Т", "4", "А", "Н", "есть"}});
+        ASSERT_TRUE(store.open(file)) << store.lastError().toStdString();
+    }
+    // A source file whose "scenes" is made by the given statements.
+    QString sourceWith(const QString &name, const QString &script) {
+        const QString path = dir.filePath(name);
+        platform::SqliteDatabase db;
+        EXPECT_TRUE(db.open(path, platform::SqliteDatabase::ReadWriteCreate));
+        EXPECT_TRUE(db.execScript(script)) << db.lastError().toStdString();
+        return path;
+    }
+
+    QTemporaryDir dir;
+    QString file;
+    CollectionStore store;
+};
+
+// Every column a passage needs, produced without end.
+const char kEndlessRows[] =
+    "with recursive r(n) as (select 1 union all select n + 1 from r)"
+    " select n as id, '2024-01-01' as dt, 'Т' as team, '' as section, '' as subsection, 'Т' as text_type,"
+    " '1' as quality, 'А' as authors, 'Н' as bookname, printf('%.*c', 1000, 'x') as data,"
+    " 0 as symbols, 0 as words, 0 as lines from r";
+
+}  // namespace
+
+TEST_F(ImportTest, ASourceWhoseScenesIsNoTableIsRefusedUnread) {
+    struct Case { const char *name; QString script; };
+    const Case cases[] = {
+        {"view.db", QString("create view scenes as ") + kEndlessRows + ";"},
+        {"upper.db", QString("create view SCENES as ") + kEndlessRows + ";"},
+        {"virtual.db", "create virtual table scenes using rtree(id, a, b);"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const ImportResult result = store.importFrom(sourceWith(c.name, c.script));
+        EXPECT_EQ(result.status, ImportResult::NotATable);
+        EXPECT_EQ(result.count, 0);
+        EXPECT_EQ(rowCount(file), 1);
+    }
+}
+
+TEST_F(ImportTest, CancelRollsBackWhatWasInserted) {
+    QList<SceneRow> rows;
+    for (int i = 0; i < 3000; ++i) rows.append({"Т", "", "", "Т", "1", "А", "Н", QString("отрывок %1").arg(i)});
+    const QString source = dir.filePath("source.db");
+    writeCollection(source, rows);
+    qint64 seen = 0;
+    const ImportResult result = store.importFrom(source, [&](qint64 done, qint64 total) {
+        EXPECT_EQ(total, 3000);
+        seen = done;
+        if (done >= 1000) store.requestCancel();
+    });
+    EXPECT_EQ(result.status, ImportResult::Cancelled);
+    EXPECT_TRUE(store.cancelled());
+    EXPECT_GE(seen, 1000);
+    EXPECT_LT(seen, 3000);
+    EXPECT_EQ(rowCount(file), 1);
+    store.clearCancel();
+    // The connection is left ready for the next command.
+    const ImportResult again = store.importFrom(source);
+    EXPECT_EQ(again.status, ImportResult::Imported);
+    EXPECT_EQ(again.count, 3000);
+    EXPECT_EQ(rowCount(file), 3001);
+}
+
+TEST_F(ImportTest, RowsComeAcrossWithNewIdsAndCountsAndTheFileItselfDoubles) {
+    const QString source = dir.filePath("source.db");
+    SceneRow r{"A", "С", "П", "Т", "1", "Ав", "Н", "раз два\r\nтри"};
+    r.id = 7;
+    r.dt = "1999-12-31 23:59:59";
+    r.symbols = 99;
+    writeCollection(source, {r});
+    ImportResult result = store.importFrom(source);
+    ASSERT_EQ(result.status, ImportResult::Imported) << result.error.toStdString();
+    EXPECT_EQ(result.count, 1);
+    EXPECT_EQ(queryColumn(file, "select id||'|'||dt||'|'||team||'|'||symbols||'|'||words||'|'||lines from scenes"
+                                " where team='A'"),
+              QStringList{"2|1999-12-31 23:59:59|A|12|3|2"});
+
+    result = store.importFrom(file);
+    ASSERT_EQ(result.status, ImportResult::Imported) << result.error.toStdString();
+    EXPECT_EQ(result.count, 2);
+    EXPECT_EQ(queryColumn(file, "select team from scenes order by id"), (QStringList{"Бой", "A", "Бой", "A"}));
+}
