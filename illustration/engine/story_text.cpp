@@ -14,7 +14,33 @@ namespace brindleton {
 QString readStoryFile(const QString &path, bool repairBreaks) {
     common::ReadTextFile reader;
     const QString text = reader.read(path);
-    return repairBreaks ? common::joinWrappedLines(text) : text;
+    return repairBreaks ? repairStoryLines(text) : text;
+}
+
+QString repairStoryLines(const QString &text) {
+    // The runs of lines between tag lines are repaired on their own, so no
+    // run is joined across a tag.
+    QString out;
+    out.reserve(text.size() + 2);
+    QString run;
+    const auto flushRun = [&] {
+        if (!run.isEmpty()) out += common::joinWrappedLines(run);
+        run.clear();
+    };
+    for (const QString &line : platform::splitLines(text)) {
+        if (!line.contains(QLatin1String("<actor"), Qt::CaseInsensitive)) {
+            run += line;
+            run += QLatin1String("\r\n");
+            continue;
+        }
+        flushRun();
+        QStringView tagLine(line);
+        while (!tagLine.isEmpty() && tagLine.back().unicode() <= 32) tagLine.chop(1);
+        out += tagLine;
+        out += QLatin1String("\r\n");
+    }
+    flushRun();
+    return out;
 }
 
 QByteArray storyFileBytes(const QString &text) {

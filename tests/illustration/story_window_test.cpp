@@ -213,6 +213,20 @@ TEST_F(StoryWindowTest, FunctionKeysSelectAndInsertCharacters) {
               "a.\r\n\r\n<ACTOR src='actors/unknown.jpg' title='Bob' alt='Bob'>\r\n\r\nb.\r\n");
 }
 
+TEST_F(StoryWindowTest, InsertingAPictureKeepsTheTextAfterAnOpenedTagLine) {
+    const QString said = "Он вошёл в комнату и сел.";
+    writeBytes(story, QString(kAnnTag + "\r\nОн вошёл в комнату\r\nи сел.\r\n").toUtf8());
+    ASSERT_TRUE(window->openStoryFile(story));
+    EXPECT_EQ(window->memo().text(), kAnnTag + "\r\n" + said + "\r\n");
+    state.settings.afterInsert = 2;
+    window->characterGrid()->setCurrentIndex(1);
+    setCaret(0);
+    EXPECT_TRUE(window->handleFunctionKey(2, true, false));
+    ASSERT_TRUE(window->saveStory());
+    EXPECT_EQ(readBytes(story),
+              kBom + QString("\r\n<ACTOR src='actors/unknown.jpg' title='Bob' alt='Bob'>\r\n\r\n" + said + "\r\n").toUtf8());
+}
+
 TEST_F(StoryWindowTest, DoubleClickOnAPictureMakesItStandForItsCharacter) {
     writePicture(storyDir + "/actors/Ann/b.png", Qt::blue);
     ASSERT_TRUE(window->openStoryFile(story));
