@@ -4,6 +4,7 @@
 // a child process, so the peak is that of opening it alone.
 #include "illustration/ui/picture_editor.h"
 
+#include "illustration/engine/bitmap_ops.h"
 #include "platform/ui/fake_desktop.h"
 
 #include <QApplication>
@@ -72,5 +73,15 @@ int main(int argc, char **argv) {
     editor.pictureArea()->repaint();
     std::printf("one more repaint:                          %8.1f ms\n", t.nsecsElapsed() / 1e6);
     std::printf("peak memory: %.1f MB\n", peakKb() / 1024.0);
+
+    // The parts of it: reading the file, and scaling for the first paint.
+    QImage picture;
+    t.restart();
+    brindleton::readBitmap(picture, photo);
+    std::printf("of which reading the picture:              %8.1f ms\n", t.nsecsElapsed() / 1e6);
+    t.restart();
+    editor.pictureArea()->setPicture(picture);
+    editor.pictureArea()->repaint();
+    std::printf("of which scaling it for the first paint:   %8.1f ms\n", t.nsecsElapsed() / 1e6);
     return opened == QSize(8000, 6000) ? 0 : 1;
 }

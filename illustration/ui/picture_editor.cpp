@@ -1,5 +1,6 @@
 #include "illustration/ui/picture_editor.h"
 
+#include "illustration/engine/bitmap_ops.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/file_dialogs.h"
 #include "platform/ui/message_boxes.h"
@@ -74,8 +75,15 @@ void PictureArea::paintEvent(QPaintEvent *) {
         // every repaint.
         const QRectF target = shownRect(size(), picture_.size());
         const QSize fitted = target.size().toSize().expandedTo(QSize(1, 1));
-        if (shown_.size() != fitted)
-            shown_ = picture_.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        if (shown_.size() != fitted) {
+            // Sampled down to twice the shown size first, so the smoothing
+            // works on a few hundred thousand pixels, not on millions.
+            const QSize twice = fitted * 2;
+            const QImage source = picture_.width() > twice.width() && picture_.height() > twice.height()
+                                      ? scaledNearest(picture_, twice.width(), twice.height())
+                                      : picture_;
+            shown_ = source.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        }
         painter.drawImage(target, shown_);
     }
     if (frameVisible_) {

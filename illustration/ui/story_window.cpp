@@ -38,6 +38,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 
 namespace brindleton {
@@ -45,6 +46,8 @@ namespace brindleton {
 namespace {
 
 const QString kCaptionPrefix = QStringLiteral("Brindleton - ");
+constexpr int kStatusPanelWidth = 200;
+constexpr int kLastPanelWidth = 50;
 const QString kExportFilter = QStringLiteral("HTML файлы (*.html)|*.html|Все файлы (*.*)|*.*");
 
 StoryWindow::UnsavedAnswer askAboutUnsavedText(QWidget *parent) {
@@ -100,10 +103,23 @@ StoryWindow::StoryWindow(BrindletonState &state, QWidget *parent)
     storyEditor_->setObjectName(QStringLiteral("storyEditor"));
     storyEditor_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     storyEditor_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    connect(storyEditor_->document(), &QTextDocument::contentsChanged, this, [this] {
+    // The status bar is refreshed within a second of a change of the text or
+    // the caret, and not at all while nothing changes.
+    statusTimer_ = new QTimer(this);
+    statusTimer_->setObjectName(QStringLiteral("statusTimer"));
+    statusTimer_->setSingleShot(true);
+    statusTimer_->setInterval(1000);
+    connect(statusTimer_, &QTimer::timeout, this, &StoryWindow::refreshStatus);
+    const auto scheduleStatus = [this] {
+        if (!statusTimer_->isActive()) statusTimer_->start();
+    };
+    connect(storyEditor_->document(), &QTextDocument::contentsChanged, this, [this, scheduleStatus] {
         textCacheValid_ = false;
         statusValid_ = false;
+        scheduleStatus();
     });
+    connect(storyEditor_, &QPlainTextEdit::cursorPositionChanged, this, scheduleStatus);
+    connect(storyEditor_, &QPlainTextEdit::selectionChanged, this, scheduleStatus);
 
     settingsDialog_ = new SettingsDialog(state_.settings, state_.pageFont, this);
     findDialog_ = new platform::FindDialog(this);
@@ -131,9 +147,6 @@ StoryWindow::StoryWindow(BrindletonState &state, QWidget *parent)
     startupTimer_->setInterval(1000);
     connect(startupTimer_, &QTimer::timeout, this, &StoryWindow::loadSettings);
     startupTimer_->start();
-    statusTimer_ = new QTimer(this);
-    statusTimer_->setInterval(1000);
-    connect(statusTimer_, &QTimer::timeout, this, &StoryWindow::refreshStatus);
     statusTimer_->start();
 
     qApp->installEventFilter(this);
@@ -312,7 +325,7 @@ void StoryWindow::buildLayout() {
     for (int i = 0; i < 6; ++i) {
         auto *panel = new QLabel(texts[i], this);
         panel->setAlignment(Qt::AlignCenter);
-        panel->setFixedWidth(i < 5 ? 200 : 50);
+        panel->setMinimumWidth(i < 5 ? kStatusPanelWidth : kLastPanelWidth);
         panel->setFrameShape(QFrame::StyledPanel);
         statusBar()->addWidget(panel);
         statusPanels_[i] = panel;
@@ -744,15 +757,25 @@ void StoryWindow::showAbout() {
 }
 
 void StoryWindow::refreshStatus() {
-    // A long story is scanned again only when its text or the caret moved.
-    const int caret = memo_.selectionStart();
+    statusTimer_->stop();
+    // A long story is scanned again only when its text or the caret moved;
+    // the caret is mapped over the text already read, which is read again
+    // only after a change.
+    const QString text = editorText();
+    const int caret = platform::MemoAdapter::toEnginePosition(text, storyEditor_->textCursor().selectionStart());
     if (statusValid_ && caret == statusCaret_) return;
     statusValid_ = true;
     statusCaret_ = caret;
-    const StatusTexts s = statusTexts(editorText(), caret);
+    const StatusTexts s = statusTexts(text, caret);
     state_.caretLine = s.caretLine;
     const QString texts[] = {s.format, s.pictures, s.line, s.column, s.position};
-    for (int i = 0; i < 5; ++i) statusPanels_[i]->setText(texts[i]);
+    for (int i = 0; i < 5; ++i) {
+        // As wide as the old panels, wider when the text needs it
+        // ("Позиция: 1 864 571 из 1 864 571"), so no number is cut.
+        QLabel *panel = statusPanels_[i];
+        panel->setText(texts[i]);
+        panel->setMinimumWidth(std::max(kStatusPanelWidth, panel->sizeHint().width()));
+    }
 }
 
 QString StoryWindow::statusText(int panel) const {

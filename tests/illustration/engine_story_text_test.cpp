@@ -74,6 +74,11 @@ TEST(StoryText, LineArithmetic) {
     EXPECT_EQ(brindleton::lineLength(t, 1), 0);
     EXPECT_EQ(brindleton::lineLength(t, 2), 3);
     EXPECT_EQ(brindleton::storyLineCount(t), 3);
+    // Lines as the memo's line list has them: a last break adds no line.
+    const struct { const char *text; int lines; } counts[] = {
+        {"", 0}, {"\r\n", 1}, {"a", 1}, {"a\r\n", 1}, {"a\r", 1}, {"a\rb\nc", 3}, {"\n\n", 2}, {"a\r\n\r\nb", 3},
+    };
+    for (const auto &c : counts) EXPECT_EQ(brindleton::storyLineCount(c.text), c.lines) << c.text;
 }
 
 TEST(StoryText, RepairKeepsPictureTagLinesOnTheirOwn) {
