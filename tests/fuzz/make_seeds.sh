@@ -5,7 +5,7 @@
 #   build-fuzz/fuzz_markup -max_total_time=300 /tmp/seeds/markup
 set -euo pipefail
 out=${1:-seeds}
-mkdir -p "$out"/{text_file,rtf_text,markup,ini_file,list_files}
+mkdir -p "$out"/{text_file,rtf_text,markup,ini_file,list_files,story_file}
 
 # Text in the encodings the reader tells apart.
 text='Он шёл по улице. Ёжик сидел у костра, а кот смотрел с крыши.'
@@ -40,3 +40,10 @@ printf '[Search]\r\nBlockSize=1000\r\n\r\n[Options]\r\nDeleteUnnecessaryLineBrea
 printf '\xEF\xBB\xBF/книги/a.txt\tTXT\t1 024\r\n/книги/b.docx\tDOCX\t2 048\r\n' > "$out/list_files/filelist"
 printf '\xEF\xBB\xBF[require]\r\nкот\r\n[desire]\r\nпёс\r\n[undesire]\r\n\r\n' > "$out/list_files/find"
 printf '\xEF\xBB\xBF1\t/книги/a.txt\t12\t100\t5\r\n2\t/книги/b.txt\t3\t40\t2\r\n' > "$out/list_files/result"
+
+# Stories with picture tag lines, wrapped paragraphs and dialogue.
+tag="<ACTOR src='actors/Ann/ann1.jpg' title='Ann' alt='Ann'>"
+printf '%s\r\nОн вошёл в комнату\r\nи сел.\r\n' "$tag" > "$out/story_file/tag-then-text"
+printf 'Он шёл\r\n%s\r\nпо улице.\r\n\r\n— Здравствуй.\r\n\t<actor src=x>  \r\n' "$tag" > "$out/story_file/wrapped"
+printf 'Он %s сел.\nДождь\r<Actor src=y\r\n<html><body>a</body></html>' "$tag" | iconv -f UTF-8 -t CP1251 > "$out/story_file/cp1251"
+{ printf '\xFF\xFE'; printf '%s\r\n- Да.\r\n' "$tag" | iconv -f UTF-8 -t UTF-16LE; } > "$out/story_file/utf16le"
