@@ -68,6 +68,25 @@ QGroupBox *framedBox(const QString &caption, QWidget *content, QWidget *parent) 
     return box;
 }
 
+// A status bar panel: as wide as preferredWidth where the bar has room, never
+// narrower than its text, so a number such as "Позиция: 1 864 571 из
+// 1 864 571" is never cut; panels with shorter texts give way first.
+class StatusPanel : public QLabel {
+public:
+    StatusPanel(const QString &text, int preferredWidth, QWidget *parent)
+        : QLabel(text, parent), preferredWidth_(preferredWidth) {}
+    QSize sizeHint() const override {
+        const QSize text = QLabel::sizeHint();
+        return {std::max(preferredWidth_, text.width()), text.height()};
+    }
+    QSize minimumSizeHint() const override {
+        return text().isEmpty() ? QSize(0, QLabel::minimumSizeHint().height()) : QLabel::sizeHint();
+    }
+
+private:
+    int preferredWidth_;
+};
+
 // A handler that must not let an exception escape into the event loop: the
 // user is shown what went wrong instead.
 void runGuarded(QWidget *window, const std::function<void()> &handler) {
@@ -323,9 +342,8 @@ void StoryWindow::buildLayout() {
     const StatusTexts initial = initialStatusTexts();
     const QString texts[] = {initial.format, initial.pictures, initial.line, initial.column, initial.position, QString()};
     for (int i = 0; i < 6; ++i) {
-        auto *panel = new QLabel(texts[i], this);
+        auto *panel = new StatusPanel(texts[i], i < 5 ? kStatusPanelWidth : kLastPanelWidth, this);
         panel->setAlignment(Qt::AlignCenter);
-        panel->setMinimumWidth(i < 5 ? kStatusPanelWidth : kLastPanelWidth);
         panel->setFrameShape(QFrame::StyledPanel);
         statusBar()->addWidget(panel);
         statusPanels_[i] = panel;
@@ -769,13 +787,7 @@ void StoryWindow::refreshStatus() {
     const StatusTexts s = statusTexts(text, caret);
     state_.caretLine = s.caretLine;
     const QString texts[] = {s.format, s.pictures, s.line, s.column, s.position};
-    for (int i = 0; i < 5; ++i) {
-        // As wide as the old panels, wider when the text needs it
-        // ("Позиция: 1 864 571 из 1 864 571"), so no number is cut.
-        QLabel *panel = statusPanels_[i];
-        panel->setText(texts[i]);
-        panel->setMinimumWidth(std::max(kStatusPanelWidth, panel->sizeHint().width()));
-    }
+    for (int i = 0; i < 5; ++i) statusPanels_[i]->setText(texts[i]);
 }
 
 QString StoryWindow::statusText(int panel) const {

@@ -383,7 +383,6 @@ TEST_F(StoryWindowTest, StatusPanelsWidenToTheirText) {
         EXPECT_TRUE(QTest::qWaitFor([&] {
             return panel->contentsRect().width() >= panel->fontMetrics().horizontalAdvance(panel->text());
         }, 5000)) << panel->text().toStdString();
-        EXPECT_GE(panel->width(), 200);
     }
     EXPECT_EQ(shown, 5);
 }
