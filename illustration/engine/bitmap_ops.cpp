@@ -38,7 +38,25 @@ QImage to32Bit(const QImage &image) {
 
 namespace {
 
+// Qt refuses to decode a picture whose pixels would take more than its
+// allocation limit, 128 MB unless raised: an 8000 x 6000 photo decodes into
+// 192 MB (4 bytes a pixel), a 16-bit 6000 x 4000 PNG into 192 MB (8 bytes a
+// pixel). The library takes pictures of up to 100 megapixels at 8 bytes a
+// pixel and more at fewer. The limit is Qt's one for the process; Brindleton
+// is the only reader in it.
+constexpr int kDecodeLimitMegabytes = 1024;
+
+void allowLargePictures() {
+    static const bool raised = [] {
+        if (QImageReader::allocationLimit() < kDecodeLimitMegabytes)
+            QImageReader::setAllocationLimit(kDecodeLimitMegabytes);
+        return true;
+    }();
+    (void)raised;
+}
+
 bool readByExtension(QImage &picture, const QString &name, int side) {
+    allowLargePictures();
     const QFileInfo info(name);
     if (!info.exists() || !info.isFile()) return false;
     const QString ext = lowerExtension(name);
@@ -63,7 +81,10 @@ bool readByExtension(QImage &picture, const QString &name, int side) {
     }
     QImage loaded;
     if (!reader.read(&loaded) || loaded.isNull()) return false;
-    picture = to24Bit(loaded);
+    // Converted in place where Qt can, so a large picture is not held twice.
+    if (loaded.format() != QImage::Format_BGR888) loaded.convertTo(QImage::Format_BGR888);
+    if (loaded.format() != QImage::Format_BGR888 || loaded.isNull()) return false;
+    picture = std::move(loaded);
     return true;
 }
 

@@ -26,7 +26,8 @@ QImage to32Bit(const QImage &image);
 // ".jpeg", ".gif" (first frame) and ".bmp" load and become 24-bit. False
 // when the file is missing, its extension is another one (".tif" too), or it
 // cannot be decoded; picture is then unchanged. Never throws. EXIF rotation
-// is ignored, so a picture shows as its pixels are stored.
+// is ignored, so a picture shows as its pixels are stored. Pictures of up to
+// 100 megapixels are read whatever their depth (a 16-bit PNG too).
 bool readBitmap(QImage &picture, const QString &name);
 
 // readBitmap() for a thumbnail of side × side pixels: a JPEG much larger

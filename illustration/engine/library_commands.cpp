@@ -16,6 +16,14 @@ namespace brindleton {
 
 namespace {
 
+// A typed name that is not one folder entry ("/", NUL, "." or "..") is refused
+// before anything is looked up, so ".." is never reported as an existing
+// character or picture. An empty name is left to the lookups: it names the
+// folder itself, which exists.
+bool refusedName(const QString &name) {
+    return !name.isEmpty() && !platform::isSafeComponentName(name);
+}
+
 fs::path toPath(const QString &path) {
     return fs::path(QFile::encodeName(path).toStdString());
 }
@@ -110,10 +118,12 @@ bool isPlaceholder(const QString &libraryFolder, const QString &path) {
 
 LibraryOutcome createCharacter(const QString &libraryFolder, const QString &name) {
     const QString path = libraryFolder + name;
+    const QString failure = library_text::createFolderFailed + path;
+    if (refusedName(name)) return {false, failure};
     if (occupied(path) || QFileInfo::exists(path))
         return {false, library_text::characterExists + name};
     if (!platform::isSafeComponentName(name) || !QDir().mkdir(path) || !QFileInfo(path).isDir())
-        return {false, library_text::createFolderFailed + path};
+        return {false, failure};
     return {true, {}};
 }
 
@@ -121,9 +131,10 @@ LibraryOutcome renameCharacter(const QString &libraryFolder, const QString &oldN
                                const QString &newName) {
     const QString from = libraryFolder + oldName;
     const QString to = libraryFolder + newName;
+    const QString failure = library_text::renameFolderFailed + from + QStringLiteral(" в ") + to;
+    if (refusedName(newName)) return {false, failure};
     if (occupied(to) || QFileInfo::exists(to))
         return {false, library_text::characterExists + newName};
-    const QString failure = library_text::renameFolderFailed + from + QStringLiteral(" в ") + to;
     if (!platform::isSafeComponentName(oldName) || !platform::isSafeComponentName(newName))
         return {false, failure};
     std::error_code ec;
@@ -223,10 +234,11 @@ LibraryOutcome renamePicture(const QString &libraryFolder, const QString &pictur
     const qsizetype dot = fileName.lastIndexOf(u'.');
     const QString extension = dot < 0 ? QString() : fileName.mid(dot);
     const QString target = folder + u'/' + newName + extension;
-    if (occupied(target) || QFileInfo::exists(target))
-        return {false, library_text::pictureExists + newName};
     const QString failure =
         library_text::renameFileFailed + picturePath + QStringLiteral(" в ") + target;
+    if (refusedName(newName)) return {false, failure};
+    if (occupied(target) || QFileInfo::exists(target))
+        return {false, library_text::pictureExists + newName};
     if (!platform::isSafeComponentName(newName) || isPlaceholder(libraryFolder, picturePath))
         return {false, failure};
     std::error_code ec;

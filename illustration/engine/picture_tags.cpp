@@ -70,6 +70,13 @@ public:
         index();
     }
 
+    // Replaces the text of line i (its break stays).
+    void setLine(int i, const QString &s) {
+        if (i < 0 || i >= editCount()) return;
+        text_.replace(starts_[i], lineLength(i), s);
+        index();
+    }
+
     int caret() const { return caret_; }
     void setCaret(int caret) { caret_ = caret; }
 
@@ -88,6 +95,35 @@ private:
 
 bool containsTag(const QString &line) {
     return line.contains(QStringLiteral("<actor"), Qt::CaseInsensitive);
+}
+
+bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
+
+// The line without its picture tags (each from "<actor" to the next ">", or to
+// the line's end when none closes it), with the blanks that framed a tag
+// dropped: "Он <ACTOR src='a'> сел." -> "Он сел.". Empty (or blanks only)
+// when the line held nothing but tags.
+QString textBesideTags(const QString &line) {
+    QString rest;
+    qsizetype from = 0;
+    bool afterTag = false;
+    for (qsizetype p = line.indexOf(QLatin1String("<actor"), 0, Qt::CaseInsensitive); p >= 0;
+         p = line.indexOf(QLatin1String("<actor"), from, Qt::CaseInsensitive)) {
+        QStringView piece = QStringView(line).mid(from, p - from);
+        if (afterTag && (rest.isEmpty() || isBlank(rest.back())))
+            while (!piece.isEmpty() && isBlank(piece.front())) piece = piece.mid(1);
+        rest += piece;
+        const qsizetype close = line.indexOf(u'>', p);
+        from = close < 0 ? line.size() : close + 1;
+        afterTag = true;
+    }
+    QStringView piece = QStringView(line).mid(from);
+    if (afterTag && (rest.isEmpty() || isBlank(rest.back())))
+        while (!piece.isEmpty() && isBlank(piece.front())) piece = piece.mid(1);
+    rest += piece;
+    if (from == line.size())
+        while (!rest.isEmpty() && isBlank(rest.back())) rest.chop(1);
+    return rest.trimmed().isEmpty() ? QString() : rest;
 }
 
 // True when the seven characters from p, lower-cased one by one, are "<actor ".
@@ -190,9 +226,16 @@ TagInsertion insertTagLine(const QString &text, int selectionStart, const QStrin
 
     if (found >= 0) {
         const int t = found;
-        lines.remove(t);
+        const QString besideTag = textBesideTags(lines.line(t));
         lineNum = t;
-        if (t < lines.count() - 1 && lines.isEmpty(t)) lines.remove(t);
+        if (besideTag.isEmpty()) {
+            // A tag line of its own goes with the empty line after it.
+            lines.remove(t);
+            if (t < lines.count() - 1 && lines.isEmpty(t)) lines.remove(t);
+        } else {
+            // Story text on the tag's line stays; only the tag goes.
+            lines.setLine(t, besideTag);
+        }
         if (t > 0 && lines.isEmpty(t - 1)) {
             lines.remove(t - 1);
             --lineNum;

@@ -61,9 +61,11 @@ struct TagInsertion {
 // a tag line that stands near the caret:
 // 1. the caret's line is the line holding selectionStart;
 // 2. the first line (in the order caret line, -1, +1, -2, +2, within the text)
-//    whose lower-cased text holds "<actor" is a tag line to replace: it is
-//    deleted, then the empty line that followed it and the empty line that
-//    preceded it, and the new tag goes where it stood;
+//    whose lower-cased text holds "<actor" is a tag line to replace: when it
+//    holds nothing but the tag, it is deleted, then the empty line that
+//    followed it; when it holds story text too, only its tags go (each from
+//    "<actor" to the next ">") and the text stays on its line; then the empty
+//    line that preceded it is deleted, and the new tag goes where it stood;
 // 3. the options add a CR LF before and/or after the tag, so the empty lines
 //    come back as configured.
 // Lines are those of the old memo: "a\r\nb\r\n" holds "a", "b" and an empty
@@ -72,6 +74,7 @@ struct TagInsertion {
 //   "a\r\nb\r\n", caret at 3      -> "a\r\n\r\nT\r\n\r\nb\r\n"
 //   ""                            -> "\r\nT\r\n\r\n"
 //   x, "", <ACTOR old>, "", y with the caret on y -> x, "", T, "", y
+//   "<ACTOR old> Он сел.", caret on it              -> "", T, "", "Он сел."
 TagInsertion insertTagLine(const QString &text, int selectionStart, const QString &tagLine,
                            const TagInsertOptions &options);
 

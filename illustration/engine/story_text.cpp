@@ -4,17 +4,43 @@
 #include "common/strings.h"
 #include "common/text_file.h"
 #include "platform/atomic_file.h"
-#include "platform/text_case.h"
 #include "platform/text_lines.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace brindleton {
 
 QString readStoryFile(const QString &path, bool repairBreaks) {
     common::ReadTextFile reader;
     const QString text = reader.read(path);
-    return repairBreaks ? common::joinWrappedLines(text) : text;
+    return repairBreaks ? repairStoryLines(text) : text;
+}
+
+QString repairStoryLines(const QString &text) {
+    // The runs of lines between tag lines are repaired on their own, so no
+    // run is joined across a tag.
+    QString out;
+    out.reserve(text.size() + 2);
+    QString run;
+    const auto flushRun = [&] {
+        if (!run.isEmpty()) out += common::joinWrappedLines(run);
+        run.clear();
+    };
+    for (const QString &line : platform::splitLines(text)) {
+        if (!line.contains(QLatin1String("<actor"), Qt::CaseInsensitive)) {
+            run += line;
+            run += QLatin1String("\r\n");
+            continue;
+        }
+        flushRun();
+        QStringView tagLine(line);
+        while (!tagLine.isEmpty() && tagLine.back().unicode() <= 32) tagLine.chop(1);
+        out += tagLine;
+        out += QLatin1String("\r\n");
+    }
+    flushRun();
+    return out;
 }
 
 QByteArray storyFileBytes(const QString &text) {
@@ -52,20 +78,46 @@ int lineLength(const QString &text, int line) {
 }
 
 int storyLineCount(const QString &text) {
-    return int(platform::splitLines(text).size());
+    // The lines of platform::splitLines, counted without making them.
+    const qsizetype n = text.size();
+    int count = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c != u'\r' && c != u'\n') continue;
+        ++count;
+        if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n') ++i;
+    }
+    const QChar last = n > 0 ? text[n - 1] : QChar();
+    if (n > 0 && last != u'\r' && last != u'\n') ++count;
+    return count;
 }
 
-int pictureTagCount(const QString &text) {
-    const QString lowered = platform::lower(text);
+namespace {
+
+// Places where the lower-cased text holds pattern (lower case ASCII), found
+// without making a lower-cased copy; at most limit of them.
+int countLowered(QStringView text, QLatin1String pattern, int limit) {
+    const qsizetype m = pattern.size();
     int count = 0;
-    for (qsizetype p = lowered.indexOf(u"<actor"); p >= 0; p = lowered.indexOf(u"<actor", p + 1)) ++count;
+    for (qsizetype p = text.indexOf(QChar(pattern.front())); p >= 0 && p + m <= text.size() && count < limit;
+         p = text.indexOf(QChar(pattern.front()), p + 1)) {
+        qsizetype i = 1;
+        while (i < m && text[p + i].toLower() == QChar(pattern[i])) ++i;
+        if (i == m) ++count;
+    }
     return count;
+}
+
+}  // namespace
+
+int pictureTagCount(const QString &text) {
+    return countLowered(text, QLatin1String("<actor"), INT_MAX);
 }
 
 StatusTexts statusTexts(const QString &text, int selectionStart) {
     StatusTexts s;
-    const QString lowered = platform::lower(text);
-    s.format = lowered.contains(u"<html") ? QStringLiteral("Формат: HTML") : QStringLiteral("Формат: Text");
+    s.format = countLowered(text, QLatin1String("<html"), 1) > 0 ? QStringLiteral("Формат: HTML")
+                                                                     : QStringLiteral("Формат: Text");
     s.pictures = QStringLiteral("Изображений: ") + QString::number(pictureTagCount(text));
     s.caretLine = lineOfPosition(text, selectionStart);
     const int column = selectionStart - lineStartPosition(text, s.caretLine);

@@ -9,8 +9,18 @@ namespace brindleton {
 
 // Reads a story file in whatever encoding it has (byte-order marks, UTF-8,
 // the Cyrillic code pages) into CR LF text; when repairBreaks is set, lines
-// broken inside a paragraph are joined again.
+// broken inside a paragraph are joined again (repairStoryLines).
 QString readStoryFile(const QString &path, bool repairBreaks = true);
+
+// The line repair of an opened story: hard-wrapped lines of a paragraph are
+// joined as common::joinWrappedLines joins them, but a line that holds a
+// picture tag ("<actor", any letter case) stays a line of its own and is
+// never joined to the lines around it, since the story format keeps each tag
+// on its own line:
+//   "<ACTOR src='a.jpg'>\r\nОн вошёл\r\nи сел.\r\n"
+//     -> "<ACTOR src='a.jpg'>\r\nОн вошёл и сел.\r\n"
+// Every line of the result is followed by CR LF.
+QString repairStoryLines(const QString &text);
 
 // The bytes a story is saved as: UTF-8 with a byte-order mark, every line of
 // the text followed by CR LF. An empty last line is not a line, so "a\r\nb"

@@ -56,6 +56,9 @@ RenameDialog::RenameDialog(const QString &caption, QWidget *parent)
     setWindowTitle(caption);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     oldNameEdit_->setReadOnly(true);
+    // The old name is there to be read (or copied with the mouse); the
+    // keyboard belongs to the new name.
+    oldNameEdit_->setFocusPolicy(Qt::ClickFocus);
     newNameEdit_->setPlaceholderText(QStringLiteral("Новое имя"));
     newNameEdit_->setToolTip(QStringLiteral("Новое имя"));
     newNameEdit_->setMinimumWidth(260);
@@ -77,6 +80,11 @@ RenameDialog::RenameDialog(const QString &caption, QWidget *parent)
 
 void RenameDialog::setOldName(const QString &name) {
     oldNameEdit_->setText(name);
+}
+
+void RenameDialog::showEvent(QShowEvent *event) {
+    QDialog::showEvent(event);
+    newNameEdit_->setFocus(Qt::OtherFocusReason);
 }
 
 void RenameDialog::confirm() {

@@ -42,7 +42,7 @@ private:
 
 // "Переименование персонажа" and "Переименование изображения": the old name
 // (read-only), the new name, "Переименовать" / "Отмена". The handler gets the
-// new name.
+// new name. Every showing starts with the keyboard in the new name.
 class RenameDialog : public QDialog {
     Q_OBJECT
 public:
@@ -56,6 +56,9 @@ public:
     QLineEdit *newNameEdit() const { return newNameEdit_; }
     QPushButton *confirmButton() const { return confirmButton_; }
     QPushButton *cancelButton() const { return cancelButton_; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
     void confirm();

@@ -1,5 +1,6 @@
 #include "illustration/ui/picture_editor.h"
 
+#include "illustration/engine/bitmap_ops.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/file_dialogs.h"
 #include "platform/ui/message_boxes.h"
@@ -39,6 +40,7 @@ const QString kOpenFilter = QStringLiteral(
 
 const QString kEnterName = QStringLiteral("Введите название изображения");
 const QString kWriteFailed = QStringLiteral("Ошибка записи файла: ");
+const QString kOpenFailed = QStringLiteral("Не удалось открыть изображение: ");
 
 // Where the picture is drawn inside an area of that size: fitted with its
 // aspect ratio kept and centred, by the same scale the crop mapping uses.
@@ -61,6 +63,7 @@ PictureArea::PictureArea(QWidget *parent) : QWidget(parent) {
 
 void PictureArea::setPicture(const QImage &picture) {
     picture_ = picture;
+    shown_ = QImage();
     update();
 }
 
@@ -68,8 +71,20 @@ void PictureArea::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.fillRect(rect(), palette().window());
     if (!picture_.isNull()) {
-        painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-        painter.drawImage(shownRect(size(), picture_.size()), picture_);
+        // A photo of many megapixels is scaled to the area once, not on
+        // every repaint.
+        const QRectF target = shownRect(size(), picture_.size());
+        const QSize fitted = target.size().toSize().expandedTo(QSize(1, 1));
+        if (shown_.size() != fitted) {
+            // Sampled down to twice the shown size first, so the smoothing
+            // works on a few hundred thousand pixels, not on millions.
+            const QSize twice = fitted * 2;
+            const QImage source = picture_.width() > twice.width() && picture_.height() > twice.height()
+                                      ? scaledNearest(picture_, twice.width(), twice.height())
+                                      : picture_;
+            shown_ = source.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        }
+        painter.drawImage(target, shown_);
     }
     if (frameVisible_) {
         QPen pen(Qt::red);
@@ -265,7 +280,11 @@ void PictureEditor::openPictureFile() {
     request.filter = kOpenFilter;
     const platform::FileDialogResult result = platform::runFileDialog(this, request);
     if (!result.accepted) return;
-    if (edited_.open(result.fileName())) showPicture();
+    if (!edited_.open(result.fileName())) {
+        platform::showMessage(kOpenFailed + result.fileName(), this);
+        return;
+    }
+    showPicture();
 }
 
 void PictureEditor::pasteFromClipboard() {

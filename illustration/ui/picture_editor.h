@@ -46,6 +46,7 @@ protected:
 
 private:
     QImage picture_;
+    QImage shown_;           // picture_ scaled to where it is drawn
     QRect frame_;            // x, y of the press; width, height may be negative
     bool frameVisible_ = false;
 };

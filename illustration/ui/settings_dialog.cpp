@@ -40,15 +40,26 @@ QButtonGroup *radioGroup(QGroupBox *box, const QStringList &captions) {
 }
 
 // A font dialog with a colour beside it: Qt's font dialog has no colour.
+// The font dialog is embedded as a widget; what would end it on its own (Enter
+// in its lists, Escape) ends this dialog instead, so it never closes inside it.
+// A family that is not installed is shown as Qt's substitute, and is kept
+// unless the user picks another: OK alone changes nothing.
 class PageFontDialog : public QDialog {
 public:
-    PageFontDialog(const PageFont &current, QWidget *parent) : QDialog(parent), color_(current.color) {
+    PageFontDialog(const PageFont &current, QWidget *parent)
+        : QDialog(parent), current_(current), color_(current.color) {
         setWindowTitle(QStringLiteral("Шрифт"));
         QFont f(current.family);
         f.setPointSize(current.points);
         fonts_ = new QFontDialog(f, this);
         fonts_->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
         fonts_->setWindowFlags(Qt::Widget);
+        shownFont_ = fonts_->currentFont();
+        connect(fonts_, &QDialog::finished, this, [this](int result) {
+            fonts_->setVisible(true);
+            if (result == QDialog::Accepted) accept();
+            else reject();
+        });
         colorButton_ = new QPushButton(QStringLiteral("Цвет..."), this);
         swatch_ = new QLabel(this);
         swatch_->setFixedSize(40, 20);
@@ -77,9 +88,9 @@ public:
 
     PageFont chosen() const {
         const QFont f = fonts_->currentFont();
-        PageFont p;
-        p.family = f.family();
-        p.points = f.pointSize() > 0 ? f.pointSize() : 8;
+        PageFont p = current_;
+        if (f.family() != shownFont_.family()) p.family = f.family();
+        if (f.pointSize() != shownFont_.pointSize()) p.points = f.pointSize() > 0 ? f.pointSize() : 8;
         p.color = color_;
         return p;
     }
@@ -87,6 +98,8 @@ public:
 private:
     void showColor() { swatch_->setStyleSheet(QStringLiteral("background:%1").arg(color_.name())); }
 
+    const PageFont current_;
+    QFont shownFont_;   // what the font dialog showed for current_ at first
     QFontDialog *fonts_;
     QPushButton *colorButton_;
     QLabel *swatch_;

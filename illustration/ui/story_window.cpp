@@ -39,6 +39,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 
 namespace brindleton {
@@ -46,6 +47,8 @@ namespace brindleton {
 namespace {
 
 const QString kCaptionPrefix = QStringLiteral("Brindleton - ");
+constexpr int kStatusPanelWidth = 200;
+constexpr int kLastPanelWidth = 50;
 const QString kExportFilter = QStringLiteral("HTML файлы (*.html)|*.html|Все файлы (*.*)|*.*");
 
 StoryWindow::UnsavedAnswer askAboutUnsavedText(QWidget *parent) {
@@ -65,6 +68,25 @@ QGroupBox *framedBox(const QString &caption, QWidget *content, QWidget *parent) 
     content->setParent(box);
     return box;
 }
+
+// A status bar panel: as wide as preferredWidth where the bar has room, never
+// narrower than its text, so a number such as "Позиция: 1 864 571 из
+// 1 864 571" is never cut; panels with shorter texts give way first.
+class StatusPanel : public QLabel {
+public:
+    StatusPanel(const QString &text, int preferredWidth, QWidget *parent)
+        : QLabel(text, parent), preferredWidth_(preferredWidth) {}
+    QSize sizeHint() const override {
+        const QSize text = QLabel::sizeHint();
+        return {std::max(preferredWidth_, text.width()), text.height()};
+    }
+    QSize minimumSizeHint() const override {
+        return text().isEmpty() ? QSize(0, QLabel::minimumSizeHint().height()) : QLabel::sizeHint();
+    }
+
+private:
+    int preferredWidth_;
+};
 
 // A handler that must not let an exception escape into the event loop: the
 // user is shown what went wrong instead.
@@ -101,10 +123,23 @@ StoryWindow::StoryWindow(BrindletonState &state, QWidget *parent)
     storyEditor_->setObjectName(QStringLiteral("storyEditor"));
     storyEditor_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     storyEditor_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    connect(storyEditor_->document(), &QTextDocument::contentsChanged, this, [this] {
+    // The status bar is refreshed within a second of a change of the text or
+    // the caret, and not at all while nothing changes.
+    statusTimer_ = new QTimer(this);
+    statusTimer_->setObjectName(QStringLiteral("statusTimer"));
+    statusTimer_->setSingleShot(true);
+    statusTimer_->setInterval(1000);
+    connect(statusTimer_, &QTimer::timeout, this, &StoryWindow::refreshStatus);
+    const auto scheduleStatus = [this] {
+        if (!statusTimer_->isActive()) statusTimer_->start();
+    };
+    connect(storyEditor_->document(), &QTextDocument::contentsChanged, this, [this, scheduleStatus] {
         textCacheValid_ = false;
         statusValid_ = false;
+        scheduleStatus();
     });
+    connect(storyEditor_, &QPlainTextEdit::cursorPositionChanged, this, scheduleStatus);
+    connect(storyEditor_, &QPlainTextEdit::selectionChanged, this, scheduleStatus);
 
     settingsDialog_ = new SettingsDialog(state_.settings, state_.pageFont, this);
     findDialog_ = new platform::FindDialog(this);
@@ -132,9 +167,6 @@ StoryWindow::StoryWindow(BrindletonState &state, QWidget *parent)
     startupTimer_->setInterval(1000);
     connect(startupTimer_, &QTimer::timeout, this, &StoryWindow::loadSettings);
     startupTimer_->start();
-    statusTimer_ = new QTimer(this);
-    statusTimer_->setInterval(1000);
-    connect(statusTimer_, &QTimer::timeout, this, &StoryWindow::refreshStatus);
     statusTimer_->start();
 
     qApp->installEventFilter(this);
@@ -311,9 +343,8 @@ void StoryWindow::buildLayout() {
     const StatusTexts initial = initialStatusTexts();
     const QString texts[] = {initial.format, initial.pictures, initial.line, initial.column, initial.position, QString()};
     for (int i = 0; i < 6; ++i) {
-        auto *panel = new QLabel(texts[i], this);
+        auto *panel = new StatusPanel(texts[i], i < 5 ? kStatusPanelWidth : kLastPanelWidth, this);
         panel->setAlignment(Qt::AlignCenter);
-        panel->setFixedWidth(i < 5 ? 200 : 50);
         panel->setFrameShape(QFrame::StyledPanel);
         statusBar()->addWidget(panel);
         statusPanels_[i] = panel;
@@ -745,12 +776,16 @@ void StoryWindow::showAbout() {
 }
 
 void StoryWindow::refreshStatus() {
-    // A long story is scanned again only when its text or the caret moved.
-    const int caret = memo_.selectionStart();
+    statusTimer_->stop();
+    // A long story is scanned again only when its text or the caret moved;
+    // the caret is mapped over the text already read, which is read again
+    // only after a change.
+    const QString text = editorText();
+    const int caret = platform::MemoAdapter::toEnginePosition(text, storyEditor_->textCursor().selectionStart());
     if (statusValid_ && caret == statusCaret_) return;
     statusValid_ = true;
     statusCaret_ = caret;
-    const StatusTexts s = statusTexts(editorText(), caret);
+    const StatusTexts s = statusTexts(text, caret);
     state_.caretLine = s.caretLine;
     const QString texts[] = {s.format, s.pictures, s.line, s.column, s.position};
     for (int i = 0; i < 5; ++i) statusPanels_[i]->setText(texts[i]);

@@ -32,7 +32,8 @@ struct LibrarySelection;
 // Brindleton's main window: the story text on the left, its HTML preview on
 // the right, the character library above them as two thumbnail grids
 // (characters, and the pictures of the selected one), the menus of every
-// command and a status bar refreshed every second. It works on the program
+// command and a status bar refreshed within a second of a change of the text
+// or the caret (and not while nothing changes). It works on the program
 // state given by main(); the settings file is read one second after start
 // (or earlier, when something needs the settings first) and written when the
 // window closes.
@@ -111,7 +112,7 @@ public:
     void showOnlineHelp();
     void showAbout();
 
-    // The status bar, every second.
+    // The status bar, after a change of the text or the caret.
     void refreshStatus();
     QString statusText(int panel) const;
 

@@ -79,12 +79,14 @@ ThumbnailGrid::ThumbnailGrid(ThumbnailCache *cache, const QString &keyPrefix, QW
     p.setColor(QPalette::Base, QColor(0xC0, 0xC0, 0xC0));
     viewport()->setPalette(p);
     if (cache_) connect(cache_, &ThumbnailCache::thumbnailsReady, viewport(), qOverload<>(&QWidget::update));
-    relayout();
+    setCellSize(pictureSize_, labelHeight_);
 }
 
 void ThumbnailGrid::setCellSize(int pictureSize, int labelHeight) {
     pictureSize_ = std::max(1, pictureSize);
     labelHeight_ = std::max(1, labelHeight);
+    // At least one whole row stays in view, captions and key labels included.
+    setMinimumHeight(rowHeight() + kGridLine + 2 * frameWidth());
     relayout();
 }
 

@@ -5,7 +5,7 @@
 #   build-fuzz/fuzz_markup -max_total_time=300 /tmp/seeds/markup
 set -euo pipefail
 out=${1:-seeds}
-mkdir -p "$out"/{text_file,rtf_text,markup,ini_file,list_files,group_file,plot_file}
+mkdir -p "$out"/{text_file,rtf_text,markup,ini_file,list_files,group_file,plot_file,story_file}
 
 # Text in the encodings the reader tells apart.
 text='Он шёл по улице. Ёжик сидел у костра, а кот смотрел с крыши.'
@@ -54,3 +54,10 @@ printf '\xD6\xA8\r\n\xDF\xBB\r\n' > "$out/group_file/cp1251-short"
 { printf '\x0C'; printf 'а\rб\nв\r\n\r\n' | iconv -f UTF-8 -t CP1251; } > "$out/plot_file/ansi"
 { printf '\x02'; printf '\xFF\xFE'; printf 'Герой\r\nлиса\r\n' | iconv -f UTF-8 -t UTF-16LE; } > "$out/plot_file/utf16le"
 { printf '\x05'; printf 'Hi Mom -+Jjo--!\r\nx'; } > "$out/plot_file/utf7"
+
+# Stories with picture tag lines, wrapped paragraphs and dialogue.
+tag="<ACTOR src='actors/Ann/ann1.jpg' title='Ann' alt='Ann'>"
+printf '%s\r\nОн вошёл в комнату\r\nи сел.\r\n' "$tag" > "$out/story_file/tag-then-text"
+printf 'Он шёл\r\n%s\r\nпо улице.\r\n\r\n— Здравствуй.\r\n\t<actor src=x>  \r\n' "$tag" > "$out/story_file/wrapped"
+printf 'Он %s сел.\nДождь\r<Actor src=y\r\n<html><body>a</body></html>' "$tag" | iconv -f UTF-8 -t CP1251 > "$out/story_file/cp1251"
+{ printf '\xFF\xFE'; printf '%s\r\n- Да.\r\n' "$tag" | iconv -f UTF-8 -t UTF-16LE; } > "$out/story_file/utf16le"

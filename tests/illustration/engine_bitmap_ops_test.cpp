@@ -1,4 +1,5 @@
 #include "illustration/engine/bitmap_ops.h"
+#include "illustration/engine/thumbnail_cache.h"
 
 #include "tests/support/file_fixture.h"
 #include "tests/support/qt_core_app.h"
@@ -325,4 +326,40 @@ TEST_F(BitmapOps, RotationHoldsAcrossLargePictures) {
         }
     for (int y = 0; y < 70; y += 3)
         for (int x = 0; x < 150; x += 7) EXPECT_EQ(origin(r180, x, y), QPoint(149 - x, 69 - y));
+}
+
+TEST_F(BitmapOps, PicturesOfTodaysCamerasAreRead) {
+    // An 8000 x 6000 photo decodes into 192 MB of pixels, and so does a 16-bit
+    // 6000 x 4000 PNG: both more than Qt decodes by default.
+    {
+        QImage photo(8000, 6000, QImage::Format_RGB32);
+        photo.fill(QColor(30, 120, 200));
+        ASSERT_TRUE(photo.save(path("photo.jpg"), "JPEG", 50));
+    }
+    {
+        QImage deep(6000, 4000, QImage::Format_RGBX64);
+        deep.fill(QColor(200, 60, 10));
+        ASSERT_TRUE(deep.save(path("deep.png"), "PNG"));
+    }
+    const struct { const char *name; QSize size; QColor color; } cases[] = {
+        {"photo.jpg", QSize(8000, 6000), QColor(30, 120, 200)},
+        {"deep.png", QSize(6000, 4000), QColor(200, 60, 10)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage picture;
+        ASSERT_TRUE(readBitmap(picture, path(c.name)));
+        EXPECT_EQ(picture.size(), c.size);
+        EXPECT_EQ(picture.format(), QImage::Format_BGR888);
+        const QColor middle = picture.pixelColor(c.size.width() / 2, c.size.height() / 2);
+        EXPECT_NEAR(middle.red(), c.color.red(), 4);
+        EXPECT_NEAR(middle.blue(), c.color.blue(), 4);
+        picture = QImage();
+
+        const QImage thumb = ThumbnailCache::makeThumbnail(path(c.name), 150);
+        ASSERT_EQ(thumb.size(), QSize(150, 150));
+        const QColor shown = thumb.pixelColor(75, 75);
+        EXPECT_NEAR(shown.red(), c.color.red(), 4);
+        EXPECT_NEAR(shown.green(), c.color.green(), 4);
+    }
 }

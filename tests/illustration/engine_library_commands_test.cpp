@@ -220,3 +220,19 @@ TEST_F(LibraryCommands, MergingCopyRefusesItsOwnSubtree) {
     EXPECT_TRUE(exists(root + "/copy/bob.gif"));
     EXPECT_FALSE(exists(root + "/copy/link"));
 }
+
+TEST_F(LibraryCommands, DotNamesAreRefusedNotTakenForExistingOnes) {
+    writeBytes(library + "Ann/plain", "no extension");
+    const struct { const char *name; } names[] = {{"."}, {".."}, {"../actors"}, {"./Ann"}};
+    for (const auto &n : names) {
+        const QString name = QString::fromUtf8(n.name);
+        SCOPED_TRACE(n.name);
+        EXPECT_EQ(createCharacter(library, name).message, "Ошибка создания каталога: " + library + name);
+        EXPECT_EQ(renameCharacter(library, "Bob", name).message,
+                  "Ошибка переименования каталога: " + library + "Bob в " + library + name);
+        EXPECT_EQ(renamePicture(library, library + "Ann/plain", name).message,
+                  "Ошибка переименования файла: " + library + "Ann/plain в " + library + "Ann/" + name);
+    }
+    EXPECT_TRUE(exists(library + "Bob/bob.gif"));
+    EXPECT_EQ(readBytes(library + "Ann/plain"), "no extension");
+}

@@ -94,6 +94,34 @@ TEST(InsertTagLine, CaretOnTheLineBelowAReplacedTagStaysOnThatLine) {
     EXPECT_EQ(r.caret, r.text.indexOf('y'));
 }
 
+TEST(InsertTagLine, AReplacedTagTakesNoStoryTextWithIt) {
+    const QString old = QStringLiteral("<ACTOR src='actors/Bob/b.jpg' title='Bob' alt='Bob'>");
+    const QString said = QStringLiteral("Он вошёл в комнату и сел.");
+    const InsertCase cases[] = {
+        {"tag and text on the caret's line", old + " " + said + "\r\n", 0, true, true,
+         "\r\n" + kAnn + "\r\n\r\n" + said + "\r\n", 0},
+        {"text before the tag", said + " " + old + "\r\n", 3, false, false,
+         kAnn + "\r\n" + said + "\r\n", 0},
+        {"tag in the middle, line above the caret", "x\r\nОн " + old + " сел.\r\ny", 8, false, false,
+         "x\r\n" + kAnn + "\r\nОн сел.\r\ny", 1},
+        {"an empty line above a tag with text goes", "x\r\n\r\n" + old + said + "\r\n\r\ny", 0, true, true,
+         "x\r\n\r\n" + kAnn + "\r\n\r\n" + said + "\r\n\r\ny", 1},
+        {"an unclosed tag is cut to the line's end", said + "<actor src='x'\r\ny", 0, false, false,
+         kAnn + "\r\n" + said + "\r\ny", 0},
+        {"blanks around a lone tag make no text", "x\r\n  " + old + "\t\r\ny", 3, false, false,
+         "x\r\n" + kAnn + "\r\ny", 1},
+    };
+    for (const InsertCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const TagInsertion r = insertTagLine(c.text, c.caret, kAnn, {c.before, c.after});
+        EXPECT_EQ(s(r.text), s(c.expected));
+        EXPECT_EQ(r.lineNum, c.lineNum);
+        QString applied = c.text;
+        applied.replace(r.editStart, r.editRemoved, r.editInserted);
+        EXPECT_EQ(s(applied), s(r.text));
+    }
+}
+
 TEST(CheckPhraseBegin, DashAndBlankAfterLeadingBlanks) {
     const struct {
         const char16_t *text;

@@ -74,4 +74,34 @@ TEST(StoryText, LineArithmetic) {
     EXPECT_EQ(brindleton::lineLength(t, 1), 0);
     EXPECT_EQ(brindleton::lineLength(t, 2), 3);
     EXPECT_EQ(brindleton::storyLineCount(t), 3);
+    // Lines as the memo's line list has them: a last break adds no line.
+    const struct { const char *text; int lines; } counts[] = {
+        {"", 0}, {"\r\n", 1}, {"a", 1}, {"a\r\n", 1}, {"a\r", 1}, {"a\rb\nc", 3}, {"\n\n", 2}, {"a\r\n\r\nb", 3},
+    };
+    for (const auto &c : counts) EXPECT_EQ(brindleton::storyLineCount(c.text), c.lines) << c.text;
+}
+
+TEST(StoryText, RepairKeepsPictureTagLinesOnTheirOwn) {
+    test_support::testCoreApp();
+    QTemporaryDir dir;
+    const QString tag = "<ACTOR src='actors/Ann/ann1.jpg' title='Ann' alt='Ann'>";
+    const struct { const char *name; QString stored; QString opened; } cases[] = {
+        {"text after a tag line", tag + "\r\nОн вошёл в комнату\r\nи сел.\r\n",
+         tag + "\r\nОн вошёл в комнату и сел.\r\n"},
+        {"a wrapped line before a tag line", "Он шёл\r\n" + tag + "\r\nпо улице.\r\n",
+         "Он шёл\r\n" + tag + "\r\nпо улице.\r\n"},
+        {"a tag in lower case", "Он шёл\r\n<actor src='x'>\r\nпо\r\nулице.",
+         "Он шёл\r\n<actor src='x'>\r\nпо улице.\r\n"},
+        {"two tag lines with empty lines", "\r\n" + tag + "\r\n\r\n" + tag + "  \r\nа\r\nб",
+         "\r\n" + tag + "\r\n\r\n" + tag + "\r\nа б\r\n"},
+        {"a tag in the middle of a line", "Он шёл " + tag + " по\r\nулице.",
+         "Он шёл " + tag + " по\r\nулице.\r\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath("s.txt");
+        test_support::writeBytes(path, c.stored.toUtf8());
+        EXPECT_EQ(brindleton::readStoryFile(path).toStdString(), c.opened.toStdString());
+        EXPECT_EQ(brindleton::repairStoryLines(c.stored).toStdString(), c.opened.toStdString());
+    }
 }

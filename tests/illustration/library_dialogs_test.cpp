@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFileInfo>
+#include <QTest>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -245,4 +247,36 @@ TEST_F(LibraryActionsTest, PasteOpensThePictureEditor) {
     EXPECT_TRUE(exists(library + "Bob/p.jpg"));
     EXPECT_EQ(characterReloads, 1);
     EXPECT_EQ(pictureSize, 60);
+}
+
+TEST(RenameDialogFocus, TypingGoesIntoTheNewName) {
+    test_support::testApp();
+    for (const QString &caption : {renameCharacterCaption, renamePictureCaption}) {
+        SCOPED_TRACE(caption.toStdString());
+        RenameDialog dialog(caption);
+        QString confirmed;
+        dialog.setConfirmHandler([&](const QString &name) {
+            confirmed = name;
+            return true;
+        });
+        // The dialog is reused: the second showing starts in the new name too.
+        for (const QString &old : {QString("Ann"), QString("Bob")}) {
+            dialog.setOldName(old);
+            dialog.show();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+            EXPECT_EQ(dialog.focusWidget(), dialog.newNameEdit());
+            dialog.newNameEdit()->clear();
+            QTest::keyClicks(dialog.focusWidget(), "Kira");
+            QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
+            EXPECT_EQ(confirmed, "Kira");
+            EXPECT_EQ(dialog.oldNameEdit()->text(), old);
+            EXPECT_FALSE(dialog.isVisible());
+            // Tab does not stop on the read-only old name.
+            dialog.show();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+            QTest::keyClick(dialog.focusWidget(), Qt::Key_Tab);
+            EXPECT_NE(dialog.focusWidget(), dialog.oldNameEdit());
+            dialog.hide();
+        }
+    }
 }

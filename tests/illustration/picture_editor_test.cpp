@@ -182,3 +182,28 @@ TEST_F(PictureEditorTest, OpenLoadsAPictureFile) {
     EXPECT_TRUE(desktop.fileRequests.at(0).filter.startsWith(
         "All (*.gif;*.png;*.jpg;*.jpeg;*.bmp;*.tif;*.tiff;*.ico;*.emf;*.wmf)"));
 }
+
+TEST_F(PictureEditorTest, APictureThatCannotBeReadIsNamedAndTheOldOneStays) {
+    PictureEditor editor(nullptr, 100);
+    desktop.clipboardImage = test_support::numberedPicture(30, 20);
+    editor.prepareToShow(library, {"Ann"}, 0);
+    QFile broken(dir.filePath("сломано.jpg"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("not a picture");
+    broken.close();
+    const QString files[] = {broken.fileName(), dir.filePath("missing.png"), dir.filePath("p.tif")};
+    for (const QString &file : files) {
+        SCOPED_TRACE(file.toStdString());
+        desktop.messages.clear();
+        desktop.fileAnswers.append(platform::FakeDesktop::accept(file));
+        editor.openPictureFile();
+        ASSERT_EQ(desktop.messages.size(), 1);
+        EXPECT_EQ(desktop.messages.at(0).text, "Не удалось открыть изображение: " + file);
+        EXPECT_EQ(editor.editedPicture().picture().size(), QSize(30, 20));
+    }
+    // A cancelled dialog says nothing.
+    desktop.messages.clear();
+    desktop.fileAnswers.append(platform::FileDialogResult{});
+    editor.openPictureFile();
+    EXPECT_TRUE(desktop.messages.isEmpty());
+}

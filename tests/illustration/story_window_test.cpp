@@ -16,11 +16,14 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QStatusBar>
 
 #include <gtest/gtest.h>
 
@@ -213,6 +216,20 @@ TEST_F(StoryWindowTest, FunctionKeysSelectAndInsertCharacters) {
               "a.\r\n\r\n<ACTOR src='actors/unknown.jpg' title='Bob' alt='Bob'>\r\n\r\nb.\r\n");
 }
 
+TEST_F(StoryWindowTest, InsertingAPictureKeepsTheTextAfterAnOpenedTagLine) {
+    const QString said = "Он вошёл в комнату и сел.";
+    writeBytes(story, QString(kAnnTag + "\r\nОн вошёл в комнату\r\nи сел.\r\n").toUtf8());
+    ASSERT_TRUE(window->openStoryFile(story));
+    EXPECT_EQ(window->memo().text(), kAnnTag + "\r\n" + said + "\r\n");
+    state.settings.afterInsert = 2;
+    window->characterGrid()->setCurrentIndex(1);
+    setCaret(0);
+    EXPECT_TRUE(window->handleFunctionKey(2, true, false));
+    ASSERT_TRUE(window->saveStory());
+    EXPECT_EQ(readBytes(story),
+              kBom + QString("\r\n<ACTOR src='actors/unknown.jpg' title='Bob' alt='Bob'>\r\n\r\n" + said + "\r\n").toUtf8());
+}
+
 TEST_F(StoryWindowTest, DoubleClickOnAPictureMakesItStandForItsCharacter) {
     writePicture(storyDir + "/actors/Ann/b.png", Qt::blue);
     ASSERT_TRUE(window->openStoryFile(story));
@@ -319,6 +336,68 @@ TEST_F(StoryWindowTest, StatusBarFollowsTheCaret) {
     EXPECT_EQ(panels, QStringList({"Формат: Text", "Изображений: 2", "Строка: 2 из 3", "Колонка: 9 из 9",
                                    "Позиция: 23 из 23"}));
     EXPECT_EQ(state.caretLine, 2);
+}
+
+TEST_F(StoryWindowTest, StatusIsRefreshedAfterAChangeAndNotWhileIdle) {
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    auto *timer = window->findChild<QTimer *>("statusTimer");
+    ASSERT_NE(timer, nullptr);
+    window->memo().setText("a\r\nbc\r\n");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->statusText(4) == "Позиция: 0 из 7"; }, 10000));
+    // Nothing changes: nothing is scheduled.
+    QTest::qWait(50);
+    EXPECT_FALSE(timer->isActive());
+    // A caret move alone is shown too.
+    setCaret(5);
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->statusText(4) == "Позиция: 5 из 7"; }, 10000));
+    EXPECT_EQ(window->statusText(3), "Колонка: 2 из 2");
+    EXPECT_FALSE(timer->isActive());
+    // Typing is shown.
+    window->editor()->insertPlainText("x");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->statusText(4) == "Позиция: 6 из 8"; }, 10000));
+    EXPECT_FALSE(timer->isActive());
+}
+
+TEST_F(StoryWindowTest, StatusPanelsWidenToTheirText) {
+    // 18 461 lines of 99 letters and a break, and "0123456789": 1 864 571 positions.
+    QString text;
+    const QString line = QString(99, u'ж') + "\r\n";
+    text.reserve(1864571);
+    for (int i = 0; i < 18461; ++i) text += line;
+    text += "0123456789";
+    ASSERT_EQ(text.size(), 1864571);
+    window->memo().setText(text);
+    setCaret(int(text.size()));
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    window->refreshStatus();
+    EXPECT_EQ(window->statusText(4), "Позиция: 1 864 571 из 1 864 571");
+    EXPECT_EQ(window->statusText(2), "Строка: 18 461 из 18 462");
+    QApplication::processEvents();
+    int shown = 0;
+    for (QLabel *panel : window->statusBar()->findChildren<QLabel *>()) {
+        if (panel->text().isEmpty()) continue;
+        ++shown;
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return panel->contentsRect().width() >= panel->fontMetrics().horizontalAdvance(panel->text());
+        }, 5000)) << panel->text().toStdString();
+    }
+    EXPECT_EQ(shown, 5);
+}
+
+TEST_F(StoryWindowTest, GridsAreAtLeastOneRowOfCellsHigh) {
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    for (int size : {150, 300, 20, 100}) {
+        SCOPED_TRACE(size);
+        window->setPictureSize(size);
+        for (brindleton::ThumbnailGrid *grid : {window->characterGrid(), window->pictureGrid()}) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return grid->viewport()->height() >= grid->rowHeight(); }, 5000))
+                << grid->viewport()->height() << " < " << grid->rowHeight();
+        }
+    }
 }
 
 TEST_F(StoryWindowTest, SettingsAreReadBeforeTheyAreWritten) {
