@@ -1,5 +1,7 @@
 #include "platform/sqlite_database.h"
 
+#include "platform/sqlite_file_guard.h"
+
 #include <QFile>
 
 #include <sqlite3.h>
@@ -109,7 +111,7 @@ bool SqliteDatabase::open(const QString &absolutePath, OpenMode mode) {
     }
     const QByteArray name = QFile::encodeName(absolutePath);
     ::sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(name.constData(), &db, flags, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(name.constData(), &db, flags, sqlite_guard::vfsName()) != SQLITE_OK) {
         setError(db ? messageOf(db) : QStringLiteral("out of memory"));
         sqlite3_close_v2(db);
         return false;

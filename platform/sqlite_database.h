@@ -17,6 +17,9 @@ class SqliteStatement;
 // - Opening reads the schema at once, so a file that exists but is not a
 //   database (a text file, a zip) fails to open instead of failing later at
 //   the first statement. A file of 0 bytes is an empty database.
+// - Only regular files are used (a symlink to one is fine): a FIFO, a device
+//   or a folder under the database's name or its journal's fails to open at
+//   once instead of blocking (see sqlite_file_guard.h).
 // - Values never enter SQL text: prepare a statement with "?1", "?2" (or
 //   ":name") and bind the values to it.
 //

@@ -4,8 +4,16 @@
 
 #include "tests/support/file_fixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <chrono>
+#include <future>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using platform::SqliteDatabase;
 using platform::SqliteStatement;
@@ -24,6 +32,28 @@ void makeDatabase(const QString &path) {
                               "INSERT INTO t (section, subsection) VALUES ('Тело', 'Рост');"
                               "INSERT INTO t (section, subsection) VALUES ('Тело', 'Вес');"
                               "INSERT INTO t (section, subsection) VALUES ('Дух', NULL);"));
+}
+
+// Runs work on another thread and waits for it; when it has not ended after
+// a generous while, unblock() is called so that a hung open makes the test
+// fail instead of hanging it. True when the work ended by itself.
+template <typename Work, typename Unblock>
+bool endsByItself(Work work, Unblock unblock) {
+    auto done = std::async(std::launch::async, work);
+    if (done.wait_for(std::chrono::seconds(30)) == std::future_status::ready) return true;
+    unblock();
+    done.wait();
+    return false;
+}
+
+// Ends the wait of a reader stuck on the FIFO: it gets a writer, some zero
+// bytes and then the end of the file.
+void releaseReaders(const QString &fifo) {
+    const int fd = ::open(QFile::encodeName(fifo).constData(), O_RDWR | O_NONBLOCK);
+    if (fd < 0) return;
+    const QByteArray zeros(4096, '\0');
+    [[maybe_unused]] const auto written = ::write(fd, zeros.constData(), size_t(zeros.size()));
+    ::close(fd);
 }
 
 }  // namespace
@@ -334,3 +364,52 @@ TEST(SqliteDatabase, TheTimeLimitMovesWithTheConnection) {
     EXPECT_FALSE(endless.next());
     EXPECT_TRUE(endless.timedOut());
 }
+
+// A FIFO, a device or a folder is never a database, under the database's own
+// name or under the name of its journal: opening fails at once, whatever the
+// mode, and nothing waits for a writer.
+TEST(SqliteDatabase, OnlyRegularFilesAreOpened) {
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("pipe.db");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString folder = dir.filePath("folder.db");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString device = dir.filePath("zero.db");
+    ASSERT_TRUE(QFile::link("/dev/zero", device));
+    const QString linkToFifo = dir.filePath("link.db");
+    ASSERT_TRUE(QFile::link(fifo, linkToFifo));
+
+    for (const QString &path : {fifo, folder, device, linkToFifo}) {
+        for (auto mode : {SqliteDatabase::ReadOnly, SqliteDatabase::ReadWrite, SqliteDatabase::ReadWriteCreate}) {
+            SqliteDatabase db;
+            bool opened = true;
+            EXPECT_TRUE(endsByItself([&] { opened = db.open(path, mode); }, [&] { releaseReaders(fifo); }))
+                << path.toStdString() << " mode " << mode;
+            EXPECT_FALSE(opened) << path.toStdString() << " mode " << mode;
+            EXPECT_FALSE(db.isOpen());
+            EXPECT_FALSE(db.lastError().isEmpty());
+        }
+    }
+}
+
+// A database whose hot-journal name is taken by a FIFO: reading it neither
+// hangs nor reads the FIFO.
+TEST(SqliteDatabase, AJournalThatIsNotARegularFileIsNeverRead) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("a.db");
+    makeDatabase(path);
+    const QString journal = path + "-journal";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(journal).constData(), 0600), 0);
+    for (auto mode : {SqliteDatabase::ReadOnly, SqliteDatabase::ReadWrite}) {
+        bool ended = endsByItself(
+            [&] {
+                SqliteDatabase db;
+                if (!db.open(path, mode)) return;
+                SqliteStatement q = db.prepare("SELECT count(*) FROM t");
+                q.next();
+            },
+            [&] { releaseReaders(journal); });
+        EXPECT_TRUE(ended) << mode;
+    }
+}
+
