@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <mutex>
 #include <utility>
 
 namespace platform {
@@ -28,9 +29,24 @@ bool holdsAnotherStatement(::sqlite3 *db, const char *tail) {
     return another;
 }
 
+// Applies the default caps once per process, before the first connection
+// does any work. Memory accounting must be on for the heap cap to hold; it
+// can only be switched on before SQLite is first used.
+void applyDefaultLimitsOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 1);
+        sqlite3_initialize();
+        sqlite3_hard_heap_limit64(SqliteDatabase::kDefaultHeapLimit);
+        sqlite_guard::setTemporaryLimit(SqliteDatabase::kDefaultTemporaryLimit);
+    });
+}
+
 // While alive, stops any work on the connection that runs past the time
-// limit: SQLite asks the progress handler every few hundred virtual machine
-// instructions, and a true answer interrupts the statement.
+// limit: SQLite asks the progress handler at the jumps of its virtual
+// machine, and a true answer interrupts the statement. It asks at every
+// jump, since a single row may be costly (a string of hundreds of
+// megabytes); reading the clock costs far less than any such step.
 class TimeLimit {
 public:
     TimeLimit(::sqlite3 *db, int milliseconds) : db_(db) {
@@ -48,7 +64,7 @@ public:
     bool expired() const { return expired_; }
 
 private:
-    static constexpr int kInstructions = 1000;
+    static constexpr int kInstructions = 1;
     static int check(void *self) {
         auto *limit = static_cast<TimeLimit *>(self);
         if (std::chrono::steady_clock::now() > limit->deadline_) limit->expired_ = true;
@@ -92,8 +108,29 @@ SqliteDatabase &SqliteDatabase::operator=(SqliteDatabase &&other) noexcept {
     return *this;
 }
 
+void SqliteDatabase::setProcessLimits(qint64 heapBytes, qint64 temporaryBytes) {
+    applyDefaultLimitsOnce();
+    sqlite3_hard_heap_limit64(heapBytes);
+    sqlite_guard::setTemporaryLimit(temporaryBytes);
+}
+
+qint64 SqliteDatabase::heapLimit() {
+    applyDefaultLimitsOnce();
+    return sqlite3_hard_heap_limit64(-1);
+}
+
+qint64 SqliteDatabase::temporaryLimit() {
+    applyDefaultLimitsOnce();
+    return sqlite_guard::temporaryLimit();
+}
+
+qint64 SqliteDatabase::temporaryBytesInUse() {
+    return sqlite_guard::temporaryBytesInUse();
+}
+
 bool SqliteDatabase::open(const QString &absolutePath, OpenMode mode) {
     close();
+    applyDefaultLimitsOnce();
     path_ = absolutePath;
     error_.clear();
     timedOut_ = false;

@@ -36,6 +36,14 @@ class SqliteStatement;
 // call fails and timedOut() tells so. A database whose view never ends (an
 // endless recursive query) thus costs a few seconds, never a hung program.
 //
+// SQLite's own memory and its temporary files (sort runs, materialised
+// views) have caps shared by every connection of the process
+// (kDefaultHeapLimit, kDefaultTemporaryLimit): a statement that needs more
+// fails with "out of memory" or "database or disk is full" instead of taking
+// gigabytes. Together with the time limit this bounds what any statement may
+// cost, however a database's views are written; a single value of a few
+// hundred megabytes still fits.
+//
 // The connection is closed by close() or the destructor. A statement may
 // outlive its connection object: the database is released when the last
 // statement made on it is destroyed. Neither class is safe to share between
@@ -44,6 +52,8 @@ class SqliteDatabase {
 public:
     enum OpenMode { ReadOnly, ReadWrite, ReadWriteCreate };
     static constexpr int kDefaultTimeLimitMs = 5000;
+    static constexpr qint64 kDefaultHeapLimit = qint64(512) << 20;
+    static constexpr qint64 kDefaultTemporaryLimit = qint64(512) << 20;
 
     SqliteDatabase() = default;
     ~SqliteDatabase();
@@ -89,6 +99,15 @@ public:
     // True when the last open(), exec() or execScript() failed because it ran
     // past the time limit.
     bool timedOut() const { return timedOut_; }
+
+    // The caps on SQLite's memory and on the temporary files of the whole
+    // process, in bytes. They apply from the first open() on, and to every
+    // connection at once.
+    static void setProcessLimits(qint64 heapBytes, qint64 temporaryBytes);
+    static qint64 heapLimit();
+    static qint64 temporaryLimit();
+    // Bytes the temporary files of the process hold now.
+    static qint64 temporaryBytesInUse();
 
 private:
     void setError(const QString &message) const;

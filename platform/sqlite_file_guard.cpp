@@ -2,11 +2,14 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstddef>
 #include <fcntl.h>
 #include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace platform::sqlite_guard {
 
@@ -15,6 +18,115 @@ namespace {
 constexpr const char *kVfsName = "suite-guarded";
 
 sqlite3_vfs guarded{};
+
+std::atomic<qint64> temporaryCap{qint64(512) << 20};
+std::atomic<qint64> temporaryInUse{0};
+
+// Takes bytes from what is left under the cap; false when they do not fit.
+bool reserveTemporary(qint64 bytes) {
+    qint64 used = temporaryInUse.load();
+    do {
+        if (used + bytes > temporaryCap.load()) return false;
+    } while (!temporaryInUse.compare_exchange_weak(used, used + bytes));
+    return true;
+}
+
+void releaseTemporary(qint64 bytes) { temporaryInUse -= bytes; }
+
+// A temporary file: the system's file, held right behind this header, and
+// the bytes counted for it (the end of its furthest write).
+struct TemporaryFile {
+    sqlite3_file base;
+    qint64 counted;
+    sqlite3_file *system() { return reinterpret_cast<sqlite3_file *>(this + 1); }
+};
+
+static_assert(sizeof(TemporaryFile) % alignof(std::max_align_t) == 0, "the system's file must stay aligned");
+
+TemporaryFile *temporary(sqlite3_file *file) { return reinterpret_cast<TemporaryFile *>(file); }
+sqlite3_file *systemFile(sqlite3_file *file) { return temporary(file)->system(); }
+
+int temporaryClose(sqlite3_file *file) {
+    TemporaryFile *t = temporary(file);
+    const int rc = t->system()->pMethods->xClose(t->system());
+    releaseTemporary(std::exchange(t->counted, 0));
+    return rc;
+}
+int temporaryRead(sqlite3_file *file, void *out, int amount, sqlite3_int64 offset) {
+    return systemFile(file)->pMethods->xRead(systemFile(file), out, amount, offset);
+}
+int temporaryWrite(sqlite3_file *file, const void *data, int amount, sqlite3_int64 offset) {
+    TemporaryFile *t = temporary(file);
+    const qint64 end = offset + amount;
+    const qint64 growth = end > t->counted ? end - t->counted : 0;
+    if (growth > 0 && !reserveTemporary(growth)) return SQLITE_FULL;
+    const int rc = t->system()->pMethods->xWrite(t->system(), data, amount, offset);
+    if (rc != SQLITE_OK) {
+        releaseTemporary(growth);
+        return rc;
+    }
+    t->counted += growth;
+    return rc;
+}
+int temporaryTruncate(sqlite3_file *file, sqlite3_int64 size) {
+    TemporaryFile *t = temporary(file);
+    const int rc = t->system()->pMethods->xTruncate(t->system(), size);
+    if (rc == SQLITE_OK && size < t->counted) {
+        releaseTemporary(t->counted - size);
+        t->counted = size;
+    }
+    return rc;
+}
+int temporarySync(sqlite3_file *file, int flags) {
+    return systemFile(file)->pMethods->xSync(systemFile(file), flags);
+}
+int temporaryFileSize(sqlite3_file *file, sqlite3_int64 *size) {
+    return systemFile(file)->pMethods->xFileSize(systemFile(file), size);
+}
+int temporaryLock(sqlite3_file *file, int level) {
+    return systemFile(file)->pMethods->xLock(systemFile(file), level);
+}
+int temporaryUnlock(sqlite3_file *file, int level) {
+    return systemFile(file)->pMethods->xUnlock(systemFile(file), level);
+}
+int temporaryCheckReservedLock(sqlite3_file *file, int *result) {
+    return systemFile(file)->pMethods->xCheckReservedLock(systemFile(file), result);
+}
+int temporaryFileControl(sqlite3_file *file, int op, void *arg) {
+    // A size hint could make the system grow the file past the cap unseen;
+    // it is only a hint, so it is dropped.
+    if (op == SQLITE_FCNTL_SIZE_HINT) return SQLITE_OK;
+    return systemFile(file)->pMethods->xFileControl(systemFile(file), op, arg);
+}
+int temporarySectorSize(sqlite3_file *file) {
+    return systemFile(file)->pMethods->xSectorSize(systemFile(file));
+}
+int temporaryDeviceCharacteristics(sqlite3_file *file) {
+    return systemFile(file)->pMethods->xDeviceCharacteristics(systemFile(file));
+}
+
+// Version 1: no shared memory and no memory mapping, which temporary files
+// never need; SQLite then reads and writes them through the calls above.
+const sqlite3_io_methods temporaryMethods = {
+    1,
+    temporaryClose,
+    temporaryRead,
+    temporaryWrite,
+    temporaryTruncate,
+    temporarySync,
+    temporaryFileSize,
+    temporaryLock,
+    temporaryUnlock,
+    temporaryCheckReservedLock,
+    temporaryFileControl,
+    temporarySectorSize,
+    temporaryDeviceCharacteristics,
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+};
+
+// The files counted against the cap. The temporary database (VACUUM's copy,
+// or TEMP tables, which only the program's own statements can make) is not.
+constexpr int kCountedKinds = SQLITE_OPEN_TEMP_JOURNAL | SQLITE_OPEN_SUBJOURNAL | SQLITE_OPEN_TRANSIENT_DB;
 
 sqlite3_vfs *real() { return static_cast<sqlite3_vfs *>(guarded.pAppData); }
 
@@ -41,7 +153,17 @@ int guardedOpen(sqlite3_vfs *, sqlite3_filename name, sqlite3_file *file, int fl
         file->pMethods = nullptr;
         return SQLITE_CANTOPEN;
     }
-    return real()->xOpen(real(), name, file, flags, outFlags);
+    if (!(flags & kCountedKinds)) return real()->xOpen(real(), name, file, flags, outFlags);
+    TemporaryFile *t = temporary(file);
+    t->base.pMethods = nullptr;
+    t->counted = 0;
+    const int rc = real()->xOpen(real(), name, t->system(), flags, outFlags);
+    if (rc != SQLITE_OK) {
+        if (t->system()->pMethods) t->system()->pMethods->xClose(t->system());
+        return rc;
+    }
+    t->base.pMethods = &temporaryMethods;
+    return SQLITE_OK;
 }
 
 int guardedDelete(sqlite3_vfs *, const char *name, int syncDir) {
@@ -73,7 +195,7 @@ void registerGuardedVfs() {
     sqlite3_initialize();
     sqlite3_vfs *base = sqlite3_vfs_find(nullptr);
     guarded.iVersion = 2;
-    guarded.szOsFile = base->szOsFile;
+    guarded.szOsFile = int(sizeof(TemporaryFile)) + base->szOsFile;
     guarded.mxPathname = base->mxPathname;
     guarded.zName = kVfsName;
     guarded.pAppData = base;
@@ -102,4 +224,11 @@ const char *vfsName() {
     return kVfsName;
 }
 
+void setTemporaryLimit(qint64 bytes) { temporaryCap = bytes; }
+
+qint64 temporaryLimit() { return temporaryCap.load(); }
+
+qint64 temporaryBytesInUse() { return temporaryInUse.load(); }
+
 }  // namespace platform::sqlite_guard
+

@@ -413,3 +413,91 @@ TEST(SqliteDatabase, AJournalThatIsNotARegularFileIsNeverRead) {
     }
 }
 
+// Every step of this query is expensive (a string of tens of megabytes per
+// row): the time limit still stops it soon after it has passed, not after
+// hundreds of such rows.
+TEST(SqliteDatabase, TheTimeLimitHoldsWhenSingleStepsAreExpensive) {
+    QTemporaryDir dir;
+    SqliteDatabase db;
+    ASSERT_TRUE(db.open(dir.filePath("slow.db"), SqliteDatabase::ReadWriteCreate));
+    db.setTimeLimit(300);
+    SqliteStatement query = db.prepare("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000)"
+                                       " SELECT count(*) FROM n WHERE length(hex(zeroblob(12000000 + i))) > i");
+    ASSERT_TRUE(query.valid());
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(query.next());
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_TRUE(query.timedOut());
+    // Generous for a loaded machine: a row costs well under a second, and
+    // the limit used to be looked at only every few hundred rows.
+    EXPECT_LT(elapsed, std::chrono::seconds(10));
+}
+
+// SQLite's heap has a cap for the whole process: a value that would take
+// more memory fails with an error, and smaller work goes on.
+TEST(SqliteDatabase, SqliteMemoryHasACap) {
+    EXPECT_EQ(SqliteDatabase::heapLimit(), SqliteDatabase::kDefaultHeapLimit);
+    QTemporaryDir dir;
+    SqliteDatabase db;
+    ASSERT_TRUE(db.open(dir.filePath("big.db"), SqliteDatabase::ReadWriteCreate));
+    db.setTimeLimit(0);
+    // A blob of 600 MB.
+    SqliteStatement huge = db.prepare("SELECT length(zeroblob(600000000) || 'x') AS n");
+    EXPECT_FALSE(huge.next());
+    EXPECT_TRUE(huge.failed());
+    EXPECT_FALSE(huge.lastError().isEmpty());
+    SqliteStatement small = db.prepare("SELECT length(hex(zeroblob(1000000))) AS n");
+    ASSERT_TRUE(small.next());
+    EXPECT_EQ(small.integer("n"), 2000000);
+}
+
+// The temporary files of all connections share a cap: a sort that would
+// spill more than that fails with an error instead of filling the disk, and
+// its files are gone afterwards.
+TEST(SqliteDatabase, TemporaryFilesHaveACap) {
+    EXPECT_EQ(SqliteDatabase::temporaryLimit(), SqliteDatabase::kDefaultTemporaryLimit);
+    struct Restore {
+        ~Restore() { SqliteDatabase::setProcessLimits(SqliteDatabase::kDefaultHeapLimit,
+                                                      SqliteDatabase::kDefaultTemporaryLimit); }
+    } restore;
+    SqliteDatabase::setProcessLimits(SqliteDatabase::kDefaultHeapLimit, qint64(16) << 20);
+    QTemporaryDir dir;
+    SqliteDatabase db;
+    ASSERT_TRUE(db.open(dir.filePath("sort.db"), SqliteDatabase::ReadWriteCreate));
+    db.setTimeLimit(0);
+    // 40 rows of 2 MB each, sorted: about 80 MB of sort runs.
+    SqliteStatement sort = db.prepare("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40)"
+                                      " SELECT length(s) FROM (SELECT hex(zeroblob(1000000)) || i AS s FROM n)"
+                                      " ORDER BY s");
+    EXPECT_FALSE(sort.exec());
+    EXPECT_FALSE(sort.lastError().isEmpty());
+    sort = SqliteStatement();
+    EXPECT_EQ(SqliteDatabase::temporaryBytesInUse(), 0);
+
+    SqliteStatement fits = db.prepare("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 4)"
+                                      " SELECT length(s) FROM (SELECT hex(zeroblob(1000000)) || i AS s FROM n)"
+                                      " ORDER BY s");
+    EXPECT_TRUE(fits.exec()) << fits.lastError().toStdString();
+}
+
+// A passage of 200 MB is written and read back whole under the caps.
+TEST(SqliteDatabase, AValueOfTwoHundredMegabytesIsWrittenAndRead) {
+    QTemporaryDir dir;
+    SqliteDatabase db;
+    ASSERT_TRUE(db.open(dir.filePath("large.db"), SqliteDatabase::ReadWriteCreate));
+    db.setTimeLimit(0);
+    ASSERT_TRUE(db.exec("CREATE TABLE scenes (id INTEGER PRIMARY KEY, data TEXT)"));
+    const qsizetype size = qsizetype(200) << 20;
+    {
+        QString text(size, u'a');
+        text[size - 1] = u'я';
+        SqliteStatement insert = db.prepare("INSERT INTO scenes (data) VALUES (?1)");
+        ASSERT_TRUE(insert.bindText(1, text));
+        ASSERT_TRUE(insert.exec()) << insert.lastError().toStdString();
+    }
+    SqliteStatement read = db.prepare("SELECT data FROM scenes");
+    ASSERT_TRUE(read.next()) << read.lastError().toStdString();
+    const QString back = read.text("data");
+    EXPECT_EQ(back.size(), size);
+    EXPECT_EQ(back.back(), u'я');
+}
