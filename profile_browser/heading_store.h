@@ -6,12 +6,14 @@
 
 namespace wyndlass {
 
-// How one read of headings ended. NotStarted: the statement could not be
-// prepared (closed connection, no table "structure"), so no row was read.
+// How one read of headings ended. NotStarted: there is nothing to read (a
+// closed connection, no table "structure", or one without the columns
+// "section" and "subsection"). Unreadable: "structure" is there but cannot be
+// read at all (circularly defined views, a view of a missing table).
 // BrokeOff: reading the rows failed part way; the rows before the failure are
 // kept. TimedOut: the database took longer than the time limit to give the
 // next row (a view that never ends, say); the rows before it are kept.
-enum class ReadOutcome { Complete, NotStarted, BrokeOff, TimedOut };
+enum class ReadOutcome { Complete, NotStarted, Unreadable, BrokeOff, TimedOut };
 
 struct HeadingRows {
     QStringList values;
@@ -42,7 +44,10 @@ public:
     HeadingRows subsections(const QString &section);
 
 private:
-    static HeadingRows readColumn(platform::SqliteStatement &query, const QString &column);
+    HeadingRows readColumn(platform::SqliteStatement &query, const QString &column);
+    // Why a statement on "structure" could not be prepared: NotStarted when
+    // the table or its columns are missing, Unreadable otherwise.
+    ReadOutcome whyNotPrepared();
 
     platform::SqliteDatabase db_;
 };

@@ -241,6 +241,27 @@ TEST_F(WyndlassWindow, ADatabaseThatNeverAnswersIsAConnectionFailure) {
     EXPECT_EQ(form.subsectionList()->count(), 0);
 }
 
+// Circularly defined views: "structure" is there but cannot be read, which
+// the window reports as a connection failure, at the start and at a change of
+// tab.
+TEST_F(WyndlassWindow, ATableThatCannotBeReadIsAConnectionFailure) {
+    {
+        platform::SqliteDatabase db;
+        ASSERT_TRUE(db.open(databasePath(), platform::SqliteDatabase::ReadWriteCreate));
+        ASSERT_TRUE(db.execScript("CREATE VIEW a AS SELECT * FROM structure;"
+                                  "CREATE VIEW structure AS SELECT * FROM a;"));
+    }
+    HeadingBrowserWindow form(store, dir.path());
+    EXPECT_EQ(desktop.messageTexts(), QStringList({"Ошибка подключения к базе данных SQLite"}));
+    EXPECT_TRUE(tabs(form).isEmpty());
+    EXPECT_EQ(form.subsectionList()->count(), 0);
+
+    form.sectionTabs()->addTab("Тело");
+    EXPECT_EQ(desktop.messageTexts(), QStringList({"Ошибка подключения к базе данных SQLite",
+                                                   "Ошибка подключения к базе данных SQLite"}));
+    EXPECT_EQ(form.subsectionList()->count(), 0);
+}
+
 // Structure.db as a FIFO, a device or a folder: the window reports a
 // connection failure at once. Should the window wait on the FIFO, a helper
 // feeds it after a while, so the test fails instead of hanging.
