@@ -153,6 +153,9 @@ bool SqliteDatabase::open(const QString &absolutePath, OpenMode mode) {
         sqlite3_close_v2(db);
         return false;
     }
+    // Reading the schema below takes a shared lock like any statement does,
+    // so it waits for a lock held elsewhere just as long.
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
     // SQLite reads the file lazily; reading the schema now makes a file that
     // is not a database fail here.
     ::sqlite3_stmt *probe = nullptr;

@@ -17,6 +17,8 @@ class SqliteStatement;
 // - Opening reads the schema at once, so a file that exists but is not a
 //   database (a text file, a zip) fails to open instead of failing later at
 //   the first statement. A file of 0 bytes is an empty database.
+// - A file locked by another program (an open exclusive transaction) is
+//   waited for up to kBusyTimeoutMs, at open() as at every statement.
 // - Only regular files are used (a symlink to one is fine): a FIFO, a device
 //   or a folder under the database's name or its journal's fails to open at
 //   once instead of blocking (see sqlite_file_guard.h).
@@ -52,6 +54,9 @@ class SqliteDatabase {
 public:
     enum OpenMode { ReadOnly, ReadWrite, ReadWriteCreate };
     static constexpr int kDefaultTimeLimitMs = 5000;
+    // How long opening and every statement wait for a lock that another
+    // connection or program holds before failing with "database is locked".
+    static constexpr int kBusyTimeoutMs = 5000;
     static constexpr qint64 kDefaultHeapLimit = qint64(512) << 20;
     static constexpr qint64 kDefaultTemporaryLimit = qint64(512) << 20;
 

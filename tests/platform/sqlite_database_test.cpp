@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <future>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -410,6 +411,32 @@ TEST(SqliteDatabase, AJournalThatIsNotARegularFileIsNeverRead) {
             },
             [&] { releaseReaders(journal); });
         EXPECT_TRUE(ended) << mode;
+    }
+}
+
+// Another connection holds the file locked for a short while: opening waits
+// for the lock as a statement would, instead of failing at once.
+TEST(SqliteDatabase, OpeningWaitsForALockHeldElsewhere) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("locked.db");
+    makeDatabase(path);
+    for (auto mode : {SqliteDatabase::ReadOnly, SqliteDatabase::ReadWrite}) {
+        SqliteDatabase holder;
+        ASSERT_TRUE(holder.open(path, SqliteDatabase::ReadWrite));
+        ASSERT_TRUE(holder.exec("BEGIN EXCLUSIVE"));
+        ASSERT_TRUE(holder.exec("INSERT INTO t (section, subsection) VALUES ('Сон', 'Храп')"));
+        // From here on only the releasing thread uses the holder.
+        std::thread release([&holder] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            holder.exec("COMMIT");
+        });
+        SqliteDatabase db;
+        const bool opened = db.open(path, mode);
+        release.join();
+        ASSERT_TRUE(opened) << mode << ": " << db.lastError().toStdString();
+        SqliteStatement count = db.prepare("SELECT count(*) AS n FROM t WHERE section = 'Сон'");
+        ASSERT_TRUE(count.next());
+        EXPECT_GE(count.integer("n"), 1);
     }
 }
 
