@@ -41,10 +41,11 @@ class SqliteStatement;
 // SQLite's own memory and its temporary files (sort runs, materialised
 // views) have caps shared by every connection of the process
 // (kDefaultHeapLimit, kDefaultTemporaryLimit): a statement that needs more
-// fails with "out of memory" or "database or disk is full" instead of taking
-// gigabytes. Together with the time limit this bounds what any statement may
-// cost, however a database's views are written; a single value of a few
-// hundred megabytes still fits.
+// fails instead of taking gigabytes, and lastError() says in Russian which
+// file and which cap. Together with the time limit this bounds what any
+// statement may cost, however a database's views are written; a single value
+// of a few hundred megabytes still fits. A connection that reads only short
+// values may set a lower cap on the length of one value (setValueLimit()).
 //
 // The connection is closed by close() or the destructor. A statement may
 // outlive its connection object: the database is released when the last
@@ -101,6 +102,12 @@ public:
     // less: no limit, for work known to be long (compacting a large file).
     void setTimeLimit(int milliseconds) { timeLimitMs_ = milliseconds; }
     int timeLimit() const { return timeLimitMs_; }
+    // The longest string or blob, in bytes, that a statement on this
+    // connection may make or read; 0 (the default) leaves SQLite's own cap
+    // of a billion bytes. Applies at once and to later opens.
+    void setValueLimit(int bytes);
+    int valueLimit() const { return valueLimit_; }
+
     // True when the last open(), exec() or execScript() failed because it ran
     // past the time limit.
     bool timedOut() const { return timedOut_; }
@@ -121,6 +128,7 @@ private:
     QString path_;
     mutable QString error_;
     int timeLimitMs_ = kDefaultTimeLimitMs;
+    int valueLimit_ = 0;
     bool timedOut_ = false;
 };
 
@@ -162,6 +170,9 @@ public:
     // True when the last step failed because it ran past the connection's
     // time limit. reset() clears it.
     bool timedOut() const { return timedOut_; }
+    // True when the last step failed on a cap: SQLite's memory, the
+    // temporary files or the length of a value. reset() clears it.
+    bool overLimit() const { return overLimit_; }
     QString lastError() const { return error_; }
 
     int columnCount() const;
@@ -190,6 +201,7 @@ private:
     bool failed_ = false;
     bool hasRow_ = false;
     bool timedOut_ = false;
+    bool overLimit_ = false;
     int timeLimitMs_ = 0;
 };
 

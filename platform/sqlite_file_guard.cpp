@@ -21,12 +21,16 @@ sqlite3_vfs guarded{};
 
 std::atomic<qint64> temporaryCap{qint64(512) << 20};
 std::atomic<qint64> temporaryInUse{0};
+std::atomic<quint64> refusals{0};
 
 // Takes bytes from what is left under the cap; false when they do not fit.
 bool reserveTemporary(qint64 bytes) {
     qint64 used = temporaryInUse.load();
     do {
-        if (used + bytes > temporaryCap.load()) return false;
+        if (used + bytes > temporaryCap.load()) {
+            ++refusals;
+            return false;
+        }
     } while (!temporaryInUse.compare_exchange_weak(used, used + bytes));
     return true;
 }
@@ -229,6 +233,8 @@ void setTemporaryLimit(qint64 bytes) { temporaryCap = bytes; }
 qint64 temporaryLimit() { return temporaryCap.load(); }
 
 qint64 temporaryBytesInUse() { return temporaryInUse.load(); }
+
+quint64 temporaryRefusals() { return refusals.load(); }
 
 }  // namespace platform::sqlite_guard
 

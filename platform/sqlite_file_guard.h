@@ -25,5 +25,8 @@ void setTemporaryLimit(qint64 bytes);
 qint64 temporaryLimit();
 // Bytes the temporary files of the process hold now.
 qint64 temporaryBytesInUse();
+// How many writes the cap has refused so far in this process; a change
+// across a statement tells that its "disk is full" came from the cap.
+quint64 temporaryRefusals();
 
 }  // namespace platform::sqlite_guard

@@ -472,7 +472,9 @@ TEST(SqliteDatabase, SqliteMemoryHasACap) {
     SqliteStatement huge = db.prepare("SELECT length(zeroblob(600000000) || 'x') AS n");
     EXPECT_FALSE(huge.next());
     EXPECT_TRUE(huge.failed());
-    EXPECT_FALSE(huge.lastError().isEmpty());
+    EXPECT_TRUE(huge.overLimit());
+    EXPECT_TRUE(huge.lastError().contains(dir.filePath("big.db"))) << huge.lastError().toStdString();
+    EXPECT_TRUE(huge.lastError().contains("памяти")) << huge.lastError().toStdString();
     SqliteStatement small = db.prepare("SELECT length(hex(zeroblob(1000000))) AS n");
     ASSERT_TRUE(small.next());
     EXPECT_EQ(small.integer("n"), 2000000);
@@ -497,7 +499,9 @@ TEST(SqliteDatabase, TemporaryFilesHaveACap) {
                                       " SELECT length(s) FROM (SELECT hex(zeroblob(1000000)) || i AS s FROM n)"
                                       " ORDER BY s");
     EXPECT_FALSE(sort.exec());
-    EXPECT_FALSE(sort.lastError().isEmpty());
+    EXPECT_TRUE(sort.overLimit());
+    EXPECT_TRUE(sort.lastError().contains(dir.filePath("sort.db"))) << sort.lastError().toStdString();
+    EXPECT_TRUE(sort.lastError().contains("временные файлы")) << sort.lastError().toStdString();
     sort = SqliteStatement();
     EXPECT_EQ(SqliteDatabase::temporaryBytesInUse(), 0);
 
@@ -505,6 +509,45 @@ TEST(SqliteDatabase, TemporaryFilesHaveACap) {
                                       " SELECT length(s) FROM (SELECT hex(zeroblob(1000000)) || i AS s FROM n)"
                                       " ORDER BY s");
     EXPECT_TRUE(fits.exec()) << fits.lastError().toStdString();
+}
+
+// A connection may cap the length of one value: a statement that would make
+// or read a longer one fails and says so, shorter values and columns that are
+// not read are not hindered, and the cap holds across a reopen.
+TEST(SqliteDatabase, AConnectionMayCapTheLengthOfAValue) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("short.db");
+    {
+        SqliteDatabase db;
+        ASSERT_TRUE(db.open(path, SqliteDatabase::ReadWriteCreate));
+        ASSERT_TRUE(db.execScript("CREATE TABLE t (name TEXT, picture BLOB);"
+                                  "INSERT INTO t VALUES ('Тело', zeroblob(5000)), (hex(zeroblob(800)), NULL);"));
+    }
+    SqliteDatabase db;
+    db.setValueLimit(1000);
+    EXPECT_EQ(db.valueLimit(), 1000);
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(db.open(path, SqliteDatabase::ReadOnly));
+        SqliteStatement names = db.prepare("SELECT name FROM t WHERE length(name) < 100");
+        ASSERT_TRUE(names.next()) << names.lastError().toStdString();
+        EXPECT_EQ(names.textAt(0), "Тело");
+
+        struct Case { const char *sql; };
+        const Case tooLong[] = {{"SELECT hex(zeroblob(600))"}, {"SELECT picture FROM t"},
+                                {"SELECT name FROM t WHERE length(name) > 100"}};
+        for (const Case &c : tooLong) {
+            SqliteStatement q = db.prepare(c.sql);
+            EXPECT_FALSE(q.next() && q.next()) << c.sql;
+            EXPECT_TRUE(q.failed()) << c.sql;
+            EXPECT_TRUE(q.overLimit()) << c.sql;
+            EXPECT_TRUE(q.lastError().contains(path)) << q.lastError().toStdString();
+            EXPECT_TRUE(q.lastError().contains("длиннее 1000 байт")) << q.lastError().toStdString();
+        }
+        db.close();
+    }
+    ASSERT_TRUE(db.open(path, SqliteDatabase::ReadOnly));
+    db.setValueLimit(0);
+    EXPECT_TRUE(db.exec("SELECT picture FROM t"));
 }
 
 // A passage of 200 MB is written and read back whole under the caps.
