@@ -65,6 +65,10 @@ void HeadingBrowserWindow::loadSections() {
         platform::showMessage(QStringLiteral("Облом!"));
         return;
     }
+    if (sections.outcome == ReadOutcome::OverLimit) {
+        platform::showMessage(sections.error);
+        return;
+    }
     // A database that does not answer in time, or whose table cannot be read
     // at all, is as good as not connected.
     if (sections.outcome == ReadOutcome::TimedOut || sections.outcome == ReadOutcome::Unreadable) {
@@ -86,6 +90,8 @@ void HeadingBrowserWindow::showSubsections() {
         platform::showMessage(QStringLiteral("Облом!"), this);
     else if (rows.outcome == ReadOutcome::TimedOut || rows.outcome == ReadOutcome::Unreadable)
         platform::showMessage(kConnectionFailed, this);
+    else if (rows.outcome == ReadOutcome::OverLimit)
+        platform::showMessage(rows.error, this);
 }
 
 void HeadingBrowserWindow::buildLayout() {

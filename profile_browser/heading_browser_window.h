@@ -26,6 +26,9 @@ namespace wyndlass {
 // no table "structure" (or it lacks the two columns) leaves the tabs or the
 // list empty without a message. A table that is there but cannot be read, or
 // does not answer within the time limit, is reported as a connection failure.
+// A read stopped by a cap (a value far too long for a heading, SQLite's
+// memory or temporary files) is reported with the store's message, which
+// names the file and the cap.
 class HeadingBrowserWindow : public QMainWindow {
     Q_OBJECT
 public:

@@ -9,6 +9,7 @@ QString HeadingStore::databasePath(const QString &folder) {
 }
 
 bool HeadingStore::open(const QString &path) {
+    db_.setValueLimit(kValueLimit);
     return db_.open(path, platform::SqliteDatabase::ReadOnly);
 }
 
@@ -36,8 +37,14 @@ HeadingRows HeadingStore::readColumn(platform::SqliteStatement &query, const QSt
         if (query.failed()) break;
         rows.values.append(value);
     }
-    if (query.timedOut()) rows.outcome = ReadOutcome::TimedOut;
-    else if (query.failed()) rows.outcome = ReadOutcome::BrokeOff;
+    if (query.timedOut()) {
+        rows.outcome = ReadOutcome::TimedOut;
+    } else if (query.overLimit()) {
+        rows.outcome = ReadOutcome::OverLimit;
+        rows.error = query.lastError();
+    } else if (query.failed()) {
+        rows.outcome = ReadOutcome::BrokeOff;
+    }
     return rows;
 }
 

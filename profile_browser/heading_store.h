@@ -10,14 +10,17 @@ namespace wyndlass {
 // closed connection, no table "structure", or one without the columns
 // "section" and "subsection"). Unreadable: "structure" is there but cannot be
 // read at all (circularly defined views, a view of a missing table).
+// OverLimit: a value longer than kValueLimit, or SQLite's caps on memory and
+// temporary files, stopped the read; error says which, naming the file.
 // BrokeOff: reading the rows failed part way; the rows before the failure are
 // kept. TimedOut: the database took longer than the time limit to give the
 // next row (a view that never ends, say); the rows before it are kept.
-enum class ReadOutcome { Complete, NotStarted, Unreadable, BrokeOff, TimedOut };
+enum class ReadOutcome { Complete, NotStarted, Unreadable, BrokeOff, TimedOut, OverLimit };
 
 struct HeadingRows {
     QStringList values;
     ReadOutcome outcome = ReadOutcome::Complete;
+    QString error;  // for the user, when the outcome is OverLimit
 };
 
 // The headings of character descriptions in Structure.db: table "structure"
@@ -28,6 +31,11 @@ struct HeadingRows {
 // change made by another program shows at the next call.
 class HeadingStore {
 public:
+    // The longest section or subsection read, in bytes: a heading is a few
+    // words, so a longer value (a view building huge strings) stops the read
+    // at once instead of costing seconds and hundreds of megabytes a row.
+    static constexpr int kValueLimit = 1 << 20;
+
     // folder + "/Structure.db".
     static QString databasePath(const QString &folder);
 

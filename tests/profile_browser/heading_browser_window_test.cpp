@@ -262,6 +262,24 @@ TEST_F(WyndlassWindow, ATableThatCannotBeReadIsAConnectionFailure) {
     EXPECT_EQ(form.subsectionList()->count(), 0);
 }
 
+// A view that builds values far too long for a heading: the read stops at
+// once and the message names the file and the reason.
+TEST_F(WyndlassWindow, AValueTooLongForAHeadingIsReportedWithTheFile) {
+    {
+        platform::SqliteDatabase db;
+        ASSERT_TRUE(db.open(databasePath(), platform::SqliteDatabase::ReadWriteCreate));
+        ASSERT_TRUE(db.execScript("CREATE TABLE raw (n INTEGER); INSERT INTO raw VALUES (1), (2), (3);"
+                                  "CREATE VIEW structure AS SELECT hex(zeroblob(100000000 + n)) AS section,"
+                                  " 'a' AS subsection FROM raw;"));
+    }
+    HeadingBrowserWindow form(store, dir.path());
+    ASSERT_EQ(desktop.messages.size(), 1);
+    EXPECT_TRUE(desktop.messageTexts().at(0).contains(databasePath())) << desktop.messageTexts().at(0).toStdString();
+    EXPECT_TRUE(desktop.messageTexts().at(0).contains("длиннее")) << desktop.messageTexts().at(0).toStdString();
+    EXPECT_TRUE(tabs(form).isEmpty());
+    EXPECT_EQ(form.subsectionList()->count(), 0);
+}
+
 // Structure.db as a FIFO, a device or a folder: the window reports a
 // connection failure at once. Should the window wait on the FIFO, a helper
 // feeds it after a while, so the test fails instead of hanging.

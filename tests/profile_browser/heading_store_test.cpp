@@ -141,6 +141,31 @@ TEST(HeadingStore, ATableThatCannotBeReadIsToldFromAMissingOne) {
     }
 }
 
+// Headings are short: a value of more than a megabyte (a view that builds
+// huge strings, say) stops the read at once, with the rows before it kept
+// and a message that names the file.
+TEST(HeadingStore, AValueTooLongForAHeadingStopsTheRead) {
+    QTemporaryDir dir;
+    const QString path = HeadingStore::databasePath(dir.path());
+    {
+        platform::SqliteDatabase db;
+        ASSERT_TRUE(db.open(path, platform::SqliteDatabase::ReadWriteCreate));
+        ASSERT_TRUE(db.execScript(
+            "CREATE TABLE plain (section TEXT, subsection TEXT);"
+            "INSERT INTO plain VALUES ('Дух', 'Вера'), ('Тело', 'Рост');"
+            "CREATE TABLE raw (n INTEGER); INSERT INTO raw VALUES (1), (2);"
+            "CREATE VIEW structure AS SELECT section, subsection FROM plain"
+            " UNION ALL SELECT 'Тело', hex(zeroblob(600000 * n)) FROM raw;"))
+            << db.lastError().toStdString();
+    }
+    HeadingStore store;
+    ASSERT_TRUE(store.open(path));
+    EXPECT_EQ(store.subsections("Дух").outcome, ReadOutcome::Complete);
+    const auto body = store.subsections("Тело");
+    EXPECT_EQ(body.outcome, ReadOutcome::OverLimit);
+    EXPECT_TRUE(body.error.contains(path)) << body.error.toStdString();
+}
+
 TEST(HeadingStore, AReadThatBreaksOffKeepsTheRowsBeforeIt) {
     QTemporaryDir dir;
     const QString path = HeadingStore::databasePath(dir.path());
