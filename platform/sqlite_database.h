@@ -44,7 +44,7 @@ class SqliteStatement;
 // fails instead of taking gigabytes, and lastError() says in Russian which
 // file and which cap. Together with the time limit this bounds what any
 // statement may cost, however a database's views are written; a single value
-// of a few hundred megabytes still fits. A connection that reads only short
+// of 200 MB still fits, also when a search sorts it. A connection that reads only short
 // values may set a lower cap on the length of one value (setValueLimit()).
 //
 // The connection is closed by close() or the destructor. A statement may
@@ -58,7 +58,11 @@ public:
     // How long opening and every statement wait for a lock that another
     // connection or program holds before failing with "database is locked".
     static constexpr int kBusyTimeoutMs = 5000;
-    static constexpr qint64 kDefaultHeapLimit = qint64(512) << 20;
+    // The largest statement the suite must run is a search sorted by quality
+    // over a collection holding a passage of 200 MB: SQLite holds the row in
+    // the sort and copies of it, about 1.1 GB at the peak. A program that
+    // only reads short values sets lower caps (setProcessLimits()).
+    static constexpr qint64 kDefaultHeapLimit = qint64(1280) << 20;
     static constexpr qint64 kDefaultTemporaryLimit = qint64(512) << 20;
 
     SqliteDatabase() = default;

@@ -35,6 +35,10 @@ public:
     // words, so a longer value (a view building huge strings) stops the read
     // at once instead of costing seconds and hundreds of megabytes a row.
     static constexpr int kValueLimit = 1 << 20;
+    // The caps on SQLite's memory and temporary files that Wyndlass sets for
+    // its process.
+    static constexpr qint64 kProcessHeapLimit = qint64(256) << 20;
+    static constexpr qint64 kProcessTemporaryLimit = qint64(256) << 20;
 
     // folder + "/Structure.db".
     static QString databasePath(const QString &folder);

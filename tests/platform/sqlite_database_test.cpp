@@ -464,17 +464,24 @@ TEST(SqliteDatabase, TheTimeLimitHoldsWhenSingleStepsAreExpensive) {
 // more memory fails with an error, and smaller work goes on.
 TEST(SqliteDatabase, SqliteMemoryHasACap) {
     EXPECT_EQ(SqliteDatabase::heapLimit(), SqliteDatabase::kDefaultHeapLimit);
+    struct Restore {
+        ~Restore() { SqliteDatabase::setProcessLimits(SqliteDatabase::kDefaultHeapLimit,
+                                                      SqliteDatabase::kDefaultTemporaryLimit); }
+    } restore;
+    SqliteDatabase::setProcessLimits(qint64(64) << 20, SqliteDatabase::kDefaultTemporaryLimit);
+    EXPECT_EQ(SqliteDatabase::heapLimit(), qint64(64) << 20);
     QTemporaryDir dir;
     SqliteDatabase db;
     ASSERT_TRUE(db.open(dir.filePath("big.db"), SqliteDatabase::ReadWriteCreate));
     db.setTimeLimit(0);
-    // A blob of 600 MB.
-    SqliteStatement huge = db.prepare("SELECT length(zeroblob(600000000) || 'x') AS n");
+    // A blob of 100 MB.
+    SqliteStatement huge = db.prepare("SELECT length(zeroblob(100000000) || 'x') AS n");
     EXPECT_FALSE(huge.next());
     EXPECT_TRUE(huge.failed());
     EXPECT_TRUE(huge.overLimit());
     EXPECT_TRUE(huge.lastError().contains(dir.filePath("big.db"))) << huge.lastError().toStdString();
     EXPECT_TRUE(huge.lastError().contains("памяти")) << huge.lastError().toStdString();
+    EXPECT_TRUE(huge.lastError().contains("64 МБ")) << huge.lastError().toStdString();
     SqliteStatement small = db.prepare("SELECT length(hex(zeroblob(1000000))) AS n");
     ASSERT_TRUE(small.next());
     EXPECT_EQ(small.integer("n"), 2000000);
@@ -556,18 +563,27 @@ TEST(SqliteDatabase, AValueOfTwoHundredMegabytesIsWrittenAndRead) {
     SqliteDatabase db;
     ASSERT_TRUE(db.open(dir.filePath("large.db"), SqliteDatabase::ReadWriteCreate));
     db.setTimeLimit(0);
-    ASSERT_TRUE(db.exec("CREATE TABLE scenes (id INTEGER PRIMARY KEY, data TEXT)"));
+    ASSERT_TRUE(db.exec("CREATE TABLE scenes (id INTEGER PRIMARY KEY, quality TEXT, data TEXT)"));
     const qsizetype size = qsizetype(200) << 20;
     {
         QString text(size, u'a');
         text[size - 1] = u'я';
-        SqliteStatement insert = db.prepare("INSERT INTO scenes (data) VALUES (?1)");
-        ASSERT_TRUE(insert.bindText(1, text));
+        SqliteStatement insert = db.prepare("INSERT INTO scenes (quality, data) VALUES (?1, ?2)");
+        ASSERT_TRUE(insert.bindText(1, "5"));
+        ASSERT_TRUE(insert.bindText(2, text));
+        ASSERT_TRUE(insert.exec()) << insert.lastError().toStdString();
+        ASSERT_TRUE(insert.bindText(1, "3"));
+        ASSERT_TRUE(insert.bindText(2, "короткий"));
+        insert.reset();
         ASSERT_TRUE(insert.exec()) << insert.lastError().toStdString();
     }
-    SqliteStatement read = db.prepare("SELECT data FROM scenes");
-    ASSERT_TRUE(read.next()) << read.lastError().toStdString();
-    const QString back = read.text("data");
-    EXPECT_EQ(back.size(), size);
-    EXPECT_EQ(back.back(), u'я');
+    // Read by id, and sorted with the other rows as a search sorts them.
+    for (const char *sql : {"SELECT data FROM scenes WHERE id = 1",
+                            "SELECT id, data FROM scenes WHERE id <> -1 ORDER BY quality DESC"}) {
+        SqliteStatement read = db.prepare(sql);
+        ASSERT_TRUE(read.next()) << sql << ": " << read.lastError().toStdString();
+        const QString back = read.text("data");
+        EXPECT_EQ(back.size(), size) << sql;
+        EXPECT_EQ(back.back(), u'я') << sql;
+    }
 }
