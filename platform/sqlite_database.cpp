@@ -1,10 +1,13 @@
 #include "platform/sqlite_database.h"
 
+#include "platform/sqlite_file_guard.h"
+
 #include <QFile>
 
 #include <sqlite3.h>
 
 #include <chrono>
+#include <mutex>
 #include <utility>
 
 namespace platform {
@@ -26,9 +29,24 @@ bool holdsAnotherStatement(::sqlite3 *db, const char *tail) {
     return another;
 }
 
+// Applies the default caps once per process, before the first connection
+// does any work. Memory accounting must be on for the heap cap to hold; it
+// can only be switched on before SQLite is first used.
+void applyDefaultLimitsOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 1);
+        sqlite3_initialize();
+        sqlite3_hard_heap_limit64(SqliteDatabase::kDefaultHeapLimit);
+        sqlite_guard::setTemporaryLimit(SqliteDatabase::kDefaultTemporaryLimit);
+    });
+}
+
 // While alive, stops any work on the connection that runs past the time
-// limit: SQLite asks the progress handler every few hundred virtual machine
-// instructions, and a true answer interrupts the statement.
+// limit: SQLite asks the progress handler at the jumps of its virtual
+// machine, and a true answer interrupts the statement. It asks at every
+// jump, since a single row may be costly (a string of hundreds of
+// megabytes); reading the clock costs far less than any such step.
 class TimeLimit {
 public:
     TimeLimit(::sqlite3 *db, int milliseconds) : db_(db) {
@@ -46,7 +64,7 @@ public:
     bool expired() const { return expired_; }
 
 private:
-    static constexpr int kInstructions = 1000;
+    static constexpr int kInstructions = 1;
     static int check(void *self) {
         auto *limit = static_cast<TimeLimit *>(self);
         if (std::chrono::steady_clock::now() > limit->deadline_) limit->expired_ = true;
@@ -63,6 +81,34 @@ QString timeLimitMessage(int milliseconds) {
     return QStringLiteral("the statement ran longer than %1 ms").arg(milliseconds);
 }
 
+QString megabytes(qint64 bytes) {
+    return QString::number(bytes >> 20);
+}
+
+// Why a step failed, for the user: the caps in Russian with the file's name,
+// anything else as SQLite says it. refusalsBefore: the cap's refusals before
+// the work began.
+QString failureMessage(::sqlite3 *db, int rc, quint64 refusalsBefore, bool *overLimit = nullptr) {
+    if (overLimit) *overLimit = true;
+    const char *file = sqlite3_db_filename(db, "main");
+    const QString name = QString::fromUtf8(file ? file : "");
+    switch (rc & 0xff) {
+    case SQLITE_NOMEM:
+        return QStringLiteral("Запрос к базе данных «%1» прерван: ему не хватило памяти, отведённой SQLite "
+                              "(не больше %2 МБ).").arg(name, megabytes(sqlite3_hard_heap_limit64(-1)));
+    case SQLITE_FULL:
+        if (sqlite_guard::temporaryRefusals() != refusalsBefore)
+            return QStringLiteral("Запрос к базе данных «%1» прерван: его временные файлы превысили "
+                                  "%2 МБ.").arg(name, megabytes(sqlite_guard::temporaryLimit()));
+        break;
+    case SQLITE_TOOBIG:
+        return QStringLiteral("Запрос к базе данных «%1» прерван: значение в нём длиннее %2 байт.")
+            .arg(name, QString::number(sqlite3_limit(db, SQLITE_LIMIT_LENGTH, -1)));
+    }
+    if (overLimit) *overLimit = false;
+    return QString::fromUtf8(sqlite3_errmsg(db));
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- database
@@ -76,6 +122,7 @@ SqliteDatabase::SqliteDatabase(SqliteDatabase &&other) noexcept
       path_(std::move(other.path_)),
       error_(std::move(other.error_)),
       timeLimitMs_(other.timeLimitMs_),
+      valueLimit_(other.valueLimit_),
       timedOut_(other.timedOut_) {}
 
 SqliteDatabase &SqliteDatabase::operator=(SqliteDatabase &&other) noexcept {
@@ -85,13 +132,35 @@ SqliteDatabase &SqliteDatabase::operator=(SqliteDatabase &&other) noexcept {
         path_ = std::move(other.path_);
         error_ = std::move(other.error_);
         timeLimitMs_ = other.timeLimitMs_;
+        valueLimit_ = other.valueLimit_;
         timedOut_ = other.timedOut_;
     }
     return *this;
 }
 
+void SqliteDatabase::setProcessLimits(qint64 heapBytes, qint64 temporaryBytes) {
+    applyDefaultLimitsOnce();
+    sqlite3_hard_heap_limit64(heapBytes);
+    sqlite_guard::setTemporaryLimit(temporaryBytes);
+}
+
+qint64 SqliteDatabase::heapLimit() {
+    applyDefaultLimitsOnce();
+    return sqlite3_hard_heap_limit64(-1);
+}
+
+qint64 SqliteDatabase::temporaryLimit() {
+    applyDefaultLimitsOnce();
+    return sqlite_guard::temporaryLimit();
+}
+
+qint64 SqliteDatabase::temporaryBytesInUse() {
+    return sqlite_guard::temporaryBytesInUse();
+}
+
 bool SqliteDatabase::open(const QString &absolutePath, OpenMode mode) {
     close();
+    applyDefaultLimitsOnce();
     path_ = absolutePath;
     error_.clear();
     timedOut_ = false;
@@ -109,11 +178,15 @@ bool SqliteDatabase::open(const QString &absolutePath, OpenMode mode) {
     }
     const QByteArray name = QFile::encodeName(absolutePath);
     ::sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(name.constData(), &db, flags, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(name.constData(), &db, flags, sqlite_guard::vfsName()) != SQLITE_OK) {
         setError(db ? messageOf(db) : QStringLiteral("out of memory"));
         sqlite3_close_v2(db);
         return false;
     }
+    if (valueLimit_ > 0) sqlite3_limit(db, SQLITE_LIMIT_LENGTH, valueLimit_);
+    // Reading the schema below takes a shared lock like any statement does,
+    // so it waits for a lock held elsewhere just as long.
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
     // SQLite reads the file lazily; reading the schema now makes a file that
     // is not a database fail here.
     ::sqlite3_stmt *probe = nullptr;
@@ -133,6 +206,13 @@ bool SqliteDatabase::open(const QString &absolutePath, OpenMode mode) {
     sqlite3_finalize(probe);
     db_ = db;
     return true;
+}
+
+void SqliteDatabase::setValueLimit(int bytes) {
+    valueLimit_ = bytes > 0 ? bytes : 0;
+    // A negative value only reads the limit; SQLite's compiled cap is what
+    // setting a value above it leaves.
+    if (db_) sqlite3_limit(db_, SQLITE_LIMIT_LENGTH, valueLimit_ > 0 ? valueLimit_ : 0x7fffffff);
 }
 
 void SqliteDatabase::close() {
@@ -193,13 +273,17 @@ bool SqliteDatabase::execScript(const QString &sql) {
     timedOut_ = false;
     char *message = nullptr;
     int rc = SQLITE_OK;
+    const quint64 refusals = sqlite_guard::temporaryRefusals();
     {
         TimeLimit limit(db_, timeLimitMs_);
         rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &message);
         timedOut_ = limit.expired();
     }
     if (rc != SQLITE_OK) {
+        const int code = sqlite3_extended_errcode(db_) & 0xff;
         if (timedOut_) setError(timeLimitMessage(timeLimitMs_));
+        else if (code == SQLITE_NOMEM || code == SQLITE_FULL || code == SQLITE_TOOBIG)
+            setError(failureMessage(db_, code, refusals));
         else setError(message ? QString::fromUtf8(message) : messageOf(db_));
         sqlite3_free(message);
         return false;
@@ -231,6 +315,7 @@ SqliteStatement::SqliteStatement(SqliteStatement &&other) noexcept
       failed_(std::exchange(other.failed_, false)),
       hasRow_(std::exchange(other.hasRow_, false)),
       timedOut_(std::exchange(other.timedOut_, false)),
+      overLimit_(std::exchange(other.overLimit_, false)),
       timeLimitMs_(other.timeLimitMs_) {}
 
 SqliteStatement &SqliteStatement::operator=(SqliteStatement &&other) noexcept {
@@ -241,6 +326,7 @@ SqliteStatement &SqliteStatement::operator=(SqliteStatement &&other) noexcept {
         failed_ = std::exchange(other.failed_, false);
         hasRow_ = std::exchange(other.hasRow_, false);
         timedOut_ = std::exchange(other.timedOut_, false);
+        overLimit_ = std::exchange(other.overLimit_, false);
         timeLimitMs_ = other.timeLimitMs_;
     }
     return *this;
@@ -290,6 +376,7 @@ bool SqliteStatement::next() {
     }
     if (failed_) return false;
     int rc = SQLITE_OK;
+    const quint64 refusals = sqlite_guard::temporaryRefusals();
     {
         TimeLimit limit(sqlite3_db_handle(stmt_), timeLimitMs_);
         rc = sqlite3_step(stmt_);
@@ -300,7 +387,7 @@ bool SqliteStatement::next() {
         return true;
     }
     if (timedOut_) fail(timeLimitMessage(timeLimitMs_));
-    else if (rc != SQLITE_DONE) fail(QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(stmt_))));
+    else if (rc != SQLITE_DONE) fail(failureMessage(sqlite3_db_handle(stmt_), rc, refusals, &overLimit_));
     sqlite3_reset(stmt_);
     return false;
 }
@@ -317,6 +404,7 @@ void SqliteStatement::reset() {
         sqlite3_reset(stmt_);
         failed_ = false;
         timedOut_ = false;
+        overLimit_ = false;
         error_.clear();
     }
 }

@@ -17,6 +17,11 @@ class SqliteStatement;
 // - Opening reads the schema at once, so a file that exists but is not a
 //   database (a text file, a zip) fails to open instead of failing later at
 //   the first statement. A file of 0 bytes is an empty database.
+// - A file locked by another program (an open exclusive transaction) is
+//   waited for up to kBusyTimeoutMs, at open() as at every statement.
+// - Only regular files are used (a symlink to one is fine): a FIFO, a device
+//   or a folder under the database's name or its journal's fails to open at
+//   once instead of blocking (see sqlite_file_guard.h).
 // - Values never enter SQL text: prepare a statement with "?1", "?2" (or
 //   ":name") and bind the values to it.
 //
@@ -33,6 +38,15 @@ class SqliteStatement;
 // call fails and timedOut() tells so. A database whose view never ends (an
 // endless recursive query) thus costs a few seconds, never a hung program.
 //
+// SQLite's own memory and its temporary files (sort runs, materialised
+// views) have caps shared by every connection of the process
+// (kDefaultHeapLimit, kDefaultTemporaryLimit): a statement that needs more
+// fails instead of taking gigabytes, and lastError() says in Russian which
+// file and which cap. Together with the time limit this bounds what any
+// statement may cost, however a database's views are written; a single value
+// of 200 MB still fits, also when a search sorts it. A connection that reads only short
+// values may set a lower cap on the length of one value (setValueLimit()).
+//
 // The connection is closed by close() or the destructor. A statement may
 // outlive its connection object: the database is released when the last
 // statement made on it is destroyed. Neither class is safe to share between
@@ -41,6 +55,15 @@ class SqliteDatabase {
 public:
     enum OpenMode { ReadOnly, ReadWrite, ReadWriteCreate };
     static constexpr int kDefaultTimeLimitMs = 5000;
+    // How long opening and every statement wait for a lock that another
+    // connection or program holds before failing with "database is locked".
+    static constexpr int kBusyTimeoutMs = 5000;
+    // The largest statement the suite must run is a search sorted by quality
+    // over a collection holding a passage of 200 MB: SQLite holds the row in
+    // the sort and copies of it, about 1.1 GB at the peak. A program that
+    // only reads short values sets lower caps (setProcessLimits()).
+    static constexpr qint64 kDefaultHeapLimit = qint64(1280) << 20;
+    static constexpr qint64 kDefaultTemporaryLimit = qint64(512) << 20;
 
     SqliteDatabase() = default;
     ~SqliteDatabase();
@@ -83,9 +106,24 @@ public:
     // less: no limit, for work known to be long (compacting a large file).
     void setTimeLimit(int milliseconds) { timeLimitMs_ = milliseconds; }
     int timeLimit() const { return timeLimitMs_; }
+    // The longest string or blob, in bytes, that a statement on this
+    // connection may make or read; 0 (the default) leaves SQLite's own cap
+    // of a billion bytes. Applies at once and to later opens.
+    void setValueLimit(int bytes);
+    int valueLimit() const { return valueLimit_; }
+
     // True when the last open(), exec() or execScript() failed because it ran
     // past the time limit.
     bool timedOut() const { return timedOut_; }
+
+    // The caps on SQLite's memory and on the temporary files of the whole
+    // process, in bytes. They apply from the first open() on, and to every
+    // connection at once.
+    static void setProcessLimits(qint64 heapBytes, qint64 temporaryBytes);
+    static qint64 heapLimit();
+    static qint64 temporaryLimit();
+    // Bytes the temporary files of the process hold now.
+    static qint64 temporaryBytesInUse();
 
 private:
     void setError(const QString &message) const;
@@ -94,6 +132,7 @@ private:
     QString path_;
     mutable QString error_;
     int timeLimitMs_ = kDefaultTimeLimitMs;
+    int valueLimit_ = 0;
     bool timedOut_ = false;
 };
 
@@ -135,6 +174,9 @@ public:
     // True when the last step failed because it ran past the connection's
     // time limit. reset() clears it.
     bool timedOut() const { return timedOut_; }
+    // True when the last step failed on a cap: SQLite's memory, the
+    // temporary files or the length of a value. reset() clears it.
+    bool overLimit() const { return overLimit_; }
     QString lastError() const { return error_; }
 
     int columnCount() const;
@@ -163,6 +205,7 @@ private:
     bool failed_ = false;
     bool hasRow_ = false;
     bool timedOut_ = false;
+    bool overLimit_ = false;
     int timeLimitMs_ = 0;
 };
 

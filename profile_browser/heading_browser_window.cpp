@@ -65,8 +65,13 @@ void HeadingBrowserWindow::loadSections() {
         platform::showMessage(QStringLiteral("Облом!"));
         return;
     }
-    // A database that does not answer in time is as good as not connected.
-    if (sections.outcome == ReadOutcome::TimedOut) {
+    if (sections.outcome == ReadOutcome::OverLimit) {
+        platform::showMessage(sections.error);
+        return;
+    }
+    // A database that does not answer in time, or whose table cannot be read
+    // at all, is as good as not connected.
+    if (sections.outcome == ReadOutcome::TimedOut || sections.outcome == ReadOutcome::Unreadable) {
         platform::showMessage(kConnectionFailed);
         return;
     }
@@ -83,8 +88,10 @@ void HeadingBrowserWindow::showSubsections() {
     subsectionList_->addItems(rows.values);
     if (rows.outcome == ReadOutcome::BrokeOff)
         platform::showMessage(QStringLiteral("Облом!"), this);
-    else if (rows.outcome == ReadOutcome::TimedOut)
+    else if (rows.outcome == ReadOutcome::TimedOut || rows.outcome == ReadOutcome::Unreadable)
         platform::showMessage(kConnectionFailed, this);
+    else if (rows.outcome == ReadOutcome::OverLimit)
+        platform::showMessage(rows.error, this);
 }
 
 void HeadingBrowserWindow::buildLayout() {

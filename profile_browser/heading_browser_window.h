@@ -22,8 +22,13 @@ namespace wyndlass {
 // A database that cannot be opened is reported, and the window keeps the
 // placeholder tabs "Документы", "Тело", "Имущество", "Знания", "Дух" with an
 // empty list. A read that breaks off part way is reported with "Облом!" and
-// keeps what was read; a statement that cannot be prepared at all (no table
-// "structure") leaves the tabs or the list empty without a message.
+// keeps what was read; a statement that cannot be prepared because there is
+// no table "structure" (or it lacks the two columns) leaves the tabs or the
+// list empty without a message. A table that is there but cannot be read, or
+// does not answer within the time limit, is reported as a connection failure.
+// A read stopped by a cap (a value far too long for a heading, SQLite's
+// memory or temporary files) is reported with the store's message, which
+// names the file and the cap.
 class HeadingBrowserWindow : public QMainWindow {
     Q_OBJECT
 public:

@@ -5,7 +5,7 @@
 #   build-fuzz/fuzz_markup -max_total_time=300 /tmp/seeds/markup
 set -euo pipefail
 out=${1:-seeds}
-mkdir -p "$out"/{text_file,rtf_text,markup,ini_file,list_files,group_file,plot_file,story_file}
+mkdir -p "$out"/{text_file,rtf_text,markup,ini_file,list_files,group_file,plot_file,story_file,structure_db,collection_db}
 
 # Text in the encodings the reader tells apart.
 text='Он шёл по улице. Ёжик сидел у костра, а кот смотрел с крыши.'
@@ -61,3 +61,37 @@ printf '%s\r\nОн вошёл в комнату\r\nи сел.\r\n' "$tag" > "$ou
 printf 'Он шёл\r\n%s\r\nпо улице.\r\n\r\n— Здравствуй.\r\n\t<actor src=x>  \r\n' "$tag" > "$out/story_file/wrapped"
 printf 'Он %s сел.\nДождь\r<Actor src=y\r\n<html><body>a</body></html>' "$tag" | iconv -f UTF-8 -t CP1251 > "$out/story_file/cp1251"
 { printf '\xFF\xFE'; printf '%s\r\n- Да.\r\n' "$tag" | iconv -f UTF-8 -t UTF-16LE; } > "$out/story_file/utf16le"
+
+# SQLite files, made by the sqlite3 shell with small pages so that they stay
+# a few kilobytes: Wyndlass's headings and Dalvenne's collections.
+db() { rm -f "$1"; sqlite3 "$1" "PRAGMA page_size=512; $2"; }
+if command -v sqlite3 > /dev/null; then
+  db "$out/structure_db/table" "CREATE TABLE structure (id INTEGER PRIMARY KEY, section TEXT, subsection TEXT);
+    INSERT INTO structure (section, subsection) VALUES ('Тело', 'Рост'), ('Тело', 'Вес'), ('Дух', 'Вера'),
+      ('тело', 'x'), ('О''Нил', 'a'), (NULL, 'ничей'), ('Дух', NULL), ('A&B', 'один');"
+  db "$out/structure_db/empty" "CREATE TABLE structure (section TEXT, subsection TEXT);"
+  db "$out/structure_db/breaking-view" "CREATE TABLE raw (s TEXT, t TEXT); CREATE INDEX raw_st ON raw (s, t);
+    INSERT INTO raw VALUES ('Тело', 'Вес'), ('Тело', 'Сила'), ('Дух', 'Вера');
+    CREATE VIEW structure AS SELECT s AS section, t AS subsection FROM raw
+      WHERE CASE WHEN t = 'Сила' THEN abs(-9223372036854775807 - 1) ELSE 1 END;"
+  db "$out/structure_db/circular" "CREATE VIEW a AS SELECT * FROM structure; CREATE VIEW structure AS SELECT * FROM a;"
+  db "$out/structure_db/wide-view" "CREATE TABLE raw (n INTEGER); INSERT INTO raw VALUES (1), (2), (3);
+    CREATE VIEW structure AS SELECT hex(zeroblob(1000 * n)) || n AS section, n AS subsection FROM raw;"
+
+  scenes="CREATE TABLE scenes (id INTEGER PRIMARY KEY AUTOINCREMENT, dt TEXT, team TEXT, section TEXT,
+    subsection TEXT, text_type TEXT, quality TEXT, authors TEXT, bookname TEXT, data TEXT,
+    symbols INTEGER, words INTEGER, lines INTEGER);"
+  rows="INSERT INTO scenes (dt, team, section, subsection, text_type, quality, authors, bookname, data, symbols, words, lines)
+    VALUES ('2024-05-01 12:00:00', 'Бой', 'Засада', '', 'Описание', '5 - образцовый', 'Толстой Л. Н.', 'Война и мир',
+            'Он шёл по улице.' || char(13, 10) || 'Кот смотрел с крыши.', 1, 2, 3),
+           ('2024-05-02 08:30:00', 'Бой', '', '', 'Диалог', '3', 'О''Генри', 'Дары', 'Текст с ''кавычками'';', NULL, 0, 1),
+           ('', '', NULL, NULL, '', '', '', '', '', 0, 0, 0);"
+  db "$out/collection_db/indexed" "$scenes CREATE INDEX scenes_team_section ON scenes (team, section, subsection);
+    CREATE INDEX scenes_authors ON scenes (authors, quality); $rows"
+  db "$out/collection_db/plain" "$scenes $rows"
+  db "$out/collection_db/empty" "$scenes"
+  db "$out/collection_db/missing-column" "CREATE TABLE scenes (id INTEGER PRIMARY KEY, team TEXT, data TEXT);
+    INSERT INTO scenes (team, data) VALUES ('Бой', 'текст');"
+else
+  echo "no sqlite3 shell: the seeds of structure_db and collection_db are left out" >&2
+fi

@@ -4,8 +4,17 @@
 
 #include "tests/support/file_fixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <chrono>
+#include <future>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using platform::SqliteDatabase;
 using platform::SqliteStatement;
@@ -24,6 +33,28 @@ void makeDatabase(const QString &path) {
                               "INSERT INTO t (section, subsection) VALUES ('Тело', 'Рост');"
                               "INSERT INTO t (section, subsection) VALUES ('Тело', 'Вес');"
                               "INSERT INTO t (section, subsection) VALUES ('Дух', NULL);"));
+}
+
+// Runs work on another thread and waits for it; when it has not ended after
+// a generous while, unblock() is called so that a hung open makes the test
+// fail instead of hanging it. True when the work ended by itself.
+template <typename Work, typename Unblock>
+bool endsByItself(Work work, Unblock unblock) {
+    auto done = std::async(std::launch::async, work);
+    if (done.wait_for(std::chrono::seconds(30)) == std::future_status::ready) return true;
+    unblock();
+    done.wait();
+    return false;
+}
+
+// Ends the wait of a reader stuck on the FIFO: it gets a writer, some zero
+// bytes and then the end of the file.
+void releaseReaders(const QString &fifo) {
+    const int fd = ::open(QFile::encodeName(fifo).constData(), O_RDWR | O_NONBLOCK);
+    if (fd < 0) return;
+    const QByteArray zeros(4096, '\0');
+    [[maybe_unused]] const auto written = ::write(fd, zeros.constData(), size_t(zeros.size()));
+    ::close(fd);
 }
 
 }  // namespace
@@ -333,4 +364,226 @@ TEST(SqliteDatabase, TheTimeLimitMovesWithTheConnection) {
                                             " SELECT i FROM n WHERE i < 0");
     EXPECT_FALSE(endless.next());
     EXPECT_TRUE(endless.timedOut());
+}
+
+// A FIFO, a device or a folder is never a database, under the database's own
+// name or under the name of its journal: opening fails at once, whatever the
+// mode, and nothing waits for a writer.
+TEST(SqliteDatabase, OnlyRegularFilesAreOpened) {
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("pipe.db");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString folder = dir.filePath("folder.db");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString device = dir.filePath("zero.db");
+    ASSERT_TRUE(QFile::link("/dev/zero", device));
+    const QString linkToFifo = dir.filePath("link.db");
+    ASSERT_TRUE(QFile::link(fifo, linkToFifo));
+
+    for (const QString &path : {fifo, folder, device, linkToFifo}) {
+        for (auto mode : {SqliteDatabase::ReadOnly, SqliteDatabase::ReadWrite, SqliteDatabase::ReadWriteCreate}) {
+            SqliteDatabase db;
+            bool opened = true;
+            EXPECT_TRUE(endsByItself([&] { opened = db.open(path, mode); }, [&] { releaseReaders(fifo); }))
+                << path.toStdString() << " mode " << mode;
+            EXPECT_FALSE(opened) << path.toStdString() << " mode " << mode;
+            EXPECT_FALSE(db.isOpen());
+            EXPECT_FALSE(db.lastError().isEmpty());
+        }
+    }
+}
+
+// A database whose hot-journal name is taken by a FIFO: reading it neither
+// hangs nor reads the FIFO.
+TEST(SqliteDatabase, AJournalThatIsNotARegularFileIsNeverRead) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("a.db");
+    makeDatabase(path);
+    const QString journal = path + "-journal";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(journal).constData(), 0600), 0);
+    for (auto mode : {SqliteDatabase::ReadOnly, SqliteDatabase::ReadWrite}) {
+        bool ended = endsByItself(
+            [&] {
+                SqliteDatabase db;
+                if (!db.open(path, mode)) return;
+                SqliteStatement q = db.prepare("SELECT count(*) FROM t");
+                q.next();
+            },
+            [&] { releaseReaders(journal); });
+        EXPECT_TRUE(ended) << mode;
+    }
+}
+
+// Another connection holds the file locked for a short while: opening waits
+// for the lock as a statement would, instead of failing at once.
+TEST(SqliteDatabase, OpeningWaitsForALockHeldElsewhere) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("locked.db");
+    makeDatabase(path);
+    for (auto mode : {SqliteDatabase::ReadOnly, SqliteDatabase::ReadWrite}) {
+        SqliteDatabase holder;
+        ASSERT_TRUE(holder.open(path, SqliteDatabase::ReadWrite));
+        ASSERT_TRUE(holder.exec("BEGIN EXCLUSIVE"));
+        ASSERT_TRUE(holder.exec("INSERT INTO t (section, subsection) VALUES ('Сон', 'Храп')"));
+        // From here on only the releasing thread uses the holder.
+        std::thread release([&holder] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            holder.exec("COMMIT");
+        });
+        SqliteDatabase db;
+        const bool opened = db.open(path, mode);
+        release.join();
+        ASSERT_TRUE(opened) << mode << ": " << db.lastError().toStdString();
+        SqliteStatement count = db.prepare("SELECT count(*) AS n FROM t WHERE section = 'Сон'");
+        ASSERT_TRUE(count.next());
+        EXPECT_GE(count.integer("n"), 1);
+    }
+}
+
+// Every step of this query is expensive (a string of tens of megabytes per
+// row): the time limit still stops it soon after it has passed, not after
+// hundreds of such rows.
+TEST(SqliteDatabase, TheTimeLimitHoldsWhenSingleStepsAreExpensive) {
+    QTemporaryDir dir;
+    SqliteDatabase db;
+    ASSERT_TRUE(db.open(dir.filePath("slow.db"), SqliteDatabase::ReadWriteCreate));
+    db.setTimeLimit(300);
+    SqliteStatement query = db.prepare("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000)"
+                                       " SELECT count(*) FROM n WHERE length(hex(zeroblob(12000000 + i))) > i");
+    ASSERT_TRUE(query.valid());
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(query.next());
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_TRUE(query.timedOut());
+    // Generous for a loaded machine: a row costs well under a second, and
+    // the limit used to be looked at only every few hundred rows.
+    EXPECT_LT(elapsed, std::chrono::seconds(10));
+}
+
+// SQLite's heap has a cap for the whole process: a value that would take
+// more memory fails with an error, and smaller work goes on.
+TEST(SqliteDatabase, SqliteMemoryHasACap) {
+    EXPECT_EQ(SqliteDatabase::heapLimit(), SqliteDatabase::kDefaultHeapLimit);
+    struct Restore {
+        ~Restore() { SqliteDatabase::setProcessLimits(SqliteDatabase::kDefaultHeapLimit,
+                                                      SqliteDatabase::kDefaultTemporaryLimit); }
+    } restore;
+    SqliteDatabase::setProcessLimits(qint64(64) << 20, SqliteDatabase::kDefaultTemporaryLimit);
+    EXPECT_EQ(SqliteDatabase::heapLimit(), qint64(64) << 20);
+    QTemporaryDir dir;
+    SqliteDatabase db;
+    ASSERT_TRUE(db.open(dir.filePath("big.db"), SqliteDatabase::ReadWriteCreate));
+    db.setTimeLimit(0);
+    // A blob of 100 MB.
+    SqliteStatement huge = db.prepare("SELECT length(zeroblob(100000000) || 'x') AS n");
+    EXPECT_FALSE(huge.next());
+    EXPECT_TRUE(huge.failed());
+    EXPECT_TRUE(huge.overLimit());
+    EXPECT_TRUE(huge.lastError().contains(dir.filePath("big.db"))) << huge.lastError().toStdString();
+    EXPECT_TRUE(huge.lastError().contains("памяти")) << huge.lastError().toStdString();
+    EXPECT_TRUE(huge.lastError().contains("64 МБ")) << huge.lastError().toStdString();
+    SqliteStatement small = db.prepare("SELECT length(hex(zeroblob(1000000))) AS n");
+    ASSERT_TRUE(small.next());
+    EXPECT_EQ(small.integer("n"), 2000000);
+}
+
+// The temporary files of all connections share a cap: a sort that would
+// spill more than that fails with an error instead of filling the disk, and
+// its files are gone afterwards.
+TEST(SqliteDatabase, TemporaryFilesHaveACap) {
+    EXPECT_EQ(SqliteDatabase::temporaryLimit(), SqliteDatabase::kDefaultTemporaryLimit);
+    struct Restore {
+        ~Restore() { SqliteDatabase::setProcessLimits(SqliteDatabase::kDefaultHeapLimit,
+                                                      SqliteDatabase::kDefaultTemporaryLimit); }
+    } restore;
+    SqliteDatabase::setProcessLimits(SqliteDatabase::kDefaultHeapLimit, qint64(16) << 20);
+    QTemporaryDir dir;
+    SqliteDatabase db;
+    ASSERT_TRUE(db.open(dir.filePath("sort.db"), SqliteDatabase::ReadWriteCreate));
+    db.setTimeLimit(0);
+    // 40 rows of 2 MB each, sorted: about 80 MB of sort runs.
+    SqliteStatement sort = db.prepare("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40)"
+                                      " SELECT length(s) FROM (SELECT hex(zeroblob(1000000)) || i AS s FROM n)"
+                                      " ORDER BY s");
+    EXPECT_FALSE(sort.exec());
+    EXPECT_TRUE(sort.overLimit());
+    EXPECT_TRUE(sort.lastError().contains(dir.filePath("sort.db"))) << sort.lastError().toStdString();
+    EXPECT_TRUE(sort.lastError().contains("временные файлы")) << sort.lastError().toStdString();
+    sort = SqliteStatement();
+    EXPECT_EQ(SqliteDatabase::temporaryBytesInUse(), 0);
+
+    SqliteStatement fits = db.prepare("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 4)"
+                                      " SELECT length(s) FROM (SELECT hex(zeroblob(1000000)) || i AS s FROM n)"
+                                      " ORDER BY s");
+    EXPECT_TRUE(fits.exec()) << fits.lastError().toStdString();
+}
+
+// A connection may cap the length of one value: a statement that would make
+// or read a longer one fails and says so, shorter values and columns that are
+// not read are not hindered, and the cap holds across a reopen.
+TEST(SqliteDatabase, AConnectionMayCapTheLengthOfAValue) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("short.db");
+    {
+        SqliteDatabase db;
+        ASSERT_TRUE(db.open(path, SqliteDatabase::ReadWriteCreate));
+        ASSERT_TRUE(db.execScript("CREATE TABLE t (name TEXT, picture BLOB);"
+                                  "INSERT INTO t VALUES ('Тело', zeroblob(5000)), (hex(zeroblob(800)), NULL);"));
+    }
+    SqliteDatabase db;
+    db.setValueLimit(1000);
+    EXPECT_EQ(db.valueLimit(), 1000);
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(db.open(path, SqliteDatabase::ReadOnly));
+        SqliteStatement names = db.prepare("SELECT name FROM t WHERE length(name) < 100");
+        ASSERT_TRUE(names.next()) << names.lastError().toStdString();
+        EXPECT_EQ(names.textAt(0), "Тело");
+
+        struct Case { const char *sql; };
+        const Case tooLong[] = {{"SELECT hex(zeroblob(600))"}, {"SELECT picture FROM t"},
+                                {"SELECT name FROM t WHERE length(name) > 100"}};
+        for (const Case &c : tooLong) {
+            SqliteStatement q = db.prepare(c.sql);
+            EXPECT_FALSE(q.next() && q.next()) << c.sql;
+            EXPECT_TRUE(q.failed()) << c.sql;
+            EXPECT_TRUE(q.overLimit()) << c.sql;
+            EXPECT_TRUE(q.lastError().contains(path)) << q.lastError().toStdString();
+            EXPECT_TRUE(q.lastError().contains("длиннее 1000 байт")) << q.lastError().toStdString();
+        }
+        db.close();
+    }
+    ASSERT_TRUE(db.open(path, SqliteDatabase::ReadOnly));
+    db.setValueLimit(0);
+    EXPECT_TRUE(db.exec("SELECT picture FROM t"));
+}
+
+// A passage of 200 MB is written and read back whole under the caps.
+TEST(SqliteDatabase, AValueOfTwoHundredMegabytesIsWrittenAndRead) {
+    QTemporaryDir dir;
+    SqliteDatabase db;
+    ASSERT_TRUE(db.open(dir.filePath("large.db"), SqliteDatabase::ReadWriteCreate));
+    db.setTimeLimit(0);
+    ASSERT_TRUE(db.exec("CREATE TABLE scenes (id INTEGER PRIMARY KEY, quality TEXT, data TEXT)"));
+    const qsizetype size = qsizetype(200) << 20;
+    {
+        QString text(size, u'a');
+        text[size - 1] = u'я';
+        SqliteStatement insert = db.prepare("INSERT INTO scenes (quality, data) VALUES (?1, ?2)");
+        ASSERT_TRUE(insert.bindText(1, "5"));
+        ASSERT_TRUE(insert.bindText(2, text));
+        ASSERT_TRUE(insert.exec()) << insert.lastError().toStdString();
+        ASSERT_TRUE(insert.bindText(1, "3"));
+        ASSERT_TRUE(insert.bindText(2, "короткий"));
+        insert.reset();
+        ASSERT_TRUE(insert.exec()) << insert.lastError().toStdString();
+    }
+    // Read by id, and sorted with the other rows as a search sorts them.
+    for (const char *sql : {"SELECT data FROM scenes WHERE id = 1",
+                            "SELECT id, data FROM scenes WHERE id <> -1 ORDER BY quality DESC"}) {
+        SqliteStatement read = db.prepare(sql);
+        ASSERT_TRUE(read.next()) << sql << ": " << read.lastError().toStdString();
+        const QString back = read.text("data");
+        EXPECT_EQ(back.size(), size) << sql;
+        EXPECT_EQ(back.back(), u'я') << sql;
+    }
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QListWidget>
 #include <QProcess>
@@ -12,6 +13,13 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+
+#include <atomic>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/ui/fake_desktop.h"
 #include "structure_fixture.h"
@@ -231,4 +239,79 @@ TEST_F(WyndlassWindow, ADatabaseThatNeverAnswersIsAConnectionFailure) {
     EXPECT_EQ(desktop.messageTexts(), QStringList({"Ошибка подключения к базе данных SQLite"}));
     EXPECT_TRUE(tabs(form).isEmpty());
     EXPECT_EQ(form.subsectionList()->count(), 0);
+}
+
+// Circularly defined views: "structure" is there but cannot be read, which
+// the window reports as a connection failure, at the start and at a change of
+// tab.
+TEST_F(WyndlassWindow, ATableThatCannotBeReadIsAConnectionFailure) {
+    {
+        platform::SqliteDatabase db;
+        ASSERT_TRUE(db.open(databasePath(), platform::SqliteDatabase::ReadWriteCreate));
+        ASSERT_TRUE(db.execScript("CREATE VIEW a AS SELECT * FROM structure;"
+                                  "CREATE VIEW structure AS SELECT * FROM a;"));
+    }
+    HeadingBrowserWindow form(store, dir.path());
+    EXPECT_EQ(desktop.messageTexts(), QStringList({"Ошибка подключения к базе данных SQLite"}));
+    EXPECT_TRUE(tabs(form).isEmpty());
+    EXPECT_EQ(form.subsectionList()->count(), 0);
+
+    form.sectionTabs()->addTab("Тело");
+    EXPECT_EQ(desktop.messageTexts(), QStringList({"Ошибка подключения к базе данных SQLite",
+                                                   "Ошибка подключения к базе данных SQLite"}));
+    EXPECT_EQ(form.subsectionList()->count(), 0);
+}
+
+// A view that builds values far too long for a heading: the read stops at
+// once and the message names the file and the reason.
+TEST_F(WyndlassWindow, AValueTooLongForAHeadingIsReportedWithTheFile) {
+    {
+        platform::SqliteDatabase db;
+        ASSERT_TRUE(db.open(databasePath(), platform::SqliteDatabase::ReadWriteCreate));
+        ASSERT_TRUE(db.execScript("CREATE TABLE raw (n INTEGER); INSERT INTO raw VALUES (1), (2), (3);"
+                                  "CREATE VIEW structure AS SELECT hex(zeroblob(100000000 + n)) AS section,"
+                                  " 'a' AS subsection FROM raw;"));
+    }
+    HeadingBrowserWindow form(store, dir.path());
+    ASSERT_EQ(desktop.messages.size(), 1);
+    EXPECT_TRUE(desktop.messageTexts().at(0).contains(databasePath())) << desktop.messageTexts().at(0).toStdString();
+    EXPECT_TRUE(desktop.messageTexts().at(0).contains("длиннее")) << desktop.messageTexts().at(0).toStdString();
+    EXPECT_TRUE(tabs(form).isEmpty());
+    EXPECT_EQ(form.subsectionList()->count(), 0);
+}
+
+// Structure.db as a FIFO, a device or a folder: the window reports a
+// connection failure at once. Should the window wait on the FIFO, a helper
+// feeds it after a while, so the test fails instead of hanging.
+TEST_F(WyndlassWindow, AStructureDbThatIsNotARegularFileIsAConnectionFailure) {
+    const QString fifo = dir.filePath("pipe");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("folder")));
+    const QString targets[] = {fifo, "/dev/zero", dir.filePath("folder")};
+    for (const QString &target : targets) {
+        QFile::remove(databasePath());
+        ASSERT_TRUE(QFile::link(target, databasePath())) << target.toStdString();
+        desktop.messages.clear();
+        std::atomic<bool> built = false;
+        std::thread feeder([&] {
+            for (int i = 0; i < 300 && !built; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (built) return;
+            ADD_FAILURE() << "the window waited on " << target.toStdString();
+            const int fd = ::open(QFile::encodeName(fifo).constData(), O_RDWR | O_NONBLOCK);
+            if (fd < 0) return;
+            const QByteArray zeros(4096, '\0');
+            [[maybe_unused]] const auto written = ::write(fd, zeros.constData(), size_t(zeros.size()));
+            ::close(fd);
+        });
+        {
+            wyndlass::HeadingStore fresh;
+            HeadingBrowserWindow form(fresh, dir.path());
+            built = true;
+            feeder.join();
+            EXPECT_EQ(desktop.messageTexts(), QStringList({"Ошибка подключения к базе данных SQLite"}))
+                << target.toStdString();
+            EXPECT_EQ(tabs(form), kDesignTabs) << target.toStdString();
+            EXPECT_EQ(form.subsectionList()->count(), 0);
+        }
+    }
 }

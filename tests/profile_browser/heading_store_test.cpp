@@ -105,6 +105,67 @@ TEST(HeadingStore, AMissingTableReadsNothingWithoutStarting) {
     EXPECT_EQ(store.subsections("Тело").outcome, ReadOutcome::NotStarted);
 }
 
+// A "structure" that is there but cannot be read is not taken for a missing
+// one; a table without the two columns still reads nothing without starting.
+TEST(HeadingStore, ATableThatCannotBeReadIsToldFromAMissingOne) {
+    struct Case { const char *name; const char *schema; ReadOutcome outcome; };
+    const Case cases[] = {
+        {"circular views",
+         "CREATE VIEW a AS SELECT * FROM structure;"
+         "CREATE VIEW structure AS SELECT * FROM a;",
+         ReadOutcome::Unreadable},
+        {"a view of itself", "CREATE VIEW structure AS SELECT 1 AS section, 2 AS subsection FROM structure;",
+         ReadOutcome::Unreadable},
+        {"a view of a missing table",
+         "CREATE TABLE gone (s, t);"
+         "CREATE VIEW structure AS SELECT s AS section, t AS subsection FROM gone;"
+         "DROP TABLE gone;",
+         ReadOutcome::Unreadable},
+        {"no such columns", "CREATE TABLE structure (a TEXT, b TEXT);", ReadOutcome::NotStarted},
+        {"no such table", "CREATE TABLE other (section TEXT, subsection TEXT);", ReadOutcome::NotStarted},
+    };
+    for (const Case &c : cases) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("s.db");
+        {
+            platform::SqliteDatabase db;
+            ASSERT_TRUE(db.open(path, platform::SqliteDatabase::ReadWriteCreate));
+            ASSERT_TRUE(db.execScript(c.schema)) << c.name << ": " << db.lastError().toStdString();
+        }
+        HeadingStore store;
+        ASSERT_TRUE(store.open(path)) << c.name;
+        const auto sections = store.sections();
+        EXPECT_EQ(sections.outcome, c.outcome) << c.name;
+        EXPECT_TRUE(sections.values.isEmpty()) << c.name;
+        EXPECT_EQ(store.subsections("Тело").outcome, c.outcome) << c.name;
+    }
+}
+
+// Headings are short: a value of more than a megabyte (a view that builds
+// huge strings, say) stops the read at once, with the rows before it kept
+// and a message that names the file.
+TEST(HeadingStore, AValueTooLongForAHeadingStopsTheRead) {
+    QTemporaryDir dir;
+    const QString path = HeadingStore::databasePath(dir.path());
+    {
+        platform::SqliteDatabase db;
+        ASSERT_TRUE(db.open(path, platform::SqliteDatabase::ReadWriteCreate));
+        ASSERT_TRUE(db.execScript(
+            "CREATE TABLE plain (section TEXT, subsection TEXT);"
+            "INSERT INTO plain VALUES ('Дух', 'Вера'), ('Тело', 'Рост');"
+            "CREATE TABLE raw (n INTEGER); INSERT INTO raw VALUES (1), (2);"
+            "CREATE VIEW structure AS SELECT section, subsection FROM plain"
+            " UNION ALL SELECT 'Тело', hex(zeroblob(600000 * n)) FROM raw;"))
+            << db.lastError().toStdString();
+    }
+    HeadingStore store;
+    ASSERT_TRUE(store.open(path));
+    EXPECT_EQ(store.subsections("Дух").outcome, ReadOutcome::Complete);
+    const auto body = store.subsections("Тело");
+    EXPECT_EQ(body.outcome, ReadOutcome::OverLimit);
+    EXPECT_TRUE(body.error.contains(path)) << body.error.toStdString();
+}
+
 TEST(HeadingStore, AReadThatBreaksOffKeepsTheRowsBeforeIt) {
     QTemporaryDir dir;
     const QString path = HeadingStore::databasePath(dir.path());
