@@ -6,7 +6,8 @@ namespace common {
 // A host the programs reach ("https://example.org"): the environment variable
 // named variable when it is set (set empty, it switches the host off),
 // otherwise buildValue, the build setting of the same name. Surrounding
-// spaces and trailing "/" are dropped, so the result never ends in "/".
+// spaces and trailing "/" are dropped, so the result never ends in "/"; a host
+// written without a scheme ("example.org", "127.0.0.1:8765") gets "http://".
 QString hostSetting(const char *variable, const char *buildValue);
 
 }  // namespace common

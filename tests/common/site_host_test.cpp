@@ -29,6 +29,8 @@ TEST(SiteHost, EnvironmentOverridesTheBuildSetting) {
     const Case cases[] = {
         {"https://example.org", "https://example.org"},
         {"  http://127.0.0.1:8080//  ", "http://127.0.0.1:8080"},
+        {"127.0.0.1:8765", "http://127.0.0.1:8765"},  // no scheme: plain http
+        {" example.org/ ", "http://example.org"},
         {"", ""},  // set but empty: switched off, whatever the build says
     };
     for (const Case &c : cases) {
@@ -38,5 +40,6 @@ TEST(SiteHost, EnvironmentOverridesTheBuildSetting) {
     qunsetenv("SITE_HOST");
     QString built = QStringLiteral(SUITE_SITE_HOST).trimmed();
     while (built.endsWith(u'/')) built.chop(1);
+    if (!built.isEmpty() && !built.contains(QLatin1String("://"))) built.prepend(QLatin1String("http://"));
     EXPECT_EQ(common::siteHost(), built);
 }
