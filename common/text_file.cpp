@@ -23,6 +23,7 @@
 #include "platform/regular_file.h"
 #include "platform/text_encodings.h"
 #include "platform/text_lines.h"
+#include "platform/thread_helpers.h"
 
 namespace common {
 namespace {
@@ -534,17 +535,20 @@ void adviseHugePages(void *data, qsizetype size) {
     if (end > begin) ::madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
 }
 
-int allCores() { return int(std::max(1u, std::thread::hardware_concurrency())); }
+int allCores() { return platform::allCores(); }
 
 // Runs work(k) for every piece k: on the calling thread, and for a large text
-// on helper threads as well, each taking the next piece not yet taken. The
+// on helper threads as well (as many as there are free cores for), each taking the next piece not yet taken. The
 // abort check is asked by the calling thread only: before each piece it takes
 // and, once no piece is left to take, once for every piece a helper finishes,
 // so a stop is seen however the pieces were shared out. A stop stops the
 // helpers too; false when it did. An exception in any piece ends the work and
 // is thrown again here.
 bool runPieces(qsizetype pieces, int threadCount, const AbortCheck &abort, const std::function<void(qsizetype)> &work) {
-    const qsizetype helpers = std::max<qsizetype>(0, std::min<qsizetype>(threadCount, pieces) - 1);
+    // Helpers only on cores nobody else has claimed: a reader on a thread of
+    // work that already keeps every core busy reads on that thread alone.
+    const platform::CoreClaim cores(int(std::max<qsizetype>(0, std::min<qsizetype>(threadCount, pieces) - 1)));
+    const qsizetype helpers = cores.count();
     std::atomic<qsizetype> next{0};
     std::atomic<bool> stop{false};
     bool aborted = false;

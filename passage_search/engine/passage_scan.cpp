@@ -7,6 +7,7 @@
 #include "common/strings.h"
 #include "common/word_forms.h"
 #include "platform/text_case.h"
+#include "platform/thread_helpers.h"
 
 #include <QFileInfo>
 
@@ -756,6 +757,18 @@ qint64 expectedBytes(const QString &path) {
 
 constexpr qint64 kNotMeasured = -1;
 
+// How long the rating thread looks for the next document before it sleeps:
+// a few microseconds.
+constexpr int kTakeSpins = 512;
+
+inline void pause() {
+#if defined(__SSE2__)
+    _mm_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
+
 }  // namespace
 
 // Helper threads take documents in list order from a counter and prepare
@@ -788,6 +801,13 @@ public:
     // Waits for document `index`; nullptr when a stop was requested first.
     PreparedDocument *take(int index) {
         Slot &slot = slots_[std::size_t(index) % slots_.size()];
+        // A document that is ready, or is about to be, is taken without the
+        // lock and without sleeping: a sleep and a wake-up cost more than the
+        // rating of a small document.
+        for (int spin = 0; spin < kTakeSpins; ++spin) {
+            if (slot.readyIndex.load(std::memory_order_acquire) == index) return &slot.document;
+            pause();
+        }
         std::unique_lock lock(mutex_);
         while (!(slot.ready && slot.index == index)) {
             waitingFor_ = index;
@@ -805,20 +825,23 @@ public:
 
     // Document `index` has been rated: its slot is free again.
     void done(int index) {
+        Slot &slot = slots_[std::size_t(index) % slots_.size()];
+        // The slot keeps its arrays for the next document unless they are
+        // large; they are emptied before the lock is taken.
+        if (slot.document.bytes() > (qint64(1) << 24)) slot.document.release();
+        slot.document.clear();
         {
             std::lock_guard lock(mutex_);
-            Slot &slot = slots_[std::size_t(index) % slots_.size()];
-            // The slot keeps its arrays for the next document unless they
-            // are large.
-            if (slot.document.bytes() > (qint64(1) << 24)) slot.document.release();
-            slot.document.clear();
             slot.ready = false;
+            slot.readyIndex.store(-1, std::memory_order_relaxed);
             held_ -= slot.bytes;
             slot.bytes = 0;
             rated_ = index + 1;
-            if (idleHelpers_ == 0) return;
+            // One more document may start now; the helper that starts it
+            // wakes another if more may.
+            if (idleHelpers_ == 0 || !(mayStartNext() || mustMeasureNext())) return;
         }
-        work_.notify_all();
+        work_.notify_one();
     }
 
     void run(WordReducer &own, qint64 count, const Piece &piece) override {
@@ -869,6 +892,7 @@ private:
     struct Slot {
         int index = -1;
         bool ready = false;
+        std::atomic<int> readyIndex{-1};  // index once ready, read without the lock
         qint64 bytes = 0;  // counted in held_
         PreparedDocument document;
     };
@@ -927,6 +951,7 @@ private:
             }
             if (cancelled_) return;
             if (Group *group = openGroup()) {
+                if (group->next + 1 < group->count && idleHelpers_ > 0) work_.notify_one();
                 const qint64 k = group->next++;
                 lock.unlock();
                 runPiece(helper.reducer, *group, k);
@@ -936,6 +961,9 @@ private:
                 qint64 &expected = expected_[std::size_t(index)];
                 if (expected == kNotMeasured) expected = 0;  // the next to rate: counted once read
                 held_ += expected;
+                // Woken one at a time: the next helper only when there is
+                // more to do.
+                if (idleHelpers_ > 0 && (mayStartNext() || mustMeasureNext() || openGroup())) work_.notify_one();
                 lock.unlock();
                 prepareDocument(helper, index);
                 lock.lock();
@@ -958,7 +986,7 @@ private:
             held_ += bytes - counted;
             wake = bytes < counted && idleHelpers_ > 0;
         }
-        if (wake) work_.notify_all();
+        if (wake) work_.notify_one();
         counted = bytes;
     }
 
@@ -987,9 +1015,10 @@ private:
             slot.index = index;
             slot.bytes = bytes;
             slot.ready = true;
+            slot.readyIndex.store(index, std::memory_order_release);
             wakeRater = waitingFor_ == index;
         }
-        if (wakeHelpers) work_.notify_all();
+        if (wakeHelpers) work_.notify_one();
         if (wakeRater) ready_.notify_one();
     }
 
@@ -1028,7 +1057,12 @@ int PassageSearch::run(const QStringList &paths, const Hooks &hooks) {
     words_ = 0;
     const int count = int(paths.size());
     if (count == 0) return 0;
-    Pipeline pipeline(*this, paths, hooks, std::min(threads_, count), results_.addRequire);
+    // The helpers and this thread, which rates, take no more cores than are
+    // free; a text read in pieces on a helper gets the cores left over.
+    const int wanted = std::min(threads_, count);
+    const platform::CoreClaim cores(wanted + 1);
+    const int helpers = std::clamp(cores.count() - 1, 1, wanted);
+    Pipeline pipeline(*this, paths, hooks, helpers, results_.addRequire);
     int index = 0;
     for (; index < count; ++index) {
         if (hooks.stopRequested && hooks.stopRequested()) break;

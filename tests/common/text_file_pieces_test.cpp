@@ -13,6 +13,7 @@
 #include "common/text_file.h"
 #include "platform/cp1251.h"
 #include "platform/text_encodings.h"
+#include "platform/thread_helpers.h"
 
 namespace {
 
@@ -176,6 +177,41 @@ TEST(TextFilePieces, AStopEndsTheDecoding) {
         EXPECT_EQ(reader.decode(bytes), QString()) << stopAt;
         EXPECT_EQ(reader.failure(), common::ReadTextFile::Failure::Aborted) << stopAt;
         EXPECT_EQ(reader.encodingName(), QString()) << stopAt;
+    }
+}
+
+// The threads of this process now, from /proc (0 where there is none).
+int threadsNow() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("Threads:")) return line.mid(8).trimmed().toInt();
+    return 0;
+}
+
+// The reader's pieces run on the calling thread and on as many more threads
+// as there are cores nobody has claimed: inside work that keeps every core
+// busy, it starts none. The thread count is looked at from the abort check,
+// which the reader asks between pieces while its helpers run.
+TEST(TextFilePieces, PiecesRunOnlyOnFreeCores) {
+    if (threadsNow() == 0) GTEST_SKIP() << "no /proc/self/status";
+    QByteArray bytes;
+    while (bytes.size() < (qsizetype(1) << 20)) bytes += kProse.toUtf8() + "\n";
+    const QString expected = plainReading(bytes).text;
+    const int cores = platform::allCores();
+    for (int claimed : {cores, std::max(0, cores - 2), 0}) {
+        const platform::CoreClaim others(claimed);
+        const int free = platform::freeCores();
+        const int before = threadsNow();
+        int most = before;
+        common::ReadTextFile reader;
+        reader.setAbortCheck([&] {
+            most = std::max(most, threadsNow());
+            return false;
+        });
+        EXPECT_TRUE(reader.decode(bytes, 4096) == expected) << claimed;
+        EXPECT_LE(most - before, free) << claimed;
+        if (free > 0) EXPECT_GT(most - before, 0) << claimed;
     }
 }
 

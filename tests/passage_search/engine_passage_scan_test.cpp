@@ -9,12 +9,14 @@
 #include "common/source_text.h"
 #include "common/string_filter.h"
 #include "common/strings.h"
+#include "common/text_file.h"
 #include "common/word_forms.h"
 #include "passage_search/engine/passage_scan.h"
 #include "passage_search/engine/search_query.h"
 #include "platform/cp1251.h"
 #include "platform/text_case.h"
 #include "platform/text_lines.h"
+#include "platform/thread_helpers.h"
 #include "tests/passage_search/passage_dictionary_fixture.h"
 
 #include <QFile>
@@ -846,4 +848,59 @@ TEST_F(PassageScan, StopWhileADocumentIsPreparedEndsBeforeIt) {
     hooks.stopRequested = [&] { return stop.load(); };
     EXPECT_EQ(search.run(paths, hooks), 1);
     EXPECT_EQ(describe(parallel.rows()), describe(single.rows()));
+}
+
+namespace {
+
+// The threads of this process now, from /proc (0 where there is none).
+int threadsNow() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("Threads:")) return line.mid(8).trimmed().toInt();
+    return 0;
+}
+
+}  // namespace
+
+// A search asked to use every core counts its rating thread among them, and
+// a long text that one of its helpers reads gets no threads of its own while
+// the helpers keep the cores busy: the search never runs more threads than
+// there are cores. The reading is watched from its abort check, which the
+// reader asks between its pieces while its own helpers run.
+TEST_F(PassageScan, SearchAndItsReadersTogetherKeepToTheCores) {
+    if (threadsNow() == 0) GTEST_SKIP() << "no /proc/self/status";
+    const int cores = platform::allCores();
+    std::mt19937 rng(31);
+    QTemporaryDir dir;
+    QStringList texts;
+    for (int d = 0; d < 2 * cores + 2; ++d) texts.append(randomLines(rng, 20));
+    QString line = QStringLiteral("кот бежать домой, собака белый дом.\r\n");
+    texts[1] = line.repeated(int((qint64(9) << 20) / (line.size() * 2)) + 1);  // read in pieces
+    const QStringList paths = writeDocuments(dir, texts);
+    common::ConvertX converter;
+    converter.setTempDir(dir.path());
+
+    EngineSearch parallel(*forms_, denseQuery(), 5, false);
+    PassageSearch search(*forms_, {&parallel.filters[0], &parallel.filters[1], &parallel.filters[2],
+                                   &parallel.filters[3]},
+                         parallel.results, 5, converter, true, cores);
+    std::atomic<int> most{0};
+    PassageSearch::Hooks hooks;
+    hooks.readText = [&](common::ConvertX &, const QString &path) -> QString {
+        common::ReadTextFile reader;
+        reader.setAbortCheck([&] {
+            int now = threadsNow(), seen = most.load();
+            while (now > seen && !most.compare_exchange_weak(seen, now)) {
+            }
+            return false;
+        });
+        return reader.read(path);
+    };
+    const int before = threadsNow();
+    most = before;
+    EXPECT_EQ(search.run(paths, hooks), paths.size());
+    EXPECT_GT(search.words(), 500000);
+    // Besides this thread, which rates: helpers and reading threads.
+    EXPECT_LE(most.load() - before, cores - 1);
 }
