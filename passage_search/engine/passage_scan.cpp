@@ -12,6 +12,7 @@
 #include <QFileInfo>
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -463,6 +464,20 @@ qint64 WordReducer::addRepairedWords(QStringView text, qsizetype begin, qsizetyp
 
 // ---- DocumentPreparer -----------------------------------------------------------
 
+namespace {
+
+// Gives the whole pages inside [begin, end) back to the system; they read
+// as zeros afterwards. For a buffer nobody reads any more that is freed
+// later, as a whole.
+void releasePages(const void *begin, const void *end) {
+    const auto page = quintptr(::sysconf(_SC_PAGESIZE));
+    const quintptr from = (quintptr(begin) + page - 1) & ~(page - 1);
+    const quintptr to = quintptr(end) & ~(page - 1);
+    if (to > from) ::madvise(reinterpret_cast<void *>(from), to - from, MADV_DONTNEED);
+}
+
+}  // namespace
+
 void InlinePieceRunner::run(WordReducer &own, qint64 count, const Piece &piece) {
     for (qint64 k = 0; k < count; ++k) piece(own, k);
 }
@@ -529,9 +544,24 @@ void DocumentPreparer::prepare(QString text, PreparedDocument &document, WordRed
             qint64 length = 0;
         };
         std::vector<Piece> parts(static_cast<std::size_t>(pieces));
+        // The text is ours alone (taken over, not shared): the pages of each
+        // piece go back once its words are cut and the piece before it, which
+        // may look at its first line, is cut too, so the text shrinks while
+        // the words grow.
+        const bool mayRelease = text.isDetached();
+        const char16_t *units = reinterpret_cast<const char16_t *>(view.utf16());
+        std::unique_ptr<std::atomic<bool>[]> cut(new std::atomic<bool>[std::size_t(pieces)]);
+        for (qint64 k = 0; k < pieces; ++k) cut[std::size_t(k)] = false;
+        const auto releasePiece = [&](qint64 k) {
+            releasePages(units + bounds[k] + 1, units + bounds[k + 1]);
+        };
         runner.run(own, pieces, [&](WordReducer &reducer, qint64 k) {
             Piece &part = parts[std::size_t(k)];
             part.length = cutPiece(reducer, bounds[k], bounds[k + 1], part.starts, part.ids);
+            if (!mayRelease) return;
+            cut[std::size_t(k)] = true;
+            if (k == 0 || cut[std::size_t(k) - 1]) releasePiece(k);
+            if (k + 1 < pieces && cut[std::size_t(k) + 1]) releasePiece(k + 1);
         });
         text = QString();  // the words are cut: the text is no longer needed
 
@@ -543,22 +573,20 @@ void DocumentPreparer::prepare(QString text, PreparedDocument &document, WordRed
             words += qint64(part.ids.size());
         }
         if (total >= kLimit) return;
-        std::vector<qint64> firstWord(parts.size()), shift(parts.size());
-        for (std::size_t k = 1; k < parts.size(); ++k) {
-            firstWord[k] = firstWord[k - 1] + qint64(parts[k - 1].ids.size());
-            shift[k] = shift[k - 1] + parts[k - 1].length;
-        }
-        document.wordStart.resize(std::size_t(words));
-        document.ids.resize(std::size_t(words));
-        runner.run(own, pieces, [&](WordReducer &, qint64 k) {
-            Piece &part = parts[std::size_t(k)];
-            const qint32 by = qint32(shift[std::size_t(k)]);
-            std::transform(part.starts.begin(), part.starts.end(),
-                           document.wordStart.begin() + firstWord[std::size_t(k)],
-                           [by](qint32 start) { return start + by; });
-            std::copy(part.ids.begin(), part.ids.end(), document.ids.begin() + firstWord[std::size_t(k)]);
+        std::vector<qint64> shift(parts.size());
+        for (std::size_t k = 1; k < parts.size(); ++k) shift[k] = shift[k - 1] + parts[k - 1].length;
+        // Joined one piece after another, each freed once copied, into
+        // arrays whose memory is only touched as they fill: the words are
+        // never held twice.
+        document.wordStart.reserve(std::size_t(words));
+        document.ids.reserve(std::size_t(words));
+        for (std::size_t k = 0; k < parts.size(); ++k) {
+            Piece &part = parts[k];
+            const qint32 by = qint32(shift[k]);
+            for (const qint32 start : part.starts) document.wordStart.push_back(start + by);
+            document.ids.insert(document.ids.end(), part.ids.begin(), part.ids.end());
             part = Piece();
-        });
+        }
     }
     text = QString();
     fillFlags(document, own, runner);
@@ -1058,10 +1086,10 @@ int PassageSearch::run(const QStringList &paths, const Hooks &hooks) {
     const int count = int(paths.size());
     if (count == 0) return 0;
     // The helpers and this thread, which rates, take no more cores than are
-    // free; a text read in pieces on a helper gets the cores left over.
-    const int wanted = std::min(threads_, count);
-    const platform::CoreClaim cores(wanted + 1);
-    const int helpers = std::clamp(cores.count() - 1, 1, wanted);
+    // free; a text read in pieces on a helper gets the cores left over. A
+    // single long document keeps every helper busy with its pieces.
+    const platform::CoreClaim cores(threads_ + 1);
+    const int helpers = std::clamp(cores.count() - 1, 1, threads_);
     Pipeline pipeline(*this, paths, hooks, helpers, results_.addRequire);
     int index = 0;
     for (; index < count; ++index) {

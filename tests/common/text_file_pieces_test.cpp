@@ -215,4 +215,43 @@ TEST(TextFilePieces, PiecesRunOnlyOnFreeCores) {
     }
 }
 
+// read() gives back the bytes of each piece once it is decoded, so a large
+// file never costs its bytes and its whole text at once: by the reader's own
+// count, at most the larger of the two and a little more.
+TEST(TextFilePieces, AReadHoldsTheTextButNotAlsoTheBytes) {
+    QTemporaryDir dir;
+    QByteArray prose;
+    while (prose.size() < (qsizetype(12) << 20)) prose += kProse.toUtf8() + "\n";
+    QByteArray ascii;
+    while (ascii.size() < (qsizetype(12) << 20)) ascii += "The quick brown fox jumps over the lazy dog.\r\n";
+    const QByteArray utf16 = QByteArray("\xFF\xFE") +
+                             QByteArray(reinterpret_cast<const char *>(kProse.utf16()), kProse.size() * 2)
+                                 .repeated(int((qsizetype(12) << 20) / (kProse.size() * 2)) + 1);
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"UTF-8 without a mark", prose},
+        {"ASCII", ascii},
+        {"Windows-1251", platform::toCp1251(kProse + u'\n').repeated(int((qsizetype(12) << 20) / kProse.size()))},
+        {"UTF-16 with a mark", utf16},
+    };
+    for (const Case &c : cases) {
+        const QString path = dir.filePath(QString::fromLatin1(c.name));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes);
+        file.close();
+        common::ReadTextFile reader;
+        const QString text = reader.read(path);
+        ASSERT_TRUE(text == plainReading(c.bytes).text) << c.name;
+        const qint64 bytes = c.bytes.size(), textBytes = qint64(text.size()) * 2;
+        EXPECT_LT(reader.peakMemory(), std::max(bytes, textBytes) + bytes / 8) << c.name;
+        // decode() leaves the caller's bytes alone: both are alive at the end.
+        EXPECT_TRUE(reader.decode(c.bytes) == text) << c.name;
+        EXPECT_GT(reader.peakMemory(), bytes + textBytes - bytes / 8) << c.name;
+    }
+}
+
 }  // namespace

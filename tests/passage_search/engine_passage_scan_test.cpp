@@ -729,7 +729,8 @@ TEST_F(PassageScan, ParallelSearchMatchesOnDocumentsOfManySizes) {
             for (int d = 0; d < paths.size(); ++d) single.scanner->searchFile(converter, paths[d], d, repair);
             ASSERT_GT(single.results.count, 0) << blockSize;
             for (int threads : {1, 3, 8}) {
-                for (qint64 pieceChars : {qint64(300), DocumentPreparer::kPieceChars}) {
+                // Pieces of several pages give their text back as they are cut.
+                for (qint64 pieceChars : {qint64(300), qint64(6000), DocumentPreparer::kPieceChars}) {
                     EngineSearch parallel(*forms_, denseQuery(), blockSize, addRequire);
                     PassageSearch search(*forms_, {&parallel.filters[0], &parallel.filters[1],
                                                    &parallel.filters[2], &parallel.filters[3]},
