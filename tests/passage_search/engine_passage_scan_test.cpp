@@ -645,6 +645,47 @@ TEST_F(PassageScan, PiecesGiveTheWordsOfTheWholeText) {
     }
 }
 
+namespace {
+
+// Runs the pieces last first, as threads may finish them.
+class BackwardsPieceRunner : public PieceRunner {
+public:
+    void run(WordReducer &own, qint64 count, const Piece &piece) override {
+        for (qint64 k = count - 1; k >= 0; --k) piece(own, k);
+    }
+};
+
+}  // namespace
+
+// A text taken over by the preparer gives its pages back as its pieces are
+// cut, but the repair of a piece looks at the whole first line of the next
+// one (does it hold anything but blanks and control characters?): that line
+// stays readable until the piece before it is cut, in whatever order the
+// pieces run. Here the line after the first cut is pages of control
+// characters with a word in their middle, so it does not start a paragraph.
+TEST_F(PassageScan, PiecesCutInAnyOrderSeeTheFirstLineOfTheNext) {
+    Query query;
+    query.lists[1] = QStringLiteral("кот\r\nдом");
+    common::StringFilter filters[4];
+    for (int q = 0; q < 4; ++q) prepareFilter(filters[q], query.lists[q], QString(), *forms_);
+    const SearchCriteria criteria({&filters[0], &filters[1], &filters[2], &filters[3]});
+    const QString first = QStringLiteral("кот дом ").repeated(375).trimmed();  // ends in a word
+    const QString text = first + QStringLiteral("\r\n") + QString(6000, QChar(1)) + QStringLiteral("кот") +
+                         QString(6000, QChar(1)) + QStringLiteral("\r\n") +
+                         QStringLiteral("дом и кот\r\n").repeated(400);
+    const Prepared whole = prepareWith(*forms_, criteria, text, true, 1 << 30);
+    for (qint64 pieceChars : {qint64(first.size()), qint64(3000), qint64(8000)}) {
+        QString own = text;
+        own.detach();  // the preparer's alone, so its pages may go back
+        WordReducer reducer(*forms_, criteria);
+        BackwardsPieceRunner runner;
+        PreparedDocument document;
+        DocumentPreparer(criteria, 3, false, true, pieceChars).prepare(std::move(own), document, reducer, runner);
+        EXPECT_EQ(document.wordStart, whole.starts) << pieceChars;
+        EXPECT_EQ(document.ids, whole.ids) << pieceChars;
+    }
+}
+
 // The threads of a search meet words in any order and ask the shared cache
 // only for words they meet first: every reducer must still give each word the
 // number a reducer of its own gives it.
