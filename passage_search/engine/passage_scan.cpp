@@ -787,7 +787,7 @@ constexpr qint64 kNotMeasured = -1;
 
 // How long the rating thread looks for the next document before it sleeps:
 // a few microseconds.
-constexpr int kTakeSpins = 512;
+constexpr int kTakeSpins = 128;
 
 inline void pause() {
 #if defined(__SSE2__)
