@@ -1086,10 +1086,11 @@ int PassageSearch::run(const QStringList &paths, const Hooks &hooks) {
     const int count = int(paths.size());
     if (count == 0) return 0;
     // The helpers and this thread, which rates, take no more cores than are
-    // free; a text read in pieces on a helper gets the cores left over. A
-    // single long document keeps every helper busy with its pieces.
-    const platform::CoreClaim cores(threads_ + 1);
-    const int helpers = std::clamp(cores.count() - 1, 1, threads_);
+    // free; a text read in pieces on a helper gets the cores left over (all
+    // but two when the list holds a single document).
+    const int wanted = std::min(threads_, count);
+    const platform::CoreClaim cores(wanted + 1);
+    const int helpers = std::clamp(cores.count() - 1, 1, wanted);
     Pipeline pipeline(*this, paths, hooks, helpers, results_.addRequire);
     int index = 0;
     for (; index < count; ++index) {

@@ -229,7 +229,10 @@ public:
 
     DocumentPreparer(const SearchCriteria &criteria, int blockSize, bool addRequire, bool repair,
                      qint64 pieceChars = kPieceChars);
-    // The text is taken over and freed as soon as its words are cut.
+    // The text is taken over and freed as soon as its words are cut; a text
+    // cut in pieces that nobody else shares gives its memory back piece by
+    // piece as they are cut, so a long document never holds its whole text
+    // and all its words at once.
     void prepare(QString text, PreparedDocument &document, WordReducer &own, PieceRunner &runner) const;
 
 private:
