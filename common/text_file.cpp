@@ -23,6 +23,7 @@
 #include "platform/regular_file.h"
 #include "platform/text_encodings.h"
 #include "platform/text_lines.h"
+#include "platform/thread_helpers.h"
 
 namespace common {
 namespace {
@@ -534,17 +535,30 @@ void adviseHugePages(void *data, qsizetype size) {
     if (end > begin) ::madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
 }
 
-int allCores() { return int(std::max(1u, std::thread::hardware_concurrency())); }
+int allCores() { return platform::allCores(); }
+
+// Gives the whole pages inside [begin, end) back to the system; what they
+// held reads as zero bytes afterwards. For buffers whose contents are no
+// longer needed but which are freed only later, as a whole.
+void releasePages(const void *begin, const void *end) {
+    const auto page = quintptr(::sysconf(_SC_PAGESIZE));
+    const quintptr from = (quintptr(begin) + page - 1) & ~(page - 1);
+    const quintptr to = quintptr(end) & ~(page - 1);
+    if (to > from) ::madvise(reinterpret_cast<void *>(from), to - from, MADV_DONTNEED);
+}
 
 // Runs work(k) for every piece k: on the calling thread, and for a large text
-// on helper threads as well, each taking the next piece not yet taken. The
+// on helper threads as well (as many as there are free cores for), each taking the next piece not yet taken. The
 // abort check is asked by the calling thread only: before each piece it takes
 // and, once no piece is left to take, once for every piece a helper finishes,
 // so a stop is seen however the pieces were shared out. A stop stops the
 // helpers too; false when it did. An exception in any piece ends the work and
 // is thrown again here.
 bool runPieces(qsizetype pieces, int threadCount, const AbortCheck &abort, const std::function<void(qsizetype)> &work) {
-    const qsizetype helpers = std::max<qsizetype>(0, std::min<qsizetype>(threadCount, pieces) - 1);
+    // Helpers only on cores nobody else has claimed: a reader on a thread of
+    // work that already keeps every core busy reads on that thread alone.
+    const platform::CoreClaim cores(int(std::max<qsizetype>(0, std::min<qsizetype>(threadCount, pieces) - 1)));
+    const qsizetype helpers = cores.count();
     std::atomic<qsizetype> next{0};
     std::atomic<bool> stop{false};
     bool aborted = false;
@@ -690,7 +704,21 @@ public:
         else
             cuts_ = pieceCuts(n_, pieceBytes, [this](qsizetype at) { return byteCutAllowed(p_, at); });
         census_.resize(cuts_.size() - 1);
+        if (n_ > 0) {
+            const char16_t last = wide_ ? unitAt(p_, n_ - 1, bigEndian_) : char16_t(p_[n_ - 1]);
+            unended_ = last != u'\r' && last != u'\n';
+        }
     }
+
+    // Lets decode() give back the pages of every piece of the bytes once it
+    // is decoded: for bytes that nobody reads afterwards.
+    void releaseDecodedBytes() { releaseBytes_ = true; }
+
+    // The most memory the bytes and the text held at once while decoding,
+    // counted piece by piece: `heldBytes` (the bytes, when they are all
+    // alive), less the bytes given back, plus the text written so far.
+    qint64 peakHeld() const { return peakHeld_; }
+    void setHeldBytes(qint64 bytes) { peakHeld_ = heldBytes_ = bytes; }
 
     // Counts every piece; false when the abort check stopped it.
     bool count() {
@@ -730,6 +758,8 @@ public:
         out = QString(textUnits(asUtf8), Qt::Uninitialized);
         char16_t *const base = reinterpret_cast<char16_t *>(out.data());
         adviseHugePages(base, out.size() * 2);
+        const int unitBytes = wide_ ? 2 : 1;
+        std::atomic<qint64> givenBack{0}, written{0}, peak{peakHeld_};
         const bool done = runPieces(pieces(), threads_, abort_, [&](qsizetype k) {
             const qsizetype from = cuts_[std::size_t(k)], to = cuts_[std::size_t(k) + 1];
             char16_t *dst = base + offsets[std::size_t(k)];
@@ -737,12 +767,27 @@ public:
             else if (asUtf8) dst = decodeUtf8Piece(p_, n_, from, to, dst);
             else dst = decodeEightBitPiece(p_, n_, from, to, *table, dst);
             Q_ASSERT(dst == base + offsets[std::size_t(k) + 1]);
+            // A piece may look at the first unit after its end (is a CR
+            // followed by LF?): the page that holds its own first unit is
+            // left to the piece before it.
+            qint64 back = 0;
+            if (releaseBytes_) {
+                const unsigned char *first = p_ + (from + 1) * unitBytes, *end = p_ + to * unitBytes;
+                releasePages(first, end);
+                back = (to - from) * unitBytes;
+            }
+            const qint64 held = heldBytes_ - (givenBack += back) +
+                                (written += 2 * (offsets[std::size_t(k) + 1] - offsets[std::size_t(k)]));
+            qint64 seen = peak.load();
+            while (held > seen && !peak.compare_exchange_weak(seen, held)) {
+            }
         });
+        peakHeld_ = peak.load();
         if (!done) {
             out.clear();
             return false;
         }
-        if (lastLineUnended()) {
+        if (unended_) {
             base[out.size() - 2] = u'\r';
             base[out.size() - 1] = u'\n';
         }
@@ -751,16 +796,14 @@ public:
 
 private:
     qsizetype pieces() const { return qsizetype(cuts_.size()) - 1; }
-    bool lastLineUnended() const {
-        if (n_ == 0) return false;
-        const char16_t last = wide_ ? unitAt(p_, n_ - 1, bigEndian_) : char16_t(p_[n_ - 1]);
-        return last != u'\r' && last != u'\n';
-    }
-    qsizetype growth() const { return total_.loneBreaks + (lastLineUnended() ? 2 : 0); }
+    qsizetype growth() const { return total_.loneBreaks + (unended_ ? 2 : 0); }
 
     const unsigned char *p_;
     const AbortCheck &abort_;
     bool wide_ = false, bigEndian_ = false;
+    bool unended_ = false;       // the last line has no break
+    bool releaseBytes_ = false;
+    qint64 heldBytes_ = 0, peakHeld_ = 0;
     int threads_ = 1;
     qsizetype n_ = 0;
     std::vector<qsizetype> cuts_;
@@ -1022,19 +1065,27 @@ QString ReadTextFile::read(const QString &fileName) {
     QByteArray bytes;
     failure_ = readFile(fileName, bytes, abortCheck_);
     if (failure_ != Failure::None) return {};
-    return decode(bytes);
+    // Nothing reads the bytes after their text: their pages go back as the
+    // text is decoded, so the two are never alive in full at once.
+    return decodeBytes(bytes, 0, true);
 }
 
 QString ReadTextFile::decode(const QByteArray &bytes, qsizetype pieceBytes) {
+    return decodeBytes(bytes, pieceBytes, false);
+}
+
+QString ReadTextFile::decodeBytes(const QByteArray &bytes, qsizetype pieceBytes, bool releaseBytes) {
     encoding_.clear();
     failure_ = Failure::None;
+    peakHeld_ = bytes.size();
     auto fail = [&](Failure why) {
         failure_ = why;
         return QString();
     };
     // One census of the bytes decides the encoding and the exact length of
     // the text; then every piece is decoded, line breaks and all, straight
-    // into its place. At most the file's bytes and the text are alive.
+    // into its place. At most the file's bytes and the text are alive, and
+    // for read() less: the bytes of each piece go once it is decoded.
     const int codePage = markCodePage(bytes);
     if (codePage != 1251) {
         const qsizetype markSize = codePage == 65001 ? 3 : 2;
@@ -1045,7 +1096,11 @@ QString ReadTextFile::decode(const QByteArray &bytes, qsizetype pieceBytes) {
         if (!decoder.count()) return fail(Failure::Aborted);
         if (decoder.textUnits(codePage == 65001) > kMaxTextUnits) return fail(Failure::TooLarge);
         QString text;
-        if (!decoder.decode(text)) return fail(Failure::Aborted);
+        decoder.setHeldBytes(bytes.size());
+        if (releaseBytes) decoder.releaseDecodedBytes();
+        const bool decoded = decoder.decode(text);
+        peakHeld_ = decoder.peakHeld();
+        if (!decoded) return fail(Failure::Aborted);
         encoding_ = codePage == 1200   ? QStringLiteral("UCS-2 LE")
                     : codePage == 1201 ? QStringLiteral("UCS-2 BE")
                                        : QStringLiteral("UTF-8");
@@ -1059,6 +1114,7 @@ QString ReadTextFile::decode(const QByteArray &bytes, qsizetype pieceBytes) {
         if (aborted()) return fail(Failure::Aborted);
         Utf8Shape shape;
         QString text = decodeCleanUtf8(bytes, shape);
+        peakHeld_ = bytes.size() + 2 * (qint64(2) * bytes.size() + 2);
         if (shape.malformed == 0 && shape.multiByte > 0) {
             encoding_ = QStringLiteral("UTF-8 without BOM");
             return text;
@@ -1072,8 +1128,12 @@ QString ReadTextFile::decode(const QByteArray &bytes, qsizetype pieceBytes) {
     const int unmarked = encodingByCensus(census.multiByte, census.malformed, census.cyrillicLeads,
                                           decoder.textUnits(false));
     QString text;
+    decoder.setHeldBytes(bytes.size());
+    if (releaseBytes) decoder.releaseDecodedBytes();
     if (unmarked == -65001) {
-        if (!decoder.decode(text)) return fail(Failure::Aborted);
+        const bool decoded = decoder.decode(text);
+        peakHeld_ = std::max(peakHeld_, decoder.peakHeld());
+        if (!decoded) return fail(Failure::Aborted);
         encoding_ = QStringLiteral("UTF-8 without BOM");
         return text;
     }
@@ -1083,7 +1143,9 @@ QString ReadTextFile::decode(const QByteArray &bytes, qsizetype pieceBytes) {
     std::array<char16_t, 256> table{};
     for (int b = 0; b < 256; ++b)
         table[b] = platform::cp1251Char(static_cast<unsigned char>(toWin(page, static_cast<unsigned char>(b))));
-    if (!decoder.decode(text, &table)) return fail(Failure::Aborted);
+    const bool decoded = decoder.decode(text, &table);
+    peakHeld_ = std::max(peakHeld_, decoder.peakHeld());
+    if (!decoded) return fail(Failure::Aborted);
     encoding_ = nameOfPage(page);
     return text;
 }

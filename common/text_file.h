@@ -142,6 +142,12 @@ public:
     // seams at every kind of place.
     QString decode(const QByteArray &bytes, qsizetype pieceBytes = 0);
     int getEncoding(const StringListFile &list) const { return common::getEncoding(list); }
+    // The most memory the last read() or decode() held at once for the
+    // file's bytes and the text, counted piece by piece: the bytes not yet
+    // given back and the text decoded so far. read() gives each piece of the
+    // bytes back once it is decoded, so a large file costs about its text, not
+    // its text and its bytes.
+    qint64 peakMemory() const { return peakHeld_; }
     // The name found by the last read(); empty before the first.
     const QString &encodingName() const { return encoding_; }
     // Why the last read() gave nothing; None after a successful read.
@@ -151,9 +157,11 @@ public:
 
 private:
     bool aborted() const { return abortCheck_ && abortCheck_(); }
+    QString decodeBytes(const QByteArray &bytes, qsizetype pieceBytes, bool releaseBytes);
 
     QString encoding_;
     Failure failure_ = Failure::None;
+    qint64 peakHeld_ = 0;
     std::function<bool()> abortCheck_;
 };
 

@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
+#include <atomic>
 #include <climits>
 
 namespace platform {
@@ -72,6 +74,42 @@ bool stopThreads(std::initializer_list<QThread *> threads, int timeoutMs) {
         if (!waitServingCalls(t, int(qMin<qint64>(left, INT_MAX)))) all = false;
     }
     return all;
+}
+
+namespace {
+
+std::atomic<int> &claimedCores() {
+    static std::atomic<int> claimed{0};
+    return claimed;
+}
+
+}  // namespace
+
+int allCores() {
+    static const int cores = std::max(1, QThread::idealThreadCount());
+    return cores;
+}
+
+int freeCores() {
+    return std::max(0, allCores() - claimedCores().load());
+}
+
+CoreClaim::CoreClaim(int wanted) {
+    if (wanted <= 0) return;
+    std::atomic<int> &claimed = claimedCores();
+    int before = claimed.load();
+    for (;;) {
+        const int granted = std::min(wanted, allCores() - before);
+        if (granted <= 0) return;
+        if (claimed.compare_exchange_weak(before, before + granted)) {
+            count_ = granted;
+            return;
+        }
+    }
+}
+
+CoreClaim::~CoreClaim() {
+    if (count_ > 0) claimedCores().fetch_sub(count_);
 }
 
 }  // namespace platform

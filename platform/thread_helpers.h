@@ -47,4 +47,31 @@ bool waitServingCalls(QThread *thread, int timeoutMs = -1);
 bool stopThreads(std::initializer_list<QThread *> threads, int timeoutMs);
 bool stopThread(QThread *thread, int timeoutMs);
 
+// The processor cores of the machine, shared by every piece of work in the
+// process that runs threads of its own. Work that starts busy threads claims a
+// core for each first and starts only as many as it got, so work nested in
+// other work (a text read in pieces by a thread of a search that already uses
+// every core) runs on the threads it has instead of crowding the cores. A
+// claim never waits: it gets what is free, perhaps nothing.
+//
+//   platform::CoreClaim extra(pieces - 1);   // besides the calling thread
+//   for (int t = 0; t < extra.count(); ++t) threads.emplace_back(work);
+class CoreClaim {
+public:
+    explicit CoreClaim(int wanted);
+    ~CoreClaim();
+    CoreClaim(const CoreClaim &) = delete;
+    CoreClaim &operator=(const CoreClaim &) = delete;
+
+    int count() const { return count_; }
+
+private:
+    int count_ = 0;
+};
+
+// The cores of the machine (QThread::idealThreadCount(), at least 1) and how
+// many of them no claim holds now.
+int allCores();
+int freeCores();
+
 }  // namespace platform

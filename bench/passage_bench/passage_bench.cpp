@@ -1,5 +1,6 @@
 // passage_bench --dict PATH/words.zip --query QUERY.find [--ignored FILE]
-//               [--block N] [--add-required] [--no-repair] [--threads N] DOCUMENT...
+//               [--block N] [--add-required] [--no-repair] [--threads N]
+//               [--list FILE] DOCUMENT...
 //
 // Searches the documents in the given order as the search button does, with
 // the engine the program uses, and prints the best passages to standard output
@@ -9,8 +10,10 @@
 // the processor time all threads spent on it (which, unlike the seconds, a
 // busy machine does not inflate much) and the peak memory of the run.
 // --threads N searches once with N helper threads; without it the search
-// runs twice, with one thread and with the machine's cores (as the program
-// uses), and says whether both tables are the same.
+// runs once for every thread count from 1 to the machine's cores (the last is
+// what the program uses), prints a table of all runs and says whether every
+// run gave the same table. --list FILE adds the documents named in FILE, one
+// path a line, after those on the command line.
 
 #include "bench/common/bench_support.h"
 #include "common/convert_x.h"
@@ -42,7 +45,8 @@ namespace {
 int usage(const char *message) {
     std::fprintf(stderr,
                  "%s\nusage: passage_bench --dict PATH/words.zip --query QUERY.find [--ignored FILE]\n"
-                 "                     [--block N] [--add-required] [--no-repair] [--threads N] DOCUMENT...\n",
+                 "                     [--block N] [--add-required] [--no-repair] [--threads N]\n"
+                 "                     [--list FILE] DOCUMENT...\n",
                  message);
     return 2;
 }
@@ -71,7 +75,7 @@ int main(int argc, char **argv) {
     QString dictPath, queryPath, ignoredPath, blockText = QStringLiteral("1000");
     bool addRequired = false, repair = true;
     int threads = 0;  // both runs
-    QStringList documents;
+    QStringList documents, listPaths;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         const QString &a = args[i];
@@ -83,10 +87,17 @@ int main(int argc, char **argv) {
         else if (a == u"--add-required") addRequired = true;
         else if (a == u"--no-repair") repair = false;
         else if (a == u"--threads" && hasValue) threads = args[++i].toInt();
+        else if (a == u"--list" && hasValue) listPaths.append(args[++i]);
         else if (a.startsWith(u"--")) return usage("unknown option");
         else documents.append(a);
     }
     if (dictPath.isEmpty() || queryPath.isEmpty()) return usage("--dict and --query are required");
+    for (const QString &listPath : listPaths) {
+        QByteArray listBytes;
+        if (!platform::readWholeFile(listPath, &listBytes)) return usage("cannot read the document list");
+        for (const QByteArray &line : listBytes.split('\n'))
+            if (!line.trimmed().isEmpty()) documents.append(QString::fromUtf8(line.trimmed()));
+    }
 
     QByteArray queryBytes;
     if (!platform::readWholeFile(queryPath, &queryBytes)) return usage("cannot read the query file");
@@ -123,7 +134,13 @@ int main(int argc, char **argv) {
 
     std::vector<int> runs;
     if (threads > 0) runs = {threads};
-    else runs = {1, std::max(1, QThread::idealThreadCount())};
+    else
+        for (int t = 1; t <= std::max(1, QThread::idealThreadCount()); ++t) runs.push_back(t);
+    struct Row {
+        int threads;
+        double seconds, wordsPerSecond, cpu, peak;
+    };
+    std::vector<Row> table;
 
     QByteArray firstOut;
     bool same = true;
@@ -163,7 +180,17 @@ int main(int argc, char **argv) {
                      "  peak memory: %.1f MB\n",
                      runThreads, qint64(rows.size()), words, seconds, seconds > 0 ? words / seconds : 0.0, cpu,
                      peakMegabytes());
+        table.push_back({runThreads, seconds, seconds > 0 ? words / seconds : 0.0, cpu, peakMegabytes()});
     }
-    if (runs.size() > 1) std::fprintf(stderr, "same table on every run: %s\n", same ? "yes" : "NO");
+    if (runs.size() > 1) {
+        std::fprintf(stderr, "\n| helper threads | seconds | M words/s | processor seconds | peak MB |\n"
+                             "|---|---|---|---|---|\n");
+        for (const Row &row : table)
+            std::fprintf(stderr, "| %d | %.3f | %.1f | %.3f | %.0f |\n", row.threads, row.seconds,
+                         row.wordsPerSecond / 1e6, row.cpu, row.peak);
+        std::fprintf(stderr, "processor seconds, all cores / one thread: %.2f\n",
+                     table.back().cpu / std::max(1e-9, table.front().cpu));
+        std::fprintf(stderr, "same table on every run: %s\n", same ? "yes" : "NO");
+    }
     return same ? 0 : 1;
 }

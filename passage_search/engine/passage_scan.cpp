@@ -7,10 +7,12 @@
 #include "common/strings.h"
 #include "common/word_forms.h"
 #include "platform/text_case.h"
+#include "platform/thread_helpers.h"
 
 #include <QFileInfo>
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -462,6 +464,20 @@ qint64 WordReducer::addRepairedWords(QStringView text, qsizetype begin, qsizetyp
 
 // ---- DocumentPreparer -----------------------------------------------------------
 
+namespace {
+
+// Gives the whole pages inside [begin, end) back to the system; they read
+// as zeros afterwards. For a buffer nobody reads any more that is freed
+// later, as a whole.
+void releasePages(const void *begin, const void *end) {
+    const auto page = quintptr(::sysconf(_SC_PAGESIZE));
+    const quintptr from = (quintptr(begin) + page - 1) & ~(page - 1);
+    const quintptr to = quintptr(end) & ~(page - 1);
+    if (to > from) ::madvise(reinterpret_cast<void *>(from), to - from, MADV_DONTNEED);
+}
+
+}  // namespace
+
 void InlinePieceRunner::run(WordReducer &own, qint64 count, const Piece &piece) {
     for (qint64 k = 0; k < count; ++k) piece(own, k);
 }
@@ -528,9 +544,24 @@ void DocumentPreparer::prepare(QString text, PreparedDocument &document, WordRed
             qint64 length = 0;
         };
         std::vector<Piece> parts(static_cast<std::size_t>(pieces));
+        // The text is ours alone (taken over, not shared): the pages of each
+        // piece go back once its words are cut and the piece before it, which
+        // may look at its first line, is cut too, so the text shrinks while
+        // the words grow.
+        const bool mayRelease = text.isDetached();
+        const char16_t *units = reinterpret_cast<const char16_t *>(view.utf16());
+        std::unique_ptr<std::atomic<bool>[]> cut(new std::atomic<bool>[std::size_t(pieces)]);
+        for (qint64 k = 0; k < pieces; ++k) cut[std::size_t(k)] = false;
+        const auto releasePiece = [&](qint64 k) {
+            releasePages(units + bounds[k] + 1, units + bounds[k + 1]);
+        };
         runner.run(own, pieces, [&](WordReducer &reducer, qint64 k) {
             Piece &part = parts[std::size_t(k)];
             part.length = cutPiece(reducer, bounds[k], bounds[k + 1], part.starts, part.ids);
+            if (!mayRelease) return;
+            cut[std::size_t(k)] = true;
+            if (k == 0 || cut[std::size_t(k) - 1]) releasePiece(k);
+            if (k + 1 < pieces && cut[std::size_t(k) + 1]) releasePiece(k + 1);
         });
         text = QString();  // the words are cut: the text is no longer needed
 
@@ -542,22 +573,20 @@ void DocumentPreparer::prepare(QString text, PreparedDocument &document, WordRed
             words += qint64(part.ids.size());
         }
         if (total >= kLimit) return;
-        std::vector<qint64> firstWord(parts.size()), shift(parts.size());
-        for (std::size_t k = 1; k < parts.size(); ++k) {
-            firstWord[k] = firstWord[k - 1] + qint64(parts[k - 1].ids.size());
-            shift[k] = shift[k - 1] + parts[k - 1].length;
-        }
-        document.wordStart.resize(std::size_t(words));
-        document.ids.resize(std::size_t(words));
-        runner.run(own, pieces, [&](WordReducer &, qint64 k) {
-            Piece &part = parts[std::size_t(k)];
-            const qint32 by = qint32(shift[std::size_t(k)]);
-            std::transform(part.starts.begin(), part.starts.end(),
-                           document.wordStart.begin() + firstWord[std::size_t(k)],
-                           [by](qint32 start) { return start + by; });
-            std::copy(part.ids.begin(), part.ids.end(), document.ids.begin() + firstWord[std::size_t(k)]);
+        std::vector<qint64> shift(parts.size());
+        for (std::size_t k = 1; k < parts.size(); ++k) shift[k] = shift[k - 1] + parts[k - 1].length;
+        // Joined one piece after another, each freed once copied, into
+        // arrays whose memory is only touched as they fill: the words are
+        // never held twice.
+        document.wordStart.reserve(std::size_t(words));
+        document.ids.reserve(std::size_t(words));
+        for (std::size_t k = 0; k < parts.size(); ++k) {
+            Piece &part = parts[k];
+            const qint32 by = qint32(shift[k]);
+            for (const qint32 start : part.starts) document.wordStart.push_back(start + by);
+            document.ids.insert(document.ids.end(), part.ids.begin(), part.ids.end());
             part = Piece();
-        });
+        }
     }
     text = QString();
     fillFlags(document, own, runner);
@@ -756,6 +785,18 @@ qint64 expectedBytes(const QString &path) {
 
 constexpr qint64 kNotMeasured = -1;
 
+// How long the rating thread looks for the next document before it sleeps:
+// a few microseconds.
+constexpr int kTakeSpins = 128;
+
+inline void pause() {
+#if defined(__SSE2__)
+    _mm_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
+
 }  // namespace
 
 // Helper threads take documents in list order from a counter and prepare
@@ -788,6 +829,13 @@ public:
     // Waits for document `index`; nullptr when a stop was requested first.
     PreparedDocument *take(int index) {
         Slot &slot = slots_[std::size_t(index) % slots_.size()];
+        // A document that is ready, or is about to be, is taken without the
+        // lock and without sleeping: a sleep and a wake-up cost more than the
+        // rating of a small document.
+        for (int spin = 0; spin < kTakeSpins; ++spin) {
+            if (slot.readyIndex.load(std::memory_order_acquire) == index) return &slot.document;
+            pause();
+        }
         std::unique_lock lock(mutex_);
         while (!(slot.ready && slot.index == index)) {
             waitingFor_ = index;
@@ -805,20 +853,23 @@ public:
 
     // Document `index` has been rated: its slot is free again.
     void done(int index) {
+        Slot &slot = slots_[std::size_t(index) % slots_.size()];
+        // The slot keeps its arrays for the next document unless they are
+        // large; they are emptied before the lock is taken.
+        if (slot.document.bytes() > (qint64(1) << 24)) slot.document.release();
+        slot.document.clear();
         {
             std::lock_guard lock(mutex_);
-            Slot &slot = slots_[std::size_t(index) % slots_.size()];
-            // The slot keeps its arrays for the next document unless they
-            // are large.
-            if (slot.document.bytes() > (qint64(1) << 24)) slot.document.release();
-            slot.document.clear();
             slot.ready = false;
+            slot.readyIndex.store(-1, std::memory_order_relaxed);
             held_ -= slot.bytes;
             slot.bytes = 0;
             rated_ = index + 1;
-            if (idleHelpers_ == 0) return;
+            // One more document may start now; the helper that starts it
+            // wakes another if more may.
+            if (idleHelpers_ == 0 || !(mayStartNext() || mustMeasureNext())) return;
         }
-        work_.notify_all();
+        work_.notify_one();
     }
 
     void run(WordReducer &own, qint64 count, const Piece &piece) override {
@@ -869,6 +920,7 @@ private:
     struct Slot {
         int index = -1;
         bool ready = false;
+        std::atomic<int> readyIndex{-1};  // index once ready, read without the lock
         qint64 bytes = 0;  // counted in held_
         PreparedDocument document;
     };
@@ -927,6 +979,7 @@ private:
             }
             if (cancelled_) return;
             if (Group *group = openGroup()) {
+                if (group->next + 1 < group->count && idleHelpers_ > 0) work_.notify_one();
                 const qint64 k = group->next++;
                 lock.unlock();
                 runPiece(helper.reducer, *group, k);
@@ -936,6 +989,9 @@ private:
                 qint64 &expected = expected_[std::size_t(index)];
                 if (expected == kNotMeasured) expected = 0;  // the next to rate: counted once read
                 held_ += expected;
+                // Woken one at a time: the next helper only when there is
+                // more to do.
+                if (idleHelpers_ > 0 && (mayStartNext() || mustMeasureNext() || openGroup())) work_.notify_one();
                 lock.unlock();
                 prepareDocument(helper, index);
                 lock.lock();
@@ -958,7 +1014,7 @@ private:
             held_ += bytes - counted;
             wake = bytes < counted && idleHelpers_ > 0;
         }
-        if (wake) work_.notify_all();
+        if (wake) work_.notify_one();
         counted = bytes;
     }
 
@@ -987,9 +1043,10 @@ private:
             slot.index = index;
             slot.bytes = bytes;
             slot.ready = true;
+            slot.readyIndex.store(index, std::memory_order_release);
             wakeRater = waitingFor_ == index;
         }
-        if (wakeHelpers) work_.notify_all();
+        if (wakeHelpers) work_.notify_one();
         if (wakeRater) ready_.notify_one();
     }
 
@@ -1028,7 +1085,13 @@ int PassageSearch::run(const QStringList &paths, const Hooks &hooks) {
     words_ = 0;
     const int count = int(paths.size());
     if (count == 0) return 0;
-    Pipeline pipeline(*this, paths, hooks, std::min(threads_, count), results_.addRequire);
+    // The helpers and this thread, which rates, take no more cores than are
+    // free; a text read in pieces on a helper gets the cores left over (all
+    // but two when the list holds a single document).
+    const int wanted = std::min(threads_, count);
+    const platform::CoreClaim cores(wanted + 1);
+    const int helpers = std::clamp(cores.count() - 1, 1, wanted);
+    Pipeline pipeline(*this, paths, hooks, helpers, results_.addRequire);
     int index = 0;
     for (; index < count; ++index) {
         if (hooks.stopRequested && hooks.stopRequested()) break;

@@ -229,7 +229,10 @@ public:
 
     DocumentPreparer(const SearchCriteria &criteria, int blockSize, bool addRequire, bool repair,
                      qint64 pieceChars = kPieceChars);
-    // The text is taken over and freed as soon as its words are cut.
+    // The text is taken over and freed as soon as its words are cut; a text
+    // cut in pieces that nobody else shares gives its memory back piece by
+    // piece as they are cut, so a long document never holds its whole text
+    // and all its words at once.
     void prepare(QString text, PreparedDocument &document, WordReducer &own, PieceRunner &runner) const;
 
 private:
@@ -318,6 +321,11 @@ public:
 
     // `converter` is copied for every thread (its program and temporary
     // folders); the copies' runs are cut short when the search stops.
+    // `threads` is the most helper threads a run starts; the helpers and the
+    // thread that calls run(), which rates, claim their cores
+    // (platform::CoreClaim) and keep to what they got, so on a machine of N
+    // cores at most N - 1 helpers run, and a text a helper reads in pieces
+    // gets only the cores the search left free.
     PassageSearch(const common::WordForms &forms, const std::array<const common::StringFilter *, 4> &filters,
                   common::SearchResults &results, int blockSize, const common::ConvertX &converter, bool repair,
                   int threads, qint64 aheadBytes = qint64(512) << 20);

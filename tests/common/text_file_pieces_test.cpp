@@ -13,6 +13,7 @@
 #include "common/text_file.h"
 #include "platform/cp1251.h"
 #include "platform/text_encodings.h"
+#include "platform/thread_helpers.h"
 
 namespace {
 
@@ -176,6 +177,80 @@ TEST(TextFilePieces, AStopEndsTheDecoding) {
         EXPECT_EQ(reader.decode(bytes), QString()) << stopAt;
         EXPECT_EQ(reader.failure(), common::ReadTextFile::Failure::Aborted) << stopAt;
         EXPECT_EQ(reader.encodingName(), QString()) << stopAt;
+    }
+}
+
+// The threads of this process now, from /proc (0 where there is none).
+int threadsNow() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("Threads:")) return line.mid(8).trimmed().toInt();
+    return 0;
+}
+
+// The reader's pieces run on the calling thread and on as many more threads
+// as there are cores nobody has claimed: inside work that keeps every core
+// busy, it starts none. The thread count is looked at from the abort check,
+// which the reader asks between pieces while its helpers run.
+TEST(TextFilePieces, PiecesRunOnlyOnFreeCores) {
+    if (threadsNow() == 0) GTEST_SKIP() << "no /proc/self/status";
+    QByteArray bytes;
+    while (bytes.size() < (qsizetype(1) << 20)) bytes += kProse.toUtf8() + "\n";
+    const QString expected = plainReading(bytes).text;
+    const int cores = platform::allCores();
+    for (int claimed : {cores, std::max(0, cores - 2), 0}) {
+        const platform::CoreClaim others(claimed);
+        const int free = platform::freeCores();
+        const int before = threadsNow();
+        int most = before;
+        common::ReadTextFile reader;
+        reader.setAbortCheck([&] {
+            most = std::max(most, threadsNow());
+            return false;
+        });
+        EXPECT_TRUE(reader.decode(bytes, 4096) == expected) << claimed;
+        EXPECT_LE(most - before, free) << claimed;
+        if (free > 0) EXPECT_GT(most - before, 0) << claimed;
+    }
+}
+
+// read() gives back the bytes of each piece once it is decoded, so a large
+// file never costs its bytes and its whole text at once: by the reader's own
+// count, at most the larger of the two and a little more.
+TEST(TextFilePieces, AReadHoldsTheTextButNotAlsoTheBytes) {
+    QTemporaryDir dir;
+    QByteArray prose;
+    while (prose.size() < (qsizetype(12) << 20)) prose += kProse.toUtf8() + "\n";
+    QByteArray ascii;
+    while (ascii.size() < (qsizetype(12) << 20)) ascii += "The quick brown fox jumps over the lazy dog.\r\n";
+    const QByteArray utf16 = QByteArray("\xFF\xFE") +
+                             QByteArray(reinterpret_cast<const char *>(kProse.utf16()), kProse.size() * 2)
+                                 .repeated(int((qsizetype(12) << 20) / (kProse.size() * 2)) + 1);
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"UTF-8 without a mark", prose},
+        {"ASCII", ascii},
+        {"Windows-1251", platform::toCp1251(kProse + u'\n').repeated(int((qsizetype(12) << 20) / kProse.size()))},
+        {"UTF-16 with a mark", utf16},
+    };
+    for (const Case &c : cases) {
+        const QString path = dir.filePath(QString::fromLatin1(c.name));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes);
+        file.close();
+        common::ReadTextFile reader;
+        const QString text = reader.read(path);
+        ASSERT_TRUE(text == plainReading(c.bytes).text) << c.name;
+        const qint64 bytes = c.bytes.size(), textBytes = qint64(text.size()) * 2;
+        EXPECT_LT(reader.peakMemory(), std::max(bytes, textBytes) + bytes / 8) << c.name;
+        // decode() leaves the caller's bytes alone: both are alive at the end.
+        EXPECT_TRUE(reader.decode(c.bytes) == text) << c.name;
+        EXPECT_GT(reader.peakMemory(), bytes + textBytes - bytes / 8) << c.name;
     }
 }
 

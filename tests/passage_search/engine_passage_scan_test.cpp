@@ -9,12 +9,14 @@
 #include "common/source_text.h"
 #include "common/string_filter.h"
 #include "common/strings.h"
+#include "common/text_file.h"
 #include "common/word_forms.h"
 #include "passage_search/engine/passage_scan.h"
 #include "passage_search/engine/search_query.h"
 #include "platform/cp1251.h"
 #include "platform/text_case.h"
 #include "platform/text_lines.h"
+#include "platform/thread_helpers.h"
 #include "tests/passage_search/passage_dictionary_fixture.h"
 
 #include <QFile>
@@ -643,6 +645,47 @@ TEST_F(PassageScan, PiecesGiveTheWordsOfTheWholeText) {
     }
 }
 
+namespace {
+
+// Runs the pieces last first, as threads may finish them.
+class BackwardsPieceRunner : public PieceRunner {
+public:
+    void run(WordReducer &own, qint64 count, const Piece &piece) override {
+        for (qint64 k = count - 1; k >= 0; --k) piece(own, k);
+    }
+};
+
+}  // namespace
+
+// A text taken over by the preparer gives its pages back as its pieces are
+// cut, but the repair of a piece looks at the whole first line of the next
+// one (does it hold anything but blanks and control characters?): that line
+// stays readable until the piece before it is cut, in whatever order the
+// pieces run. Here the line after the first cut is pages of control
+// characters with a word in their middle, so it does not start a paragraph.
+TEST_F(PassageScan, PiecesCutInAnyOrderSeeTheFirstLineOfTheNext) {
+    Query query;
+    query.lists[1] = QStringLiteral("кот\r\nдом");
+    common::StringFilter filters[4];
+    for (int q = 0; q < 4; ++q) prepareFilter(filters[q], query.lists[q], QString(), *forms_);
+    const SearchCriteria criteria({&filters[0], &filters[1], &filters[2], &filters[3]});
+    const QString first = QStringLiteral("кот дом ").repeated(375).trimmed();  // ends in a word
+    const QString text = first + QStringLiteral("\r\n") + QString(6000, QChar(1)) + QStringLiteral("кот") +
+                         QString(6000, QChar(1)) + QStringLiteral("\r\n") +
+                         QStringLiteral("дом и кот\r\n").repeated(400);
+    const Prepared whole = prepareWith(*forms_, criteria, text, true, 1 << 30);
+    for (qint64 pieceChars : {qint64(first.size()), qint64(3000), qint64(8000)}) {
+        QString own = text;
+        own.detach();  // the preparer's alone, so its pages may go back
+        WordReducer reducer(*forms_, criteria);
+        BackwardsPieceRunner runner;
+        PreparedDocument document;
+        DocumentPreparer(criteria, 3, false, true, pieceChars).prepare(std::move(own), document, reducer, runner);
+        EXPECT_EQ(document.wordStart, whole.starts) << pieceChars;
+        EXPECT_EQ(document.ids, whole.ids) << pieceChars;
+    }
+}
+
 // The threads of a search meet words in any order and ask the shared cache
 // only for words they meet first: every reducer must still give each word the
 // number a reducer of its own gives it.
@@ -727,7 +770,8 @@ TEST_F(PassageScan, ParallelSearchMatchesOnDocumentsOfManySizes) {
             for (int d = 0; d < paths.size(); ++d) single.scanner->searchFile(converter, paths[d], d, repair);
             ASSERT_GT(single.results.count, 0) << blockSize;
             for (int threads : {1, 3, 8}) {
-                for (qint64 pieceChars : {qint64(300), DocumentPreparer::kPieceChars}) {
+                // Pieces of several pages give their text back as they are cut.
+                for (qint64 pieceChars : {qint64(300), qint64(6000), DocumentPreparer::kPieceChars}) {
                     EngineSearch parallel(*forms_, denseQuery(), blockSize, addRequire);
                     PassageSearch search(*forms_, {&parallel.filters[0], &parallel.filters[1],
                                                    &parallel.filters[2], &parallel.filters[3]},
@@ -846,4 +890,59 @@ TEST_F(PassageScan, StopWhileADocumentIsPreparedEndsBeforeIt) {
     hooks.stopRequested = [&] { return stop.load(); };
     EXPECT_EQ(search.run(paths, hooks), 1);
     EXPECT_EQ(describe(parallel.rows()), describe(single.rows()));
+}
+
+namespace {
+
+// The threads of this process now, from /proc (0 where there is none).
+int threadsNow() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("Threads:")) return line.mid(8).trimmed().toInt();
+    return 0;
+}
+
+}  // namespace
+
+// A search asked to use every core counts its rating thread among them, and
+// a long text that one of its helpers reads gets no threads of its own while
+// the helpers keep the cores busy: the search never runs more threads than
+// there are cores. The reading is watched from its abort check, which the
+// reader asks between its pieces while its own helpers run.
+TEST_F(PassageScan, SearchAndItsReadersTogetherKeepToTheCores) {
+    if (threadsNow() == 0) GTEST_SKIP() << "no /proc/self/status";
+    const int cores = platform::allCores();
+    std::mt19937 rng(31);
+    QTemporaryDir dir;
+    QStringList texts;
+    for (int d = 0; d < 2 * cores + 2; ++d) texts.append(randomLines(rng, 20));
+    QString line = QStringLiteral("кот бежать домой, собака белый дом.\r\n");
+    texts[1] = line.repeated(int((qint64(9) << 20) / (line.size() * 2)) + 1);  // read in pieces
+    const QStringList paths = writeDocuments(dir, texts);
+    common::ConvertX converter;
+    converter.setTempDir(dir.path());
+
+    EngineSearch parallel(*forms_, denseQuery(), 5, false);
+    PassageSearch search(*forms_, {&parallel.filters[0], &parallel.filters[1], &parallel.filters[2],
+                                   &parallel.filters[3]},
+                         parallel.results, 5, converter, true, cores);
+    std::atomic<int> most{0};
+    PassageSearch::Hooks hooks;
+    hooks.readText = [&](common::ConvertX &, const QString &path) -> QString {
+        common::ReadTextFile reader;
+        reader.setAbortCheck([&] {
+            int now = threadsNow(), seen = most.load();
+            while (now > seen && !most.compare_exchange_weak(seen, now)) {
+            }
+            return false;
+        });
+        return reader.read(path);
+    };
+    const int before = threadsNow();
+    most = before;
+    EXPECT_EQ(search.run(paths, hooks), paths.size());
+    EXPECT_GT(search.words(), 500000);
+    // Besides this thread, which rates: helpers and reading threads.
+    EXPECT_LE(most.load() - before, cores - 1);
 }

@@ -7,6 +7,8 @@
 #include <QTimer>
 
 #include <atomic>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -126,4 +128,42 @@ TEST(ThreadHelpers, WaitWorksAfterTheMainLoopHasEnded) {
     CallingWorker worker;
     worker.start();
     EXPECT_TRUE(platform::stopThreads({&worker}, 10000));
+}
+
+// Claims share the machine's cores: each gets what is free when it asks,
+// perhaps nothing, and gives it back when it ends.
+TEST(ThreadHelpers, CoreClaimsNeverHoldMoreThanTheCores) {
+    const int cores = platform::allCores();
+    ASSERT_GE(cores, 1);
+    ASSERT_EQ(platform::freeCores(), cores);
+    {
+        const platform::CoreClaim none(0);
+        EXPECT_EQ(none.count(), 0);
+        const platform::CoreClaim first(cores - 1);
+        EXPECT_EQ(first.count(), cores - 1);
+        const platform::CoreClaim second(5);
+        EXPECT_EQ(second.count(), 1);
+        const platform::CoreClaim third(1);
+        EXPECT_EQ(third.count(), 0);
+        EXPECT_EQ(platform::freeCores(), 0);
+    }
+    EXPECT_EQ(platform::freeCores(), cores);
+
+    // Claimed from many threads at once, never more than there are.
+    std::atomic<int> held{0}, most{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 16; ++t)
+        threads.emplace_back([&] {
+            for (int i = 0; i < 2000; ++i) {
+                const platform::CoreClaim claim(1 + i % 3);
+                const int now = held += claim.count();
+                int seen = most.load();
+                while (now > seen && !most.compare_exchange_weak(seen, now)) {
+                }
+                held -= claim.count();
+            }
+        });
+    for (std::thread &t : threads) t.join();
+    EXPECT_LE(most.load(), cores);
+    EXPECT_EQ(platform::freeCores(), cores);
 }
