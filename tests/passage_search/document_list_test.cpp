@@ -15,6 +15,15 @@ namespace {
 
 const QByteArray kBom("\xEF\xBB\xBF");
 
+// Makes the folder picker answer as a user who picks root and mask and confirms.
+void confirmFolderPicker(const QString &root, const QString &mask) {
+    common::FolderPicker::setResponder([root, mask](common::FolderPicker &d) {
+        d.setDirectory(root);
+        d.maskEdit_->setText(mask);
+        d.confirm();
+    });
+}
+
 }  // namespace
 
 TEST_F(MainWindowTest, AddingFilesReplacesTheEmptyRowThenAppends) {
@@ -92,11 +101,7 @@ TEST_F(MainWindowTest, AFolderWalkRefusesNamesWithABreakAndAddsTheRest) {
     const QString root = files.filePath("tree");
     common::FolderPicker dialog(form.get());
     form->folderPicker = &dialog;
-    common::FolderPicker::setResponder([&](common::FolderPicker &d) {
-        d.setDirectory(root);
-        d.maskEdit_->setText(QStringLiteral("*.txt"));
-        d.confirm();
-    });
+    confirmFolderPicker(root, QStringLiteral("*.txt"));
     window().addFolder();
     common::FolderPicker::setResponder({});
     form->folderPicker = nullptr;
@@ -124,11 +129,7 @@ TEST_F(MainWindowTest, AddFolderWalksTheTreeWithTheMask) {
     const QString root = files.filePath("tree");
     common::FolderPicker dialog(form.get());
     form->folderPicker = &dialog;
-    common::FolderPicker::setResponder([&](common::FolderPicker &d) {
-        d.setDirectory(root);
-        d.maskEdit_->setText(QStringLiteral("*.txt"));
-        d.confirm();
-    });
+    confirmFolderPicker(root, QStringLiteral("*.txt"));
     window().addFolder();
     EXPECT_EQ(column(1), (QStringList{root + "/a.TXT", root + "/b.txt", root + "/sub/c.txt"}));
     EXPECT_EQ(column(2), (QStringList{".TXT", ".TXT", ".TXT"}));
@@ -144,11 +145,7 @@ TEST_F(MainWindowTest, AddFolderWalksTheTreeWithTheMask) {
     EXPECT_EQ(docs().rowCount(), 4);
 
     // A mask that matches nothing leaves the list as it was.
-    common::FolderPicker::setResponder([&](common::FolderPicker &d) {
-        d.setDirectory(root);
-        d.maskEdit_->setText(QStringLiteral("*.pdf"));
-        d.confirm();
-    });
+    confirmFolderPicker(root, QStringLiteral("*.pdf"));
     window().addFolder();
     EXPECT_EQ(docs().rowCount(), 4);
     common::FolderPicker::setResponder({});
