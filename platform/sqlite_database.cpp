@@ -6,9 +6,10 @@
 
 #include <sqlite3.h>
 
-#include <chrono>
 #include <mutex>
 #include <utility>
+
+#include <time.h>
 
 namespace platform {
 
@@ -46,12 +47,14 @@ void applyDefaultLimitsOnce() {
 // limit: SQLite asks the progress handler at the jumps of its virtual
 // machine, and a true answer interrupts the statement. It asks at every
 // jump, since a single row may be costly (a string of hundreds of
-// megabytes); reading the clock costs far less than any such step.
+// megabytes); the clock it reads is the coarse one (a few milliseconds
+// fine), which costs a few nanoseconds, so a plain query of many cheap rows
+// hardly notices the checks.
 class TimeLimit {
 public:
     TimeLimit(::sqlite3 *db, int milliseconds) : db_(db) {
         if (!db_ || milliseconds <= 0) return;
-        deadline_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+        deadline_ = coarseNowNs() + qint64(milliseconds) * 1000000;
         sqlite3_progress_handler(db_, kInstructions, &TimeLimit::check, this);
         armed_ = true;
     }
@@ -67,12 +70,18 @@ private:
     static constexpr int kInstructions = 1;
     static int check(void *self) {
         auto *limit = static_cast<TimeLimit *>(self);
-        if (std::chrono::steady_clock::now() > limit->deadline_) limit->expired_ = true;
+        if (coarseNowNs() > limit->deadline_) limit->expired_ = true;
         return limit->expired_ ? 1 : 0;
     }
 
     ::sqlite3 *db_;
-    std::chrono::steady_clock::time_point deadline_;
+    static qint64 coarseNowNs() {
+        timespec now{};
+        ::clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+        return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+    }
+
+    qint64 deadline_ = 0;
     bool armed_ = false;
     bool expired_ = false;
 };
