@@ -449,6 +449,31 @@ struct Target {
     std::uint32_t weight;
 };
 
+// Calls visit(first, end, place, form, target) for every form of two or more
+// index entries that has a likeliest line: [first, end) is the form's run of
+// entries, place the offset in it where the loader's halving lands, form the
+// ranked form and target its likeliest line.
+template <typename Visit>
+void forEachSharedForm(const SortedForms &sorted, const std::unordered_map<std::string, Target> &targets,
+                       Visit &&visit) {
+    const std::vector<FormEntry> &entries = sorted.entries;
+    const long long total = static_cast<long long>(entries.size());
+    std::string key;
+    for (std::size_t first = 0; first < entries.size();) {
+        std::size_t end = first + 1;
+        while (end < entries.size() && entries[end].form == entries[first].form) ++end;
+        key.assign(entries[first].form);
+        const auto target = end - first >= 2 ? targets.find(key) : targets.end();
+        if (target != targets.end()) {
+            const auto place = static_cast<std::size_t>(
+                halvingHit(static_cast<long long>(first), static_cast<long long>(end), total) -
+                static_cast<long long>(first));
+            visit(first, end, place, key, target->second);
+        }
+        first = end;
+    }
+}
+
 // For every form of several lines, its likeliest line: the one whose
 // readings of it the corpus finds likeliest together; where the corpus has no figure (or an
 // equal one), a line whose dictionary form is the form itself ("голова": the
@@ -537,31 +562,20 @@ std::vector<std::uint32_t> orderLines(const std::vector<Line> &lines,
     // line -> (line that must come later, weight).
     std::vector<std::vector<std::pair<std::uint32_t, std::uint32_t>>> after(n);
     std::vector<std::uint64_t> waiting(n, 0);
-    const long long total = static_cast<long long>(entries.size());
-    std::string key;
-    for (std::size_t first = 0; first < entries.size();) {
-        std::size_t end = first + 1;
-        while (end < entries.size() && entries[end].form == entries[first].form) ++end;
-        key.assign(entries[first].form);
-        const auto target = end - first >= 2 ? targets.find(key) : targets.end();
-        if (target != targets.end()) {
-            const auto place = static_cast<std::size_t>(
-                halvingHit(static_cast<long long>(first), static_cast<long long>(end), total) -
-                static_cast<long long>(first));
-            const std::uint32_t goal = target->second.line, weight = target->second.weight;
-            std::size_t k = 0;
-            for (std::size_t e = first; e < end; ++e) {
-                const std::uint32_t other = entries[e].line;
-                if (other == goal) continue;
-                const bool before = k++ < place;
-                if (lemma[other] == lemma[goal]) continue;  // either may answer
-                const std::uint32_t from = before ? other : goal, to = before ? goal : other;
-                after[from].emplace_back(to, weight);
-                waiting[to] += weight;
-            }
+    forEachSharedForm(sorted, targets, [&](std::size_t first, std::size_t end, std::size_t place,
+                                           const std::string &, const Target &target) {
+        const std::uint32_t goal = target.line, weight = target.weight;
+        std::size_t k = 0;
+        for (std::size_t e = first; e < end; ++e) {
+            const std::uint32_t other = entries[e].line;
+            if (other == goal) continue;
+            const bool before = k++ < place;
+            if (lemma[other] == lemma[goal]) continue;  // either may answer
+            const std::uint32_t from = before ? other : goal, to = before ? goal : other;
+            after[from].emplace_back(to, weight);
+            waiting[to] += weight;
         }
-        first = end;
-    }
+    });
 
     // Lines in an order that keeps those orders (a line whose turn has come
     // first, the earliest first); where they contradict each other, the line
@@ -624,34 +638,23 @@ std::vector<Miss> findMisses(const std::vector<Line> &lines, const std::vector<s
     const SortedForms sorted = sortedForms(lines);
     const std::vector<FormEntry> &entries = sorted.entries;
     const std::vector<std::string_view> &lemma = sorted.lemma;
-    const long long total = static_cast<long long>(entries.size());
     std::vector<Miss> misses;
     std::vector<std::uint32_t> run;
-    std::string key;
-    for (std::size_t first = 0; first < entries.size();) {
-        std::size_t end = first + 1;
-        while (end < entries.size() && entries[end].form == entries[first].form) ++end;
-        key.assign(entries[first].form);
-        const auto target = end - first >= 2 ? targets.find(key) : targets.end();
-        if (target != targets.end()) {
-            const auto place = static_cast<std::size_t>(
-                halvingHit(static_cast<long long>(first), static_cast<long long>(end), total) -
-                static_cast<long long>(first));
-            const std::uint32_t goal = target->second.line;
-            run.clear();
-            for (std::size_t e = first; e < end; ++e) run.push_back(entries[e].line);
-            std::nth_element(run.begin(), run.begin() + static_cast<std::ptrdiff_t>(place), run.end(),
-                             [&](std::uint32_t a, std::uint32_t b) { return position[a] < position[b]; });
-            if (lemma[run[place]] != lemma[goal]) {
-                Miss miss{key, goal, {}};
-                for (std::size_t e = first; e < end; ++e)
-                    if (entries[e].place != 0 && lemma[entries[e].line] != lemma[goal])
-                        miss.movable.emplace_back(entries[e].line, entries[e].place);
-                misses.push_back(std::move(miss));
-            }
+    forEachSharedForm(sorted, targets, [&](std::size_t first, std::size_t end, std::size_t place,
+                                           const std::string &form, const Target &target) {
+        const std::uint32_t goal = target.line;
+        run.clear();
+        for (std::size_t e = first; e < end; ++e) run.push_back(entries[e].line);
+        std::nth_element(run.begin(), run.begin() + static_cast<std::ptrdiff_t>(place), run.end(),
+                         [&](std::uint32_t a, std::uint32_t b) { return position[a] < position[b]; });
+        if (lemma[run[place]] != lemma[goal]) {
+            Miss miss{form, goal, {}};
+            for (std::size_t e = first; e < end; ++e)
+                if (entries[e].place != 0 && lemma[entries[e].line] != lemma[goal])
+                    miss.movable.emplace_back(entries[e].line, entries[e].place);
+            misses.push_back(std::move(miss));
         }
-        first = end;
-    }
+    });
     return misses;
 }
 
@@ -665,28 +668,17 @@ void swapLines(const std::vector<Line> &lines, std::vector<std::uint32_t> &posit
     const SortedForms sorted = sortedForms(lines);
     const std::vector<FormEntry> &entries = sorted.entries;
     const std::vector<std::string_view> &lemma = sorted.lemma;
-    const long long total = static_cast<long long>(entries.size());
     struct Group {
         std::size_t first, end, place;
         std::uint32_t goal;
     };
     std::vector<Group> groups;
     std::vector<std::vector<std::uint32_t>> groupsOf(lines.size());
-    std::string key;
-    for (std::size_t first = 0; first < entries.size();) {
-        std::size_t end = first + 1;
-        while (end < entries.size() && entries[end].form == entries[first].form) ++end;
-        key.assign(entries[first].form);
-        const auto target = end - first >= 2 ? targets.find(key) : targets.end();
-        if (target != targets.end()) {
-            const auto place = static_cast<std::size_t>(
-                halvingHit(static_cast<long long>(first), static_cast<long long>(end), total) -
-                static_cast<long long>(first));
-            for (std::size_t e = first; e < end; ++e) groupsOf[entries[e].line].push_back(std::uint32_t(groups.size()));
-            groups.push_back({first, end, place, target->second.line});
-        }
-        first = end;
-    }
+    forEachSharedForm(sorted, targets, [&](std::size_t first, std::size_t end, std::size_t place,
+                                           const std::string &, const Target &target) {
+        for (std::size_t e = first; e < end; ++e) groupsOf[entries[e].line].push_back(std::uint32_t(groups.size()));
+        groups.push_back({first, end, place, target.line});
+    });
     // The line the lookup meets, or none when it meets the likeliest
     // dictionary form or a form that moveForms takes out.
     std::vector<std::uint32_t> run;
