@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
+
+#include <cerrno>
 #include <unistd.h>
 
 using namespace dalvenne;
@@ -57,6 +59,15 @@ TEST_F(CollectionStoreTest, FileThatIsNotADatabaseFailsToOpen) {
     test_support::writeBytes(text, QByteArray("Это не база данных, а просто текст.\r\n").repeated(200));
     EXPECT_FALSE(store.open(text));
     EXPECT_FALSE(store.isOpen());
+}
+
+TEST_F(CollectionStoreTest, AnEmptyCollectionIsNeverMadeOverAFile) {
+    const QString existing = path("existing.db");
+    test_support::writeBytes(existing, QByteArray("текст"));
+    QString error;
+    EXPECT_FALSE(createEmptyCollection(existing, &error));
+    EXPECT_EQ(error, platform::systemErrorText(EEXIST) + ": " + existing);
+    EXPECT_EQ(test_support::readBytes(existing), QByteArray("текст"));
 }
 
 TEST_F(CollectionStoreTest, UriLikeNameIsAFileName) {
