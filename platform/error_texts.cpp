@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QFileDevice>
 
+#include <sqlite3.h>
+
 #include <cerrno>
 #include <cstring>
 #include <iterator>
@@ -100,7 +102,56 @@ const OwnText kOwnTexts[] = {
     {OwnFailure::OpenFailed, "Не удалось открыть файл"},
     {OwnFailure::RenameFailed, "Не удалось заменить файл новым"},
     {OwnFailure::WriteCancelled, "Запись файла прервана"},
+    {OwnFailure::Cancelled, "Операция отменена пользователем"},
+    {OwnFailure::NotAbsolutePath, "Путь к базе данных должен быть полным"},
+    {OwnFailure::DatabaseNotOpen, "База данных не открыта"},
+    {OwnFailure::NoStatement, "В тексте запроса нет ни одной команды"},
+    {OwnFailure::SeveralStatements, "В тексте запроса больше одной команды"},
+    {OwnFailure::StatementTooLong, "Запрос к базе данных выполнялся слишком долго и был остановлен"},
     {OwnFailure::Unknown, "Неизвестная ошибка"},
+};
+
+// SQLite's primary result codes. A lock another program or connection holds
+// reads the same whether SQLite saw it on the file (BUSY) or inside the
+// process (LOCKED).
+const SystemText kSqliteTexts[] = {
+    {SQLITE_ERROR, "Ошибка в запросе или в структуре базы данных"},
+    {SQLITE_INTERNAL, "Внутренняя ошибка библиотеки базы данных"},
+    {SQLITE_PERM, "Нет прав на доступ к базе данных"},
+    {SQLITE_ABORT, "Запрос к базе данных отменён"},
+    {SQLITE_BUSY, "База данных занята другой программой"},
+    {SQLITE_LOCKED, "База данных занята другой программой"},
+    {SQLITE_NOMEM, "Недостаточно памяти для работы с базой данных"},
+    {SQLITE_READONLY, "База данных доступна только для чтения"},
+    {SQLITE_INTERRUPT, "Запрос к базе данных прерван"},
+    {SQLITE_IOERR, "Ошибка ввода-вывода в файле базы данных"},
+    {SQLITE_CORRUPT, "Файл базы данных повреждён"},
+    {SQLITE_NOTFOUND, "Не найдено то, что требуется базе данных"},
+    {SQLITE_FULL, "Нет места для записи в базу данных"},
+    {SQLITE_CANTOPEN, "Не удалось открыть файл базы данных"},
+    {SQLITE_PROTOCOL, "Ошибка блокировки файла базы данных"},
+    {SQLITE_EMPTY, "База данных пуста"},
+    {SQLITE_SCHEMA, "Структура базы данных изменилась во время запроса"},
+    {SQLITE_TOOBIG, "Значение слишком велико для базы данных"},
+    {SQLITE_CONSTRAINT, "Изменение отклонено правилами базы данных"},
+    {SQLITE_MISMATCH, "Значение не подходит по типу"},
+    {SQLITE_MISUSE, "Неверное обращение к библиотеке базы данных"},
+    {SQLITE_NOLFS, "Система не поддерживает файлы базы данных такого размера"},
+    {SQLITE_AUTH, "Доступ к базе данных не разрешён"},
+    {SQLITE_FORMAT, "Неверный формат базы данных"},
+    {SQLITE_RANGE, "Номер параметра запроса вне допустимых пределов"},
+    {SQLITE_NOTADB, "Файл не является базой данных"},
+};
+
+// The detailed messages of SQLITE_ERROR that name what a statement asks for
+// and the database lacks; the name after the prefix is kept.
+struct SqliteWording {
+    const char *english;
+    QString (*text)(const QString &name);
+};
+const SqliteWording kSqliteWordings[] = {
+    {"no such table: ", &noSuchTableText},
+    {"no such column: ", &noSuchColumnText},
 };
 
 // Qt words these four numbers itself, in Russian once its translation is
@@ -176,6 +227,31 @@ QString ownFailureText(OwnFailure failure) {
     return ownFailureText(OwnFailure::Unknown);
 }
 
+QString sqliteErrorText(int resultCode) {
+    const int primary = resultCode & 0xff;
+    for (const SystemText &s : kSqliteTexts)
+        if (s.code == primary) return QString::fromUtf8(s.text);
+    return QStringLiteral("Ошибка базы данных (код %1)").arg(resultCode);
+}
+
+QString sqliteFailureText(int resultCode, const QString &sqliteMessage) {
+    if ((resultCode & 0xff) == SQLITE_ERROR) {
+        for (const SqliteWording &w : kSqliteWordings) {
+            const QLatin1String prefix(w.english);
+            if (sqliteMessage.startsWith(prefix)) return w.text(sqliteMessage.mid(prefix.size()));
+        }
+    }
+    return sqliteErrorText(resultCode);
+}
+
+QString noSuchTableText(const QString &table) {
+    return QStringLiteral("нет такой таблицы: ") + table;
+}
+
+QString noSuchColumnText(const QString &column) {
+    return QStringLiteral("нет такого столбца: ") + column;
+}
+
 QString fileErrorText(const QFileDevice &file) {
     if (const int code = systemCodeOf(file.errorString())) return systemErrorText(code);
     return ownFailureText(ownFailureOf(file.error()));
@@ -192,6 +268,7 @@ QList<ErrorTextEntry> allErrorTexts() {
     QList<ErrorTextEntry> all;
     for (const SystemText &s : kSystemTexts) all.append({s.code, QString::fromUtf8(s.text)});
     for (const OwnText &o : kOwnTexts) all.append({0, QString::fromUtf8(o.text)});
+    for (const SystemText &s : kSqliteTexts) all.append({0, QString::fromUtf8(s.text), s.code});
     return all;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/sqlite_database.h"
 
+#include "platform/error_texts.h"
 #include "platform/sqlite_file_guard.h"
 
 #include <QFile>
@@ -15,8 +16,20 @@ namespace platform {
 
 namespace {
 
+// The Russian reason for the connection's last failure; SQLite's English
+// message only picks the wording (the table or column it names).
 QString messageOf(::sqlite3 *db) {
-    return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
+    if (!db) return sqliteErrorText(SQLITE_NOMEM);
+    return sqliteFailureText(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)));
+}
+
+int codeOf(::sqlite3 *db) {
+    return db ? sqlite3_extended_errcode(db) : SQLITE_NOMEM;
+}
+
+bool isLockCode(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
 // True when the text after a prepared statement holds another statement
@@ -87,17 +100,20 @@ private:
 };
 
 QString timeLimitMessage(int milliseconds) {
-    return QStringLiteral("the statement ran longer than %1 ms").arg(milliseconds);
+    return ownFailureText(OwnFailure::StatementTooLong) + QStringLiteral(" (дольше %1 мс).").arg(milliseconds);
 }
 
 QString megabytes(qint64 bytes) {
     return QString::number(bytes >> 20);
 }
 
-// Why a step failed, for the user: the caps in Russian with the file's name,
-// anything else as SQLite says it. refusalsBefore: the cap's refusals before
+// Why a step failed, for the user: the caps with the file's name, anything
+// else from the table of error texts. refusalsBefore: the cap's refusals before
 // the work began.
-QString failureMessage(::sqlite3 *db, int rc, quint64 refusalsBefore, bool *overLimit = nullptr) {
+// sqliteMessage: SQLite's message when it came with the failure, rather than
+// from the connection.
+QString failureMessage(::sqlite3 *db, int rc, quint64 refusalsBefore, bool *overLimit = nullptr,
+                       const QString &sqliteMessage = QString()) {
     if (overLimit) *overLimit = true;
     const char *file = sqlite3_db_filename(db, "main");
     const QString name = QString::fromUtf8(file ? file : "");
@@ -115,7 +131,7 @@ QString failureMessage(::sqlite3 *db, int rc, quint64 refusalsBefore, bool *over
             .arg(name, QString::number(sqlite3_limit(db, SQLITE_LIMIT_LENGTH, -1)));
     }
     if (overLimit) *overLimit = false;
-    return QString::fromUtf8(sqlite3_errmsg(db));
+    return sqliteFailureText(rc, sqliteMessage.isEmpty() ? QString::fromUtf8(sqlite3_errmsg(db)) : sqliteMessage);
 }
 
 }  // namespace
@@ -130,6 +146,7 @@ SqliteDatabase::SqliteDatabase(SqliteDatabase &&other) noexcept
     : db_(std::exchange(other.db_, nullptr)),
       path_(std::move(other.path_)),
       error_(std::move(other.error_)),
+      errorCode_(other.errorCode_),
       timeLimitMs_(other.timeLimitMs_),
       valueLimit_(other.valueLimit_),
       timedOut_(other.timedOut_) {}
@@ -140,6 +157,7 @@ SqliteDatabase &SqliteDatabase::operator=(SqliteDatabase &&other) noexcept {
         db_ = std::exchange(other.db_, nullptr);
         path_ = std::move(other.path_);
         error_ = std::move(other.error_);
+        errorCode_ = other.errorCode_;
         timeLimitMs_ = other.timeLimitMs_;
         valueLimit_ = other.valueLimit_;
         timedOut_ = other.timedOut_;
@@ -171,12 +189,12 @@ bool SqliteDatabase::open(const QString &absolutePath, OpenMode mode) {
     close();
     applyDefaultLimitsOnce();
     path_ = absolutePath;
-    error_.clear();
+    setError(QString());
     timedOut_ = false;
     // An absolute path starts with "/", so it can never be taken for a
     // "file:" URI, whatever the library was built with.
     if (!absolutePath.startsWith(u'/') || absolutePath.contains(QChar(u'\0'))) {
-        setError(QStringLiteral("not an absolute path: ") + absolutePath);
+        setError(ownFailureText(OwnFailure::NotAbsolutePath) + QStringLiteral(": ") + absolutePath);
         return false;
     }
     int flags = 0;
@@ -188,7 +206,7 @@ bool SqliteDatabase::open(const QString &absolutePath, OpenMode mode) {
     const QByteArray name = QFile::encodeName(absolutePath);
     ::sqlite3 *db = nullptr;
     if (sqlite3_open_v2(name.constData(), &db, flags, sqlite_guard::vfsName()) != SQLITE_OK) {
-        setError(db ? messageOf(db) : QStringLiteral("out of memory"));
+        setError(messageOf(db), codeOf(db));
         sqlite3_close_v2(db);
         return false;
     }
@@ -207,7 +225,8 @@ bool SqliteDatabase::open(const QString &absolutePath, OpenMode mode) {
         timedOut_ = limit.expired();
     }
     if (rc != SQLITE_ROW) {
-        setError(timedOut_ ? timeLimitMessage(timeLimitMs_) : messageOf(db));
+        if (timedOut_) setError(timeLimitMessage(timeLimitMs_), SQLITE_INTERRUPT);
+        else setError(messageOf(db), codeOf(db));
         sqlite3_finalize(probe);
         sqlite3_close_v2(db);
         return false;
@@ -236,33 +255,38 @@ QString SqliteDatabase::lastError() const {
     return error_;
 }
 
-void SqliteDatabase::setError(const QString &message) const {
+bool SqliteDatabase::lockedOut() const {
+    return isLockCode(errorCode_);
+}
+
+void SqliteDatabase::setError(const QString &message, int code) const {
     error_ = message;
+    errorCode_ = code;
 }
 
 SqliteStatement SqliteDatabase::prepare(const QString &sql) {
     if (!db_) {
-        setError(QStringLiteral("the database is not open"));
-        return SqliteStatement(nullptr, error_);
+        setError(ownFailureText(OwnFailure::DatabaseNotOpen), SQLITE_MISUSE);
+        return SqliteStatement(nullptr, error_, errorCode_);
     }
     const QByteArray text = sql.toUtf8();
     ::sqlite3_stmt *stmt = nullptr;
     const char *tail = nullptr;
     if (sqlite3_prepare_v2(db_, text.constData(), int(text.size()), &stmt, &tail) != SQLITE_OK) {
-        setError(messageOf(db_));
-        return SqliteStatement(nullptr, error_);
+        setError(messageOf(db_), codeOf(db_));
+        return SqliteStatement(nullptr, error_, errorCode_);
     }
     if (!stmt) {
-        setError(QStringLiteral("no statement in the SQL text"));
-        return SqliteStatement(nullptr, error_);
+        setError(ownFailureText(OwnFailure::NoStatement), SQLITE_MISUSE);
+        return SqliteStatement(nullptr, error_, errorCode_);
     }
     if (holdsAnotherStatement(db_, tail)) {
         sqlite3_finalize(stmt);
-        setError(QStringLiteral("more than one statement in the SQL text"));
-        return SqliteStatement(nullptr, error_);
+        setError(ownFailureText(OwnFailure::SeveralStatements), SQLITE_MISUSE);
+        return SqliteStatement(nullptr, error_, errorCode_);
     }
-    error_.clear();
-    return SqliteStatement(stmt, QString(), timeLimitMs_);
+    setError(QString());
+    return SqliteStatement(stmt, QString(), 0, timeLimitMs_);
 }
 
 bool SqliteDatabase::exec(const QString &sql) {
@@ -270,13 +294,13 @@ bool SqliteDatabase::exec(const QString &sql) {
     SqliteStatement statement = prepare(sql);
     if (statement.exec()) return true;
     timedOut_ = statement.timedOut();
-    setError(statement.lastError());
+    setError(statement.lastError(), statement.errorCode_);
     return false;
 }
 
 bool SqliteDatabase::execScript(const QString &sql) {
     if (!db_) {
-        setError(QStringLiteral("the database is not open"));
+        setError(ownFailureText(OwnFailure::DatabaseNotOpen), SQLITE_MISUSE);
         return false;
     }
     timedOut_ = false;
@@ -289,15 +313,14 @@ bool SqliteDatabase::execScript(const QString &sql) {
         timedOut_ = limit.expired();
     }
     if (rc != SQLITE_OK) {
-        const int code = sqlite3_extended_errcode(db_) & 0xff;
-        if (timedOut_) setError(timeLimitMessage(timeLimitMs_));
-        else if (code == SQLITE_NOMEM || code == SQLITE_FULL || code == SQLITE_TOOBIG)
-            setError(failureMessage(db_, code, refusals));
-        else setError(message ? QString::fromUtf8(message) : messageOf(db_));
+        const int code = sqlite3_extended_errcode(db_);
+        if (timedOut_) setError(timeLimitMessage(timeLimitMs_), SQLITE_INTERRUPT);
+        else if (message) setError(failureMessage(db_, code, refusals, nullptr, QString::fromUtf8(message)), code);
+        else setError(failureMessage(db_, code, refusals), code);
         sqlite3_free(message);
         return false;
     }
-    error_.clear();
+    setError(QString());
     return true;
 }
 
@@ -311,8 +334,8 @@ int SqliteDatabase::changes() const {
 
 // --------------------------------------------------------------- statement
 
-SqliteStatement::SqliteStatement(::sqlite3_stmt *stmt, const QString &error, int timeLimitMs)
-    : stmt_(stmt), error_(error), timeLimitMs_(timeLimitMs) {}
+SqliteStatement::SqliteStatement(::sqlite3_stmt *stmt, const QString &error, int errorCode, int timeLimitMs)
+    : stmt_(stmt), error_(error), errorCode_(errorCode), timeLimitMs_(timeLimitMs) {}
 
 SqliteStatement::~SqliteStatement() {
     sqlite3_finalize(stmt_);
@@ -321,6 +344,7 @@ SqliteStatement::~SqliteStatement() {
 SqliteStatement::SqliteStatement(SqliteStatement &&other) noexcept
     : stmt_(std::exchange(other.stmt_, nullptr)),
       error_(std::move(other.error_)),
+      errorCode_(std::exchange(other.errorCode_, 0)),
       failed_(std::exchange(other.failed_, false)),
       hasRow_(std::exchange(other.hasRow_, false)),
       timedOut_(std::exchange(other.timedOut_, false)),
@@ -332,6 +356,7 @@ SqliteStatement &SqliteStatement::operator=(SqliteStatement &&other) noexcept {
         sqlite3_finalize(stmt_);
         stmt_ = std::exchange(other.stmt_, nullptr);
         error_ = std::move(other.error_);
+        errorCode_ = std::exchange(other.errorCode_, 0);
         failed_ = std::exchange(other.failed_, false);
         hasRow_ = std::exchange(other.hasRow_, false);
         timedOut_ = std::exchange(other.timedOut_, false);
@@ -341,9 +366,14 @@ SqliteStatement &SqliteStatement::operator=(SqliteStatement &&other) noexcept {
     return *this;
 }
 
-void SqliteStatement::fail(const QString &message) {
+void SqliteStatement::fail(const QString &message, int code) {
     failed_ = true;
     error_ = message;
+    errorCode_ = code;
+}
+
+bool SqliteStatement::lockedOut() const {
+    return isLockCode(errorCode_);
 }
 
 bool SqliteStatement::bindText(int index, const QString &value) {
@@ -395,8 +425,8 @@ bool SqliteStatement::next() {
         hasRow_ = true;
         return true;
     }
-    if (timedOut_) fail(timeLimitMessage(timeLimitMs_));
-    else if (rc != SQLITE_DONE) fail(failureMessage(sqlite3_db_handle(stmt_), rc, refusals, &overLimit_));
+    if (timedOut_) fail(timeLimitMessage(timeLimitMs_), SQLITE_INTERRUPT);
+    else if (rc != SQLITE_DONE) fail(failureMessage(sqlite3_db_handle(stmt_), rc, refusals, &overLimit_), rc);
     sqlite3_reset(stmt_);
     return false;
 }
@@ -415,6 +445,7 @@ void SqliteStatement::reset() {
         timedOut_ = false;
         overLimit_ = false;
         error_.clear();
+        errorCode_ = 0;
     }
 }
 
@@ -438,7 +469,7 @@ int SqliteStatement::columnIndex(const QString &name) const {
 
 int SqliteStatement::requireColumn(const QString &name) {
     const int index = columnIndex(name);
-    if (index < 0) fail(QStringLiteral("no such column: ") + name);
+    if (index < 0) fail(noSuchColumnText(name), SQLITE_ERROR);
     return index;
 }
 

@@ -42,7 +42,9 @@ class SqliteStatement;
 // views) have caps shared by every connection of the process
 // (kDefaultHeapLimit, kDefaultTemporaryLimit): a statement that needs more
 // fails instead of taking gigabytes, and lastError() says in Russian which
-// file and which cap. Together with the time limit this bounds what any
+// file and which cap. Every other reason lastError() gives is Russian too,
+// from the suite's table of error texts (platform/error_texts.h): SQLite's own
+// English messages never reach the user. Together with the time limit this bounds what any
 // statement may cost, however a database's views are written; a single value
 // of 200 MB still fits, also when a search sorts it. A connection that reads only short
 // values may set a lower cap on the length of one value (setValueLimit()).
@@ -56,7 +58,7 @@ public:
     enum OpenMode { ReadOnly, ReadWrite, ReadWriteCreate };
     static constexpr int kDefaultTimeLimitMs = 5000;
     // How long opening and every statement wait for a lock that another
-    // connection or program holds before failing with "database is locked".
+    // connection or program holds before failing (then lockedOut() is true).
     static constexpr int kBusyTimeoutMs = 5000;
     // The largest statement the suite must run is a search sorted by quality
     // over a collection holding a passage of 200 MB: SQLite holds the row in
@@ -115,6 +117,10 @@ public:
     // True when the last open(), exec() or execScript() failed because it ran
     // past the time limit.
     bool timedOut() const { return timedOut_; }
+    // True when the last open(), prepare(), exec() or execScript() failed
+    // because another connection or program holds the lock it needed
+    // (SQLITE_BUSY or SQLITE_LOCKED).
+    bool lockedOut() const;
 
     // The caps on SQLite's memory and on the temporary files of the whole
     // process, in bytes. They apply from the first open() on, and to every
@@ -126,11 +132,12 @@ public:
     static qint64 temporaryBytesInUse();
 
 private:
-    void setError(const QString &message) const;
+    void setError(const QString &message, int code = 0) const;
 
     ::sqlite3 *db_ = nullptr;
     QString path_;
     mutable QString error_;
+    mutable int errorCode_ = 0;   // SQLite's result code of the last failure
     int timeLimitMs_ = kDefaultTimeLimitMs;
     int valueLimit_ = 0;
     bool timedOut_ = false;
@@ -177,6 +184,9 @@ public:
     // True when the last step failed on a cap: SQLite's memory, the
     // temporary files or the length of a value. reset() clears it.
     bool overLimit() const { return overLimit_; }
+    // True when preparing or the last step failed because another connection
+    // or program holds the lock it needed. reset() clears it.
+    bool lockedOut() const;
     QString lastError() const { return error_; }
 
     int columnCount() const;
@@ -196,12 +206,13 @@ public:
 
 private:
     friend class SqliteDatabase;
-    SqliteStatement(::sqlite3_stmt *stmt, const QString &error, int timeLimitMs = 0);
+    SqliteStatement(::sqlite3_stmt *stmt, const QString &error, int errorCode, int timeLimitMs = 0);
     int requireColumn(const QString &name);
-    void fail(const QString &message);
+    void fail(const QString &message, int code);
 
     ::sqlite3_stmt *stmt_ = nullptr;
     QString error_;
+    int errorCode_ = 0;   // SQLite's result code of the failure, 0 when none
     bool failed_ = false;
     bool hasRow_ = false;
     bool timedOut_ = false;

@@ -1,9 +1,12 @@
 #include "passage_collection/engine/collection_schema.h"
 
+#include "platform/error_texts.h"
 #include "platform/sqlite_database.h"
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
 
 namespace dalvenne {
 
@@ -36,7 +39,7 @@ bool createEmptyCollection(const QString &absolutePath, QString *error) {
         return false;
     };
     if (QFileInfo::exists(absolutePath) || QFileInfo(absolutePath).isSymLink())
-        return fail(QStringLiteral("the file already exists: ") + absolutePath);
+        return fail(platform::systemErrorText(EEXIST) + QStringLiteral(": ") + absolutePath);
     platform::SqliteDatabase db;
     if (!db.open(absolutePath, platform::SqliteDatabase::ReadWriteCreate)) return fail(db.lastError());
     // Passages of a few kilobytes fit the pages that compaction gives too.

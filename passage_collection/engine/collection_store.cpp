@@ -1,6 +1,7 @@
 #include "passage_collection/engine/collection_store.h"
 
 #include "passage_collection/engine/passage_counts.h"
+#include "platform/error_texts.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -107,12 +108,6 @@ private:
 
 }  // namespace
 
-bool isLockError(const QString &error) {
-    return error.contains(QLatin1String("database is locked")) ||
-           error.contains(QLatin1String("database table is locked")) ||
-           error.contains(QLatin1String("database schema is locked"));
-}
-
 QString CollectionStore::absolutePathOf(const QString &path) {
     if (path.isEmpty()) return QString();
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
@@ -120,16 +115,30 @@ QString CollectionStore::absolutePathOf(const QString &path) {
 
 bool CollectionStore::fail(const QString &message) {
     error_ = message;
+    lockedOut_ = false;
+    return false;
+}
+
+bool CollectionStore::fail(const platform::SqliteDatabase &db) {
+    error_ = db.lastError();
+    lockedOut_ = db.lockedOut();
+    return false;
+}
+
+bool CollectionStore::fail(const platform::SqliteStatement &statement) {
+    error_ = statement.lastError();
+    lockedOut_ = statement.lockedOut();
     return false;
 }
 
 bool CollectionStore::open(const QString &path) {
     db_.close();
     error_.clear();
+    lockedOut_ = false;
     const QString file = absolutePathOf(path);
-    if (file.isEmpty()) return fail(QStringLiteral("no database file given"));
+    if (file.isEmpty()) return fail(platform::ownFailureText(platform::OwnFailure::NoFileName));
     if (!db_.open(file, platform::SqliteDatabase::ReadWrite)) {
-        error_ = db_.lastError();
+        fail(db_);
         db_.close();
         return false;
     }
@@ -144,15 +153,13 @@ bool CollectionStore::ensureOpen(const QString &path) {
 
 ValueList CollectionStore::readValues(platform::SqliteStatement &query) {
     ValueList list;
-    if (!query.valid()) {
+    if (query.valid())
+        while (query.next()) list.values.append(query.textAt(0));
+    if (!query.valid() || query.failed()) {
         list.ok = false;
         list.error = query.lastError();
-        return list;
-    }
-    while (query.next()) list.values.append(query.textAt(0));
-    if (query.failed()) {
-        list.ok = false;
-        list.error = query.lastError();
+        list.lockedOut = query.lockedOut();
+        fail(query);
     }
     return list;
 }
@@ -169,7 +176,6 @@ ValueList CollectionStore::values(ListColumn column) {
     retryWhileLocked(kLockWaitMs, [&] {
         platform::SqliteStatement query = db_.prepare(*sql);
         list = readValues(query);
-        error_ = list.error;
         return list.ok;
     });
     return list;
@@ -181,7 +187,6 @@ ValueList CollectionStore::sections(const QString &theme) {
         platform::SqliteStatement query = db_.prepare(kSelectSections);
         query.bindText(1, theme);
         list = readValues(query);
-        error_ = list.error;
         return list.ok;
     });
     return list;
@@ -194,7 +199,6 @@ ValueList CollectionStore::subsections(const QString &theme, const QString &sect
         query.bindText(1, theme);
         query.bindText(2, section);
         list = readValues(query);
-        error_ = list.error;
         return list.ok;
     });
     return list;
@@ -208,8 +212,9 @@ bool CollectionStore::retryWhileLocked(int waitMs, const std::function<bool()> &
     bool ok = false;
     for (;;) {
         error_.clear();
+        lockedOut_ = false;
         ok = step();
-        if (ok || !isLockError(error_)) break;
+        if (ok || !lockedOut_) break;
         if (cancelRequested()) {
             cancelled_ = true;
             break;
@@ -222,14 +227,14 @@ bool CollectionStore::retryWhileLocked(int waitMs, const std::function<bool()> &
 
 bool CollectionStore::beginWriting() {
     return retryWhileLocked(kLockWaitMs, [this] {
-        return db_.exec(QStringLiteral("BEGIN IMMEDIATE")) || fail(db_.lastError());
+        return db_.exec(QStringLiteral("BEGIN IMMEDIATE")) || fail(db_);
     });
 }
 
 bool CollectionStore::commitOrRollBack() {
     // A COMMIT that meets a reader's lock leaves the transaction open, so it
     // may be tried again.
-    if (retryWhileLocked(kLockWaitMs, [this] { return db_.exec(QStringLiteral("COMMIT")) || fail(db_.lastError()); }))
+    if (retryWhileLocked(kLockWaitMs, [this] { return db_.exec(QStringLiteral("COMMIT")) || fail(db_); }))
         return true;
     const QString error = error_;
     db_.exec(QStringLiteral("ROLLBACK"));
@@ -247,7 +252,7 @@ bool CollectionStore::insertPassage(platform::SqliteStatement &insert, const Cla
     insert.bindInteger(11, countWords(text));
     insert.bindInteger(12, countLines(text));
     if (insert.exec()) return true;
-    error_ = insert.lastError();
+    fail(insert);
     insert.reset();
     return false;
 }
@@ -255,7 +260,7 @@ bool CollectionStore::insertPassage(platform::SqliteStatement &insert, const Cla
 bool CollectionStore::addPassage(const Classification &fields, const QString &text, const QString &dt) {
     return retryWhileLocked(kLockWaitMs, [&] {
         platform::SqliteStatement insert = db_.prepare(kInsertPassage);
-        if (!insert.valid()) return fail(insert.lastError());
+        if (!insert.valid()) return fail(insert);
         return insertPassage(insert, fields, text, dt);
     });
 }
@@ -282,7 +287,7 @@ std::optional<QList<FoundPassage>> CollectionStore::search(const SearchCriteria 
     const bool ok = retryWhileLocked(kLockWaitMs, [&] {
         rows.clear();
         platform::SqliteStatement query = db_.prepare(sql);
-        if (!query.valid()) return fail(query.lastError());
+        if (!query.valid()) return fail(query);
         int index = 1;
         if (textLimit >= 0) query.bindInteger(index++, textLimit);
         for (const auto &[value, fragment] : conditions)
@@ -290,7 +295,7 @@ std::optional<QList<FoundPassage>> CollectionStore::search(const SearchCriteria 
 
         ColumnMap map;
         QString missing;
-        if (!map.build(query, &missing)) return fail(QStringLiteral("no such column: ") + missing);
+        if (!map.build(query, &missing)) return fail(platform::noSuchColumnText(missing));
         while (query.next()) {
             FoundPassage row;
             row.id = map.text(query, ColumnMap::Id);
@@ -312,7 +317,7 @@ std::optional<QList<FoundPassage>> CollectionStore::search(const SearchCriteria 
             row.lines = map.text(query, ColumnMap::Lines);
             rows.append(std::move(row));
         }
-        if (query.failed()) return fail(query.lastError());
+        if (query.failed()) return fail(query);
         return true;
     });
     if (!ok) return std::nullopt;
@@ -328,7 +333,7 @@ std::optional<QString> CollectionStore::passageText(qint64 id) {
             text = query.textAt(query.columnIndex(QStringLiteral("data")));
             return true;
         }
-        return !query.failed() || fail(query.lastError());
+        return !query.failed() || fail(query);
     });
     return text;
 }
@@ -337,12 +342,13 @@ bool CollectionStore::deletePassage(qint64 id) {
     return retryWhileLocked(kLockWaitMs, [&] {
         platform::SqliteStatement statement = db_.prepare(kDeletePassage);
         statement.bindInteger(1, id);
-        return statement.exec() || fail(statement.lastError());
+        return statement.exec() || fail(statement);
     });
 }
 
 bool CollectionStore::deletePassages(const QList<qint64> &ids, const ProgressCallback &progress) {
     error_.clear();
+    lockedOut_ = false;
     cancelled_ = false;
     if (ids.isEmpty()) return true;
     const NoTimeLimit unlimited(db_);
@@ -353,11 +359,11 @@ bool CollectionStore::deletePassages(const QList<qint64> &ids, const ProgressCal
         for (qsizetype i = 0; ok && i < ids.size(); ++i) {
             if (cancelRequested()) {
                 cancelled_ = true;
-                ok = fail(QStringLiteral("cancelled"));
+                ok = fail(platform::ownFailureText(platform::OwnFailure::Cancelled));
                 break;
             }
             statement.bindInteger(1, ids[i]);
-            if (!statement.exec()) ok = fail(statement.lastError());
+            if (!statement.exec()) ok = fail(statement);
             if (progress) progress(i + 1, ids.size());
         }
     }
@@ -370,19 +376,20 @@ bool CollectionStore::deletePassages(const QList<qint64> &ids, const ProgressCal
 
 bool CollectionStore::deleteAll() {
     const NoTimeLimit unlimited(db_);
-    return retryWhileLocked(kLockWaitMs, [this] { return db_.exec(kDeleteAll) || fail(db_.lastError()); });
+    return retryWhileLocked(kLockWaitMs, [this] { return db_.exec(kDeleteAll) || fail(db_); });
 }
 
 bool CollectionStore::compact() {
     const NoTimeLimit unlimited(db_);
     return retryWhileLocked(kLockWaitMs, [this] {
-        if (!db_.exec(QStringLiteral("PRAGMA page_size=16384"))) return fail(db_.lastError());
-        return db_.exec(QStringLiteral("VACUUM")) || fail(db_.lastError());
+        if (!db_.exec(QStringLiteral("PRAGMA page_size=16384"))) return fail(db_);
+        return db_.exec(QStringLiteral("VACUUM")) || fail(db_);
     });
 }
 
 ImportResult CollectionStore::importFrom(const QString &sourcePath, const ProgressCallback &progress) {
     error_.clear();
+    lockedOut_ = false;
     cancelled_ = false;
     const NoTimeLimit unlimited(db_);
     ImportResult result;
@@ -408,7 +415,9 @@ ImportResult CollectionStore::importFrom(const QString &sourcePath, const Progre
         if (kind.next()) {
             const bool table = kind.textAt(0) == QLatin1String("table") &&
                                !kind.textAt(1).trimmed().startsWith(QLatin1String("create virtual"), Qt::CaseInsensitive);
-            if (!table) return failed(ImportResult::NotATable, QStringLiteral("\"scenes\" is not a table"));
+            if (!table)
+                return failed(ImportResult::NotATable,
+                              QStringLiteral("«scenes» в файле — не таблица, а представление или виртуальная таблица"));
         } else if (kind.failed()) {
             return failed(ImportResult::Failed, kind.lastError());
         }
@@ -438,16 +447,16 @@ ImportResult CollectionStore::importFrom(const QString &sourcePath, const Progre
         ColumnMap map;
         QString missing;
         if (!query.valid()) {
-            ok = fail(query.lastError());
+            ok = fail(query);
         } else if (!map.build(query, &missing)) {
-            ok = fail(QStringLiteral("no such column: ") + missing);
+            ok = fail(platform::noSuchColumnText(missing));
         } else if (!insert.valid()) {
-            ok = fail(insert.lastError());
+            ok = fail(insert);
         }
         while (ok && query.next()) {
             if (cancelRequested()) {
                 cancelled_ = true;
-                ok = fail(QStringLiteral("cancelled"));
+                ok = fail(platform::ownFailureText(platform::OwnFailure::Cancelled));
                 break;
             }
             Classification fields;
@@ -462,7 +471,7 @@ ImportResult CollectionStore::importFrom(const QString &sourcePath, const Progre
             ++done;
             if (progress && (done % 1000 == 0 || done == total)) progress(done, std::max(total, done));
         }
-        if (ok && query.failed()) ok = fail(query.lastError());
+        if (ok && query.failed()) ok = fail(query);
     }
     source.close();
     if (!ok) {

@@ -66,6 +66,7 @@ struct ValueList {
     QStringList values;
     bool ok = true;
     QString error;
+    bool lockedOut = false;   // it failed because another program holds the lock
 };
 
 // The four lists of the search tab that need no choice.
@@ -81,12 +82,8 @@ struct ImportResult {
     };
     Status status = Imported;
     qint64 count = 0;
-    QString error;          // the driver's text for Failed and SourceUnavailable
+    QString error;          // the reason for Failed and SourceUnavailable, in Russian
 };
-
-// True when a driver's error text says that another connection holds the
-// lock the statement needed.
-bool isLockError(const QString &error);
 
 // Progress of long work: done units of total; total is -1 while unknown.
 using ProgressCallback = std::function<void(qint64 done, qint64 total)>;
@@ -129,6 +126,9 @@ public:
     void close() { db_.close(); }
     bool isOpen() const { return db_.isOpen(); }
     QString lastError() const { return error_; }
+    // True when the last command failed because another connection or
+    // program held the lock it needed, for as long as it could wait.
+    bool lockedOut() const { return lockedOut_; }
 
     // Asks the command running on another thread to stop at its next step;
     // clearCancel() before starting a command forgets an old request.
@@ -199,10 +199,15 @@ private:
     bool insertPassage(platform::SqliteStatement &insert, const Classification &fields,
                        const QString &text, const QString &dt);
     ValueList readValues(platform::SqliteStatement &query);
+    // Each sets error_ (and lockedOut_ from the failed connection or
+    // statement) and returns false.
     bool fail(const QString &message);
+    bool fail(const platform::SqliteDatabase &db);
+    bool fail(const platform::SqliteStatement &statement);
 
     platform::SqliteDatabase db_;
     QString error_;
+    bool lockedOut_ = false;
     std::shared_ptr<std::atomic<bool>> cancel_ = std::make_shared<std::atomic<bool>>(false);
     bool cancelled_ = false;
 };

@@ -206,7 +206,7 @@ TEST_F(CollectionWindowTest, ImportReportsWhatItAdded) {
     struct Case { QString file; QString message; platform::MessageIcon icon; qint64 rows; };
     const Case cases[] = {
         {source, "Проимпортированно записей: 2", platform::MessageIcon::None, 3},
-        {foreign, "no such table: scenes", platform::MessageIcon::Error, 3},
+        {foreign, "нет такой таблицы: scenes", platform::MessageIcon::Error, 3},
         {dir.filePath("missing.db"), "Ошибка подключения к базе данных", platform::MessageIcon::None, 3},
     };
     for (const Case &c : cases) {

@@ -5,8 +5,13 @@
 
 #include "collection_fixture.h"
 #include "passage_collection/engine/collection_store.h"
+#include "platform/error_texts.h"
 
+#include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <functional>
 
 using namespace dalvenne;
 
@@ -100,4 +105,74 @@ TEST_F(ImportTest, RowsComeAcrossWithNewIdsAndCountsAndTheFileItselfDoubles) {
     ASSERT_EQ(result.status, ImportResult::Imported) << result.error.toStdString();
     EXPECT_EQ(result.count, 2);
     EXPECT_EQ(queryColumn(file, "select team from scenes order by id"), (QStringList{"Бой", "A", "Бой", "A"}));
+}
+
+// The reasons a failed import or command gives are read by the user: Russian,
+// apart from the name of a table or a column they are about.
+TEST_F(ImportTest, EveryReasonIsRussian) {
+    const QString notADatabase = dir.filePath("text.db");
+    {
+        QFile text(notADatabase);
+        ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+        text.write(QByteArray(4096, 'x'));
+    }
+    struct Case {
+        const char *what;
+        std::function<QString()> failure;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"no file given",
+         [] {
+             CollectionStore other;
+             EXPECT_FALSE(other.open(QString()));
+             return other.lastError();
+         },
+         platform::ownFailureText(platform::OwnFailure::NoFileName)},
+        {"open a file that is not a database",
+         [&] {
+             CollectionStore other;
+             EXPECT_FALSE(other.open(notADatabase));
+             return other.lastError();
+         },
+         "Файл не является базой данных"},
+        {"import from a file that is not a database", [&] { return store.importFrom(notADatabase).error; },
+         "Файл не является базой данных"},
+        {"import from a source without the table",
+         [&] { return store.importFrom(sourceWith("other.db", "create table other (x);")).error; },
+         "нет такой таблицы: scenes"},
+        {"import from a source that lacks a column",
+         [&] {
+             return store.importFrom(sourceWith("narrow.db", "create table scenes (id, dt, team);")).error;
+         },
+         "нет такого столбца: section"},
+        {"import cancelled",
+         [&] {
+             store.requestCancel();
+             const QString error = store.importFrom(sourceWith("one.db", "create table scenes (id, dt, team, section,"
+                                                                         " subsection, text_type, quality, authors,"
+                                                                         " bookname, data, symbols, words, lines);"
+                                                                         "insert into scenes (id) values (1);"))
+                                       .error;
+             store.clearCancel();
+             return error;
+         },
+         platform::ownFailureText(platform::OwnFailure::Cancelled)},
+        {"deletions cancelled",
+         [&] {
+             store.requestCancel();
+             EXPECT_FALSE(store.deletePassages({1}));
+             store.clearCancel();
+             return store.lastError();
+         },
+         platform::ownFailureText(platform::OwnFailure::Cancelled)},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(c.failure().toStdString(), c.expected.toStdString()) << c.what;
+    }
+    const ImportResult view = store.importFrom(sourceWith("view.db", "create view scenes as select 1 as id;"));
+    EXPECT_EQ(view.status, ImportResult::NotATable);
+    EXPECT_FALSE(QString(view.error).remove(QStringLiteral("scenes")).contains(QRegularExpression("[A-Za-z]")))
+        << view.error.toStdString();
+    EXPECT_EQ(rowCount(file), 1);
 }

@@ -5,6 +5,9 @@
 
 #include "collection_fixture.h"
 #include "passage_collection/engine/collection_store.h"
+#include "platform/error_texts.h"
+
+#include <sqlite3.h>
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -48,7 +51,8 @@ TEST_F(LockedCollectionTest, ABatchOfDeletionsFailsOnceAndKeepsEveryRow) {
     holdLock();
     int steps = 0;
     EXPECT_FALSE(store.deletePassages(kAllIds, [&](qint64, qint64) { ++steps; }));
-    EXPECT_TRUE(isLockError(store.lastError())) << store.lastError().toStdString();
+    EXPECT_TRUE(store.lockedOut()) << store.lastError().toStdString();
+    EXPECT_EQ(store.lastError(), platform::sqliteErrorText(SQLITE_BUSY));
     EXPECT_FALSE(store.cancelled());
     EXPECT_EQ(steps, 0);   // not one row was tried
     releaseLock();

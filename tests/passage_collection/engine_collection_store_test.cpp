@@ -2,12 +2,16 @@
 
 #include "collection_fixture.h"
 #include "passage_collection/engine/collection_store.h"
+#include "platform/error_texts.h"
 #include "tests/support/file_fixture.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <sqlite3.h>
+
+#include <cerrno>
 #include <unistd.h>
 
 using namespace dalvenne;
@@ -55,6 +59,15 @@ TEST_F(CollectionStoreTest, FileThatIsNotADatabaseFailsToOpen) {
     test_support::writeBytes(text, QByteArray("Это не база данных, а просто текст.\r\n").repeated(200));
     EXPECT_FALSE(store.open(text));
     EXPECT_FALSE(store.isOpen());
+}
+
+TEST_F(CollectionStoreTest, AnEmptyCollectionIsNeverMadeOverAFile) {
+    const QString existing = path("existing.db");
+    test_support::writeBytes(existing, QByteArray("текст"));
+    QString error;
+    EXPECT_FALSE(createEmptyCollection(existing, &error));
+    EXPECT_EQ(error, platform::systemErrorText(EEXIST) + ": " + existing);
+    EXPECT_EQ(test_support::readBytes(existing), QByteArray("текст"));
 }
 
 TEST_F(CollectionStoreTest, UriLikeNameIsAFileName) {
@@ -139,7 +152,7 @@ TEST_F(CollectionStoreTest, ListQueriesFailWithoutTheTable) {
     for (ListColumn c : {ListColumn::Themes, ListColumn::Types, ListColumn::Authors, ListColumn::Titles}) {
         const ValueList list = store.values(c);
         EXPECT_FALSE(list.ok);
-        EXPECT_TRUE(list.error.contains("no such table: scenes")) << list.error.toStdString();
+        EXPECT_EQ(list.error, "нет такой таблицы: scenes");
     }
     EXPECT_FALSE(store.sections("x").ok);
     EXPECT_FALSE(store.search({}).has_value());
@@ -318,7 +331,7 @@ TEST_F(CollectionStoreTest, ARefusedDeletionStopsTheBatchAndKeepsEveryRow) {
     openStore(file);
     int steps = 0;
     EXPECT_FALSE(store.deletePassages({2, 1, 3}, [&](qint64, qint64) { ++steps; }));
-    EXPECT_TRUE(store.lastError().contains("refused")) << store.lastError().toStdString();
+    EXPECT_EQ(store.lastError(), platform::sqliteErrorText(SQLITE_CONSTRAINT));
     EXPECT_EQ(steps, 2);   // row 3 was not tried
     EXPECT_EQ(queryColumn(file, "select id from scenes order by id"), (QStringList{"1", "2", "3"}));
     EXPECT_FALSE(store.deleteAll());

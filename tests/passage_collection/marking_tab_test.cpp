@@ -1,6 +1,7 @@
 #include "passage_collection/ui/marking_tab.h"
 
 #include "passage_collection/engine/collection_state.h"
+#include "platform/error_texts.h"
 #include "window_fixture.h"
 
 #include <QAbstractItemView>
@@ -13,6 +14,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+
+#include <sqlite3.h>
 
 using namespace dalvenne;
 
@@ -157,7 +160,8 @@ TEST_F(MarkingTabTest, RefusedInsertShowsTheErrorAndKeepsTheText) {
     tab->addMarkedPassage();
     ASSERT_EQ(desktop.messages.size(), 1);
     EXPECT_EQ(desktop.messages[0].icon, platform::MessageIcon::Error);
-    EXPECT_TRUE(desktop.messages[0].text.contains("full"));
+    EXPECT_TRUE(desktop.messages[0].text.contains(platform::sqliteErrorText(SQLITE_CONSTRAINT)))
+        << desktop.messages[0].text.toStdString();
     EXPECT_EQ(tab->text().text(), "абзац");
 }
 

@@ -8,6 +8,9 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 
+#include <sqlite3.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -33,10 +36,60 @@ TEST(ErrorTexts, EveryTextOfTheTableIsRussian) {
         if (entry.systemCode != 0) {
             EXPECT_EQ(platform::systemErrorText(entry.systemCode), entry.text);
         }
+        if (entry.sqliteCode != 0) {
+            EXPECT_EQ(platform::sqliteErrorText(entry.sqliteCode), entry.text);
+        }
     }
     // Numbers the table does not hold still read as Russian.
     for (int code = 0; code < 200; ++code)
         EXPECT_FALSE(hasLatinLetter(platform::systemErrorText(code))) << code;
+}
+
+TEST(ErrorTexts, EverySqliteResultCodeReadsAsRussian) {
+    const QList<platform::ErrorTextEntry> all = platform::allErrorTexts();
+    const int primaries[] = {SQLITE_ERROR,    SQLITE_BUSY,   SQLITE_LOCKED,    SQLITE_CORRUPT, SQLITE_NOTADB,
+                             SQLITE_CANTOPEN, SQLITE_FULL,   SQLITE_READONLY,  SQLITE_IOERR,   SQLITE_NOMEM,
+                             SQLITE_INTERRUPT, SQLITE_CONSTRAINT, SQLITE_PERM, SQLITE_AUTH,    SQLITE_TOOBIG};
+    for (int code : primaries) {
+        const bool listed = std::any_of(all.begin(), all.end(),
+                                        [code](const platform::ErrorTextEntry &e) { return e.sqliteCode == code; });
+        EXPECT_TRUE(listed) << code;
+    }
+    // Every code SQLite has, its extended ones included, and codes it may add.
+    for (int code = 0; code < 0x10000; ++code) {
+        const QString text = platform::sqliteErrorText(code);
+        ASSERT_FALSE(text.trimmed().isEmpty()) << code;
+        ASSERT_FALSE(hasLatinLetter(text)) << code << " " << text.toStdString();
+    }
+    // An extended code reads as its primary one.
+    EXPECT_EQ(platform::sqliteErrorText(SQLITE_BUSY_SNAPSHOT), platform::sqliteErrorText(SQLITE_BUSY));
+    EXPECT_EQ(platform::sqliteErrorText(SQLITE_IOERR_SHORT_READ), platform::sqliteErrorText(SQLITE_IOERR));
+    EXPECT_EQ(platform::sqliteErrorText(SQLITE_LOCKED), platform::sqliteErrorText(SQLITE_BUSY));
+}
+
+TEST(ErrorTexts, SqliteMessagesBecomeRussianReasons) {
+    struct Case {
+        int code;
+        const char *message;
+        QString expected;
+    };
+    const Case cases[] = {
+        {SQLITE_ERROR, "no such table: scenes", QStringLiteral("нет такой таблицы: scenes")},
+        {SQLITE_ERROR, "no such table: main.Сцены", QStringLiteral("нет такой таблицы: main.Сцены")},
+        {SQLITE_ERROR, "no such column: x", QStringLiteral("нет такого столбца: x")},
+        {SQLITE_ERROR, "near \"selec\": syntax error", platform::sqliteErrorText(SQLITE_ERROR)},
+        {SQLITE_ERROR, "", platform::sqliteErrorText(SQLITE_ERROR)},
+        {SQLITE_BUSY, "database is locked", platform::sqliteErrorText(SQLITE_BUSY)},
+        {SQLITE_LOCKED, "database table is locked", platform::sqliteErrorText(SQLITE_BUSY)},
+        {SQLITE_NOTADB, "file is not a database", platform::sqliteErrorText(SQLITE_NOTADB)},
+        {SQLITE_CONSTRAINT_TRIGGER, "refused", platform::sqliteErrorText(SQLITE_CONSTRAINT)},
+        // Only SQLITE_ERROR's messages name something; another code keeps its text.
+        {SQLITE_CORRUPT, "no such table: x", platform::sqliteErrorText(SQLITE_CORRUPT)},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(platform::sqliteFailureText(c.code, QString::fromUtf8(c.message)), c.expected) << c.message;
+    }
+    EXPECT_EQ(platform::noSuchColumnText(QStringLiteral("data")), QStringLiteral("нет такого столбца: data"));
 }
 
 // A Qt file object that reports a reason the way Qt words the system's one.

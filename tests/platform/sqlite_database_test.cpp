@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include <chrono>
+#include <functional>
 #include <future>
 #include <thread>
 
@@ -586,4 +587,130 @@ TEST(SqliteDatabase, AValueOfTwoHundredMegabytesIsWrittenAndRead) {
         EXPECT_EQ(back.size(), size) << sql;
         EXPECT_EQ(back.back(), u'я') << sql;
     }
+}
+
+namespace {
+
+// A user reads every reason the wrapper gives: not one Latin letter may slip
+// in, apart from the name of a table or a column the reason is about.
+bool hasLatinLetter(const QString &text) {
+    for (const QChar c : text)
+        if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')) return true;
+    return false;
+}
+
+}  // namespace
+
+TEST(SqliteDatabase, EveryFailureIsWordedInRussian) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("ru.db");
+    makeDatabase(path);
+    const QString text = dir.filePath("text.db");
+    writeBytes(text, QByteArray(4096, 'x'));
+
+    struct Case {
+        const char *what;
+        std::function<QString()> failure;
+        QString expected;   // empty: any reason without Latin letters
+    };
+    SqliteDatabase db;
+    ASSERT_TRUE(db.open(path, SqliteDatabase::ReadWrite));
+    ASSERT_TRUE(db.exec("CREATE TABLE u (k INTEGER UNIQUE)"));
+    ASSERT_TRUE(db.exec("INSERT INTO u VALUES (1)"));
+    const Case cases[] = {
+        {"missing table", [&] { return db.prepare("SELECT * FROM missing").lastError(); },
+         "нет такой таблицы: missing"},
+        {"missing column", [&] { return db.prepare("SELECT absent FROM t").lastError(); },
+         "нет такого столбца: absent"},
+        {"column read by an unknown name",
+         [&] {
+             SqliteStatement q = db.prepare("SELECT section FROM t");
+             q.next();
+             q.text("subsection");
+             return q.lastError();
+         },
+         "нет такого столбца: subsection"},
+        {"syntax error", [&] { return db.prepare("SELEC 1").lastError(); }, {}},
+        {"no statement", [&] { return db.prepare("  ;  ").lastError(); }, {}},
+        {"two statements", [&] { return db.prepare("SELECT 1; SELECT 2").lastError(); }, {}},
+        {"constraint", [&] { db.exec("INSERT INTO u VALUES (1)"); return db.lastError(); }, {}},
+        {"script", [&] { db.execScript("INSERT INTO nowhere VALUES (2);"); return db.lastError(); },
+         "нет такой таблицы: nowhere"},
+        {"closed connection", [] { return SqliteDatabase().prepare("SELECT 1").lastError(); }, {}},
+        {"closed connection's script",
+         [] {
+             SqliteDatabase closed;
+             closed.execScript("SELECT 1");
+             return closed.lastError();
+         },
+         {}},
+        {"relative path",
+         [] {
+             SqliteDatabase other;
+             other.open("база", SqliteDatabase::ReadOnly);
+             return other.lastError();
+         },
+         {}},
+        {"missing file",
+         [&] {
+             SqliteDatabase other;
+             other.open(dir.filePath("missing.db"), SqliteDatabase::ReadOnly);
+             return other.lastError();
+         },
+         {}},
+        {"not a database",
+         [&] {
+             SqliteDatabase other;
+             other.open(text, SqliteDatabase::ReadOnly);
+             return other.lastError();
+         },
+         "Файл не является базой данных"},
+        {"past the time limit",
+         [&] {
+             db.setTimeLimit(50);
+             db.exec("WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c) SELECT max(n) FROM c");
+             db.setTimeLimit(SqliteDatabase::kDefaultTimeLimitMs);
+             return db.lastError();
+         },
+         {}},
+    };
+    for (const Case &c : cases) {
+        const QString reason = c.failure();
+        EXPECT_FALSE(reason.trimmed().isEmpty()) << c.what;
+        if (c.expected.isEmpty()) EXPECT_FALSE(hasLatinLetter(reason)) << c.what << ": " << reason.toStdString();
+        else EXPECT_EQ(reason.toStdString(), c.expected.toStdString()) << c.what;
+    }
+}
+
+TEST(SqliteDatabase, AHeldLockIsToldByItsCodeAndInRussian) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("held.db");
+    makeDatabase(path);
+    SqliteDatabase holder;
+    ASSERT_TRUE(holder.open(path, SqliteDatabase::ReadWrite));
+    SqliteDatabase db;
+    ASSERT_TRUE(db.open(path, SqliteDatabase::ReadWrite));
+    ASSERT_TRUE(db.exec("PRAGMA busy_timeout=0"));
+    ASSERT_TRUE(holder.exec("BEGIN EXCLUSIVE"));
+
+    SqliteStatement read = db.prepare("SELECT count(*) FROM t");
+    EXPECT_FALSE(read.next());
+    EXPECT_TRUE(read.failed());
+    EXPECT_TRUE(read.lockedOut());
+    EXPECT_FALSE(read.lastError().isEmpty());
+    EXPECT_FALSE(hasLatinLetter(read.lastError())) << read.lastError().toStdString();
+
+    EXPECT_FALSE(db.exec("INSERT INTO t (section) VALUES ('Сон')"));
+    EXPECT_TRUE(db.lockedOut());
+    EXPECT_EQ(db.lastError(), read.lastError());
+
+    // Once the lock is gone, so is the state; another failure is no lock.
+    ASSERT_TRUE(holder.exec("ROLLBACK"));
+    read.reset();
+    EXPECT_FALSE(read.lockedOut());
+    EXPECT_TRUE(read.next());
+    EXPECT_FALSE(db.exec("INSERT INTO missing VALUES (1)"));
+    EXPECT_FALSE(db.lockedOut());
+    EXPECT_TRUE(db.exec("INSERT INTO t (section) VALUES ('Сон')"));
+    EXPECT_FALSE(db.lockedOut());
 }

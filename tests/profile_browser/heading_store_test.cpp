@@ -1,10 +1,14 @@
 #include "profile_browser/heading_store.h"
 
+#include "platform/error_texts.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QSet>
 #include <QTemporaryDir>
+
+#include <sqlite3.h>
 
 #include "structure_fixture.h"
 
@@ -76,6 +80,7 @@ TEST(HeadingStore, OpensOnlyExistingDatabasesAndNeverWrites) {
     HeadingStore store;
     EXPECT_FALSE(store.open(missing));
     EXPECT_FALSE(store.isOpen());
+    EXPECT_EQ(store.lastError(), platform::sqliteErrorText(SQLITE_CANTOPEN));
     EXPECT_FALSE(QFile::exists(missing));
     EXPECT_EQ(store.sections().outcome, ReadOutcome::NotStarted);
     EXPECT_EQ(store.subsections("Тело").outcome, ReadOutcome::NotStarted);
@@ -87,7 +92,7 @@ TEST(HeadingStore, OpensOnlyExistingDatabasesAndNeverWrites) {
         file.write(QByteArray(4096, 'x'));
     }
     EXPECT_FALSE(store.open(text));
-    EXPECT_FALSE(store.lastError().isEmpty());
+    EXPECT_EQ(store.lastError(), "Файл не является базой данных");
     EXPECT_EQ(QFile(text).size(), 4096);
 }
 
