@@ -150,7 +150,7 @@ TEST_F(AboutBoxTest, MarlowickAndTovarle) {
 }
 
 TEST_F(AboutBoxTest, LinkDoesNothingWithoutAUsableHost) {
-    for (const char *host : {"", "file:///etc", "javascript:alert(1)", "ftp://example.test", "example.test"}) {
+    for (const char *host : {"", "file:///etc", "javascript:alert(1)", "ftp://example.test"}) {
         qputenv("SITE_HOST", host);
         AboutBox box(AboutBoxTexts::forProgram("Hethercombe"));
         EXPECT_TRUE(box.productUrl().isEmpty()) << host;
@@ -159,6 +159,15 @@ TEST_F(AboutBoxTest, LinkDoesNothingWithoutAUsableHost) {
         box.openProductPage();
     }
     EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST_F(AboutBoxTest, AHostWithoutASchemeIsPlainHttp) {
+    qputenv("SITE_HOST", "example.test");
+    AboutBox box(AboutBoxTexts::forProgram("Tovarle"));
+    EXPECT_EQ(box.siteLink->text(), "http://example.test");
+    clickLink(box);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0], QUrl("http://example.test/product.php?id=67"));
 }
 
 TEST_F(AboutBoxTest, FailingOpenerLeavesTheBoxOpenAndSilent) {
