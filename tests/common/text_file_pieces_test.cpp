@@ -14,6 +14,9 @@
 #include "platform/cp1251.h"
 #include "platform/text_encodings.h"
 #include "platform/thread_helpers.h"
+#include "tests/support/text_checks.h"
+
+using test_support::threadsNow;
 
 namespace {
 
@@ -178,15 +181,6 @@ TEST(TextFilePieces, AStopEndsTheDecoding) {
         EXPECT_EQ(reader.failure(), common::ReadTextFile::Failure::Aborted) << stopAt;
         EXPECT_EQ(reader.encodingName(), QString()) << stopAt;
     }
-}
-
-// The threads of this process now, from /proc (0 where there is none).
-int threadsNow() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("Threads:")) return line.mid(8).trimmed().toInt();
-    return 0;
 }
 
 // The reader's pieces run on the calling thread and on as many more threads

@@ -18,6 +18,7 @@
 #include "platform/text_lines.h"
 #include "platform/thread_helpers.h"
 #include "tests/passage_search/passage_dictionary_fixture.h"
+#include "tests/support/text_checks.h"
 
 #include <QFile>
 #include <QSet>
@@ -32,6 +33,8 @@
 #include <random>
 #include <stdexcept>
 #include <thread>
+
+using test_support::threadsNow;
 
 using namespace marlowick;
 
@@ -891,19 +894,6 @@ TEST_F(PassageScan, StopWhileADocumentIsPreparedEndsBeforeIt) {
     EXPECT_EQ(search.run(paths, hooks), 1);
     EXPECT_EQ(describe(parallel.rows()), describe(single.rows()));
 }
-
-namespace {
-
-// The threads of this process now, from /proc (0 where there is none).
-int threadsNow() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("Threads:")) return line.mid(8).trimmed().toInt();
-    return 0;
-}
-
-}  // namespace
 
 // A search asked to use every core counts its rating thread among them, and
 // a long text that one of its helpers reads gets no threads of its own while

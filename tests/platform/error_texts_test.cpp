@@ -1,6 +1,7 @@
 #include "platform/atomic_file.h"
 #include "platform/error_texts.h"
 #include "platform/regular_file.h"
+#include "tests/support/text_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -16,16 +17,11 @@
 #include <functional>
 #include <sys/stat.h>
 
+using test_support::hasLatinLetter;
+
 namespace {
 
 using platform::OwnFailure;
-
-// A user reads these texts: not one Latin letter may slip in.
-bool hasLatinLetter(const QString &text) {
-    for (const QChar c : text)
-        if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')) return true;
-    return false;
-}
 
 TEST(ErrorTexts, EveryTextOfTheTableIsRussian) {
     const QList<platform::ErrorTextEntry> all = platform::allErrorTexts();

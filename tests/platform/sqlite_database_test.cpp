@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/file_fixture.h"
+#include "tests/support/text_checks.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+using test_support::hasLatinLetter;
 
 using platform::SqliteDatabase;
 using platform::SqliteStatement;
@@ -588,18 +591,6 @@ TEST(SqliteDatabase, AValueOfTwoHundredMegabytesIsWrittenAndRead) {
         EXPECT_EQ(back.back(), u'я') << sql;
     }
 }
-
-namespace {
-
-// A user reads every reason the wrapper gives: not one Latin letter may slip
-// in, apart from the name of a table or a column the reason is about.
-bool hasLatinLetter(const QString &text) {
-    for (const QChar c : text)
-        if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')) return true;
-    return false;
-}
-
-}  // namespace
 
 TEST(SqliteDatabase, EveryFailureIsWordedInRussian) {
     QTemporaryDir dir;

@@ -3,6 +3,7 @@
 #include "platform/ui/file_dialogs.h"
 
 #include "tests/support/qt_app.h"
+#include "tests/support/text_checks.h"
 
 #include <QAbstractItemModel>
 #include <QDateTime>
@@ -20,6 +21,8 @@
 #include <stdexcept>
 
 #include <gtest/gtest.h>
+
+using test_support::hasLatinLetter;
 
 using test_support::testApp;
 
@@ -60,16 +63,6 @@ TEST(RussianDialogs, StandardButtonsAndErrorsShowInRussian) {
     EXPECT_FALSE(missing.open(QIODevice::ReadOnly));
     EXPECT_FALSE(missing.errorString().contains(QStringLiteral("No such file"))) << missing.errorString().toStdString();
 }
-
-namespace {
-
-bool hasLatinLetter(const QString &text) {
-    for (const QChar c : text)
-        if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')) return true;
-    return false;
-}
-
-}  // namespace
 
 // The programs speak Russian whatever the system's locale: a fresh machine
 // has the C locale, which would show "95.9 KiB" and "15 Dec 2026".

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/file_fixture.h"
+#include "tests/support/text_checks.h"
 
 using namespace tovarle;
 using namespace Qt::Literals::StringLiterals;
@@ -138,26 +139,22 @@ TEST(TextDocumentFile, FailureReasonsAreRussian) {
     const QString plain = dir.filePath(u"текст.txt"_s);
     writeBytes(plain, "a\r\n");
     const QString belowAFile = plain + u"/новый.txt"_s;
-    const auto hasLatin = [](const QString &reason) {
-        for (const QChar c : reason)
-            if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')) return true;
-        return false;
-    };
+    using test_support::hasLatinLetter;
 
     QString text, error;
     EXPECT_FALSE(saveTextDocument(belowAFile, {u"a"_s}, 4, &error));
     EXPECT_FALSE(error.isEmpty());
-    EXPECT_FALSE(hasLatin(error)) << error.toStdString();
+    EXPECT_FALSE(hasLatinLetter(error)) << error.toStdString();
 
     error.clear();
     EXPECT_FALSE(loadTextDocument(belowAFile, 4, &text, &error));
     EXPECT_FALSE(error.isEmpty());
-    EXPECT_FALSE(hasLatin(error)) << error.toStdString();
+    EXPECT_FALSE(hasLatinLetter(error)) << error.toStdString();
 
     error.clear();
     EXPECT_FALSE(loadTextDocument(dir.path(), 4, &text, &error));
     EXPECT_FALSE(error.isEmpty());
-    EXPECT_FALSE(hasLatin(error)) << error.toStdString();
+    EXPECT_FALSE(hasLatinLetter(error)) << error.toStdString();
 }
 
 TEST(TextDocumentFile, SaveReplacesTheWholeFile) {
