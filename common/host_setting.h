@@ -10,4 +10,8 @@ namespace common {
 // written without a scheme ("example.org", "127.0.0.1:8765") gets "http://".
 QString hostSetting(const char *variable, const char *buildValue);
 
+// The host with "http://" in front when it is written without a scheme
+// ("example.org:8765" -> "http://example.org:8765"); an empty host stays empty.
+QString withDefaultScheme(const QString &host);
+
 }  // namespace common

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/cp1251.h"
+#include "platform/memory_pages.h"
 #include "platform/regular_file.h"
 #include "platform/text_encodings.h"
 #include "platform/text_lines.h"
@@ -535,18 +536,6 @@ void adviseHugePages(void *data, qsizetype size) {
     if (end > begin) ::madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
 }
 
-int allCores() { return platform::allCores(); }
-
-// Gives the whole pages inside [begin, end) back to the system; what they
-// held reads as zero bytes afterwards. For buffers whose contents are no
-// longer needed but which are freed only later, as a whole.
-void releasePages(const void *begin, const void *end) {
-    const auto page = quintptr(::sysconf(_SC_PAGESIZE));
-    const quintptr from = (quintptr(begin) + page - 1) & ~(page - 1);
-    const quintptr to = quintptr(end) & ~(page - 1);
-    if (to > from) ::madvise(reinterpret_cast<void *>(from), to - from, MADV_DONTNEED);
-}
-
 // Runs work(k) for every piece k: on the calling thread, and for a large text
 // on helper threads as well (as many as there are free cores for), each taking the next piece not yet taken. The
 // abort check is asked by the calling thread only: before each piece it takes
@@ -653,7 +642,7 @@ Failure readFile(const QString &fileName, QByteArray &bytes, const AbortCheck &a
     const qsizetype pieces = qsizetype((size + kDecodePieceBytes - 1) / kDecodePieceBytes);
     std::vector<qint64> got(std::size_t(pieces), 0);
     std::atomic<bool> readError{false};
-    const bool done = runPieces(pieces, size >= kParallelBytes ? allCores() : 1, abort, [&](qsizetype k) {
+    const bool done = runPieces(pieces, size >= kParallelBytes ? platform::allCores() : 1, abort, [&](qsizetype k) {
         const qint64 from = qint64(k) * kDecodePieceBytes;
         const qint64 want = std::min<qint64>(kDecodePieceBytes, size - from);
         qint64 have = 0;
@@ -695,7 +684,7 @@ public:
         wide_ = layout != Layout::Bytes;
         bigEndian_ = layout == Layout::Utf16BE;
         n_ = wide_ ? bytes.size() / 2 : bytes.size();
-        threads_ = pieceBytes > 0 ? 4 : bytes.size() >= kParallelBytes ? allCores() : 1;
+        threads_ = pieceBytes > 0 ? 4 : bytes.size() >= kParallelBytes ? platform::allCores() : 1;
         if (pieceBytes <= 0) pieceBytes = kDecodePieceBytes;
         if (wide_)
             cuts_ = pieceCuts(n_, std::max<qsizetype>(1, pieceBytes / 2), [this](qsizetype at) {
@@ -773,7 +762,7 @@ public:
             qint64 back = 0;
             if (releaseBytes_) {
                 const unsigned char *first = p_ + (from + 1) * unitBytes, *end = p_ + to * unitBytes;
-                releasePages(first, end);
+                platform::releasePages(first, end);
                 back = (to - from) * unitBytes;
             }
             const qint64 held = heldBytes_ - (givenBack += back) +

@@ -1,6 +1,10 @@
 #include "platform/paths.h"
 
 #include <QCoreApplication>
+#include <QFile>
+
+#include <filesystem>
+#include <system_error>
 
 namespace platform {
 
@@ -21,6 +25,13 @@ QString curPath() {
 bool isSafeComponentName(const QString &name) {
     if (name.isEmpty() || name == u"." || name == u"..") return false;
     return !name.contains(u'/') && !name.contains(QChar(u'\0'));
+}
+
+bool isSameFile(const QString &a, const QString &b) {
+    std::error_code error;
+    return std::filesystem::equivalent(std::filesystem::path(QFile::encodeName(a).toStdString()),
+                                       std::filesystem::path(QFile::encodeName(b).toStdString()), error) &&
+           !error;
 }
 
 }  // namespace platform

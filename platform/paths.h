@@ -13,4 +13,8 @@ QString curPath();
 // component: not empty, no "/" or NUL, not "." or "..".
 bool isSafeComponentName(const QString &name);
 
+// True when both paths name one existing file: links, ".." and hard links
+// resolved (the same device and inode).
+bool isSameFile(const QString &a, const QString &b);
+
 }  // namespace platform

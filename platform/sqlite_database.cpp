@@ -236,6 +236,10 @@ bool SqliteDatabase::open(const QString &absolutePath, OpenMode mode) {
     return true;
 }
 
+void SqliteDatabase::setBusyTimeout(int milliseconds) {
+    if (db_) sqlite3_busy_timeout(db_, milliseconds);
+}
+
 void SqliteDatabase::setValueLimit(int bytes) {
     valueLimit_ = bytes > 0 ? bytes : 0;
     // A negative value only reads the limit; SQLite's compiled cap is what
@@ -315,8 +319,7 @@ bool SqliteDatabase::execScript(const QString &sql) {
     if (rc != SQLITE_OK) {
         const int code = sqlite3_extended_errcode(db_);
         if (timedOut_) setError(timeLimitMessage(timeLimitMs_), SQLITE_INTERRUPT);
-        else if (message) setError(failureMessage(db_, code, refusals, nullptr, QString::fromUtf8(message)), code);
-        else setError(failureMessage(db_, code, refusals), code);
+        else setError(failureMessage(db_, code, refusals, nullptr, QString::fromUtf8(message)), code);
         sqlite3_free(message);
         return false;
     }

@@ -113,6 +113,10 @@ public:
     // of a billion bytes. Applies at once and to later opens.
     void setValueLimit(int bytes);
     int valueLimit() const { return valueLimit_; }
+    // How long a statement waits for a lock held by another connection before
+    // it fails; open() sets kBusyTimeoutMs. A caller that polls for a lock
+    // sets a short wait and puts kBusyTimeoutMs back.
+    void setBusyTimeout(int milliseconds);
 
     // True when the last open(), exec() or execScript() failed because it ran
     // past the time limit.

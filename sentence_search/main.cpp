@@ -25,7 +25,7 @@ int main(int argc, char **argv) {
         platform::showError(platform::exceptionText(e));
         rc = 1;
     } catch (...) {
-        platform::showError(QStringLiteral("Неизвестная ошибка"));
+        platform::showError(platform::ownFailureText(platform::OwnFailure::Unknown));
         rc = 1;
     }
     if (state && !quenmoor::closeProgram(*state, window)) {

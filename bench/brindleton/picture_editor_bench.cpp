@@ -2,6 +2,7 @@
 // Brindleton's picture editor: from the file dialog's answer to the picture
 // painted in the editor, and the process's peak memory. The photo is made by
 // a child process, so the peak is that of opening it alone.
+#include "bench/common/bench_support.h"
 #include "illustration/ui/picture_editor.h"
 
 #include "illustration/engine/bitmap_ops.h"
@@ -14,17 +15,10 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
-
-long peakKb() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss;
-}
 
 bool makePhoto(const QString &path, int w, int h) {
     QImage image(w, h, QImage::Format_RGB32);
@@ -58,7 +52,7 @@ int main(int argc, char **argv) {
     editor.show();
     QApplication::processEvents();
     std::printf("picture: 8000 x 6000 JPEG, quality 90\n");
-    std::printf("peak memory before opening: %.1f MB\n", peakKb() / 1024.0);
+    std::printf("peak memory before opening: %.1f MB\n", bench::peakMemoryMb());
 
     desktop.fileAnswers.append(platform::FakeDesktop::accept(photo));
     QElapsedTimer t;
@@ -72,7 +66,7 @@ int main(int argc, char **argv) {
     t.restart();
     editor.pictureArea()->repaint();
     std::printf("one more repaint:                          %8.1f ms\n", t.nsecsElapsed() / 1e6);
-    std::printf("peak memory: %.1f MB\n", peakKb() / 1024.0);
+    std::printf("peak memory: %.1f MB\n", bench::peakMemoryMb());
 
     // The parts of it: reading the file, and scaling for the first paint.
     QImage picture;

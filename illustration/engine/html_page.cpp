@@ -26,12 +26,6 @@ bool copyFileExactly(const QString &source, const QString &target) {
     return QFile::copy(source, target);
 }
 
-// True when both paths name one existing file (symlinks and ".." resolved).
-bool sameFile(const QString &a, const QString &b) {
-    const QString ca = QFileInfo(a).canonicalFilePath();
-    return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
-}
-
 // Where the page names the library's pictures: for every "actors/" in the
 // lower-cased text, the name that follows up to the next "/" and the position
 // just after that "/". A page names "actors/<n>/" exactly when n is one of
@@ -275,7 +269,7 @@ ExportResult exportStory(const QString &pageFile, const QString &storyText,
             const QString target = targetFolder + u'/' + file;
             const QFileInfo targetInfo(target);
             if (targetInfo.exists() || targetInfo.isSymLink()) {
-                if (sameFile(picture, target)) continue;   // the library's own file
+                if (platform::isSameFile(picture, target)) continue;   // the library's own file
                 QFile::remove(target);
             }
             if (copyFileExactly(picture, target)) ++result.picturesCopied;

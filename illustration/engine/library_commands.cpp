@@ -56,12 +56,6 @@ bool insideOrSame(const fs::path &target, const fs::path &source) {
     return true;
 }
 
-// Whether the two paths name one file (links resolved).
-bool sameFile(const QString &a, const QString &b) {
-    std::error_code ec;
-    return fs::equivalent(toPath(a), toPath(b), ec) && !ec;
-}
-
 // Replaces (or creates) target with a copy of the regular file source; an
 // existing target is unlinked first, so a link there is never written through.
 bool replaceFile(const fs::path &source, const fs::path &target) {
@@ -113,7 +107,7 @@ QString placeholderPath(const QString &libraryFolder) {
 
 bool isPlaceholder(const QString &libraryFolder, const QString &path) {
     const QString placeholder = placeholderPath(libraryFolder);
-    return path == placeholder || sameFile(path, placeholder);
+    return path == placeholder || platform::isSameFile(path, placeholder);
 }
 
 LibraryOutcome createCharacter(const QString &libraryFolder, const QString &name) {
@@ -200,7 +194,7 @@ bool exportPicture(const QString &picturePath, const QString &targetFolder) {
     if (picturePath.isEmpty() || targetFolder.isEmpty() || !QFileInfo(picturePath).isFile())
         return false;
     const QString target = platform::joinPath(targetFolder, common::fileNameOf(picturePath));
-    if (sameFile(picturePath, target)) return true;
+    if (platform::isSameFile(picturePath, target)) return true;
     return replaceFile(toPath(picturePath), toPath(target));
 }
 
@@ -214,7 +208,7 @@ int importPictures(const QString &libraryFolder, const QString &character,
         const QString target = libraryFolder + character + u'/' + name;
         if (occupied(target)) {
             if (!askOverwrite || !askOverwrite(target)) continue;
-            if (sameFile(file, target)) continue;  // already in place: never delete it
+            if (platform::isSameFile(file, target)) continue;  // already in place: never delete it
         }
         if (replaceFile(toPath(file), toPath(target))) ++copied;
     }

@@ -7,7 +7,6 @@
 #include "platform/text_lines.h"
 
 #include <algorithm>
-#include <climits>
 
 namespace brindleton {
 
@@ -92,31 +91,13 @@ int storyLineCount(const QString &text) {
     return count;
 }
 
-namespace {
-
-// Places where the lower-cased text holds pattern (lower case ASCII), found
-// without making a lower-cased copy; at most limit of them.
-int countLowered(QStringView text, QLatin1String pattern, int limit) {
-    const qsizetype m = pattern.size();
-    int count = 0;
-    for (qsizetype p = text.indexOf(QChar(pattern.front())); p >= 0 && p + m <= text.size() && count < limit;
-         p = text.indexOf(QChar(pattern.front()), p + 1)) {
-        qsizetype i = 1;
-        while (i < m && text[p + i].toLower() == QChar(pattern[i])) ++i;
-        if (i == m) ++count;
-    }
-    return count;
-}
-
-}  // namespace
-
 int pictureTagCount(const QString &text) {
-    return countLowered(text, QLatin1String("<actor"), INT_MAX);
+    return int(QStringView(text).count(u"<actor", Qt::CaseInsensitive));
 }
 
 StatusTexts statusTexts(const QString &text, int selectionStart) {
     StatusTexts s;
-    s.format = countLowered(text, QLatin1String("<html"), 1) > 0 ? QStringLiteral("Формат: HTML")
+    s.format = text.contains(QLatin1String("<html"), Qt::CaseInsensitive) ? QStringLiteral("Формат: HTML")
                                                                      : QStringLiteral("Формат: Text");
     s.pictures = QStringLiteral("Изображений: ") + QString::number(pictureTagCount(text));
     s.caretLine = lineOfPosition(text, selectionStart);

@@ -2,25 +2,23 @@
 
 #include "passage_collection/engine/passage_counts.h"
 #include "platform/error_texts.h"
+#include "platform/paths.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QThread>
 
 #include <array>
-#include <filesystem>
-#include <system_error>
 #include <utility>
 
 namespace dalvenne {
 
 namespace {
 
-// A statement waits up to 5 s for another connection's lock before it fails;
-// while a command polls for a lock each try waits only a moment, so a cancel
-// is seen at once.
-const QString kSetBusyTimeout = QStringLiteral("PRAGMA busy_timeout=5000");
-const QString kSetPollTimeout = QStringLiteral("PRAGMA busy_timeout=100");
+// While a command polls for another connection's lock, each try waits only
+// this long, so a cancel is seen at once.
+constexpr int kPollMs = 100;
 // Up to 64 MB of pages stay in memory, so an import into a large collection
 // does not keep reading back the index pages it has just written.
 const QString kSetCacheSize = QStringLiteral("PRAGMA cache_size=-65536");
@@ -44,26 +42,16 @@ const QString kSelectColumnsCut = QStringLiteral(
 const QString kSelectPassageText = QStringLiteral("select data from scenes where id=?;");
 const QString kDeletePassage = QStringLiteral("delete from scenes where id=?;");
 const QString kDeleteAll = QStringLiteral("delete from scenes;");
-const QString kSelectAllForImport = QStringLiteral(
-    "select id,dt,team,section,subsection,text_type,quality,authors,bookname,data,symbols,words,lines from scenes;");
+const QString kSelectAllForImport = kSelectColumns + QStringLiteral(" from scenes;");
 // The same rows when the source is the collection itself: only those there
 // before the import, as the imported ones get larger rowids.
-const QString kSelectOwnForImport = QStringLiteral(
-    "select id,dt,team,section,subsection,text_type,quality,authors,bookname,data,symbols,words,lines from scenes"
-    " where rowid <= ?1;");
+const QString kSelectOwnForImport = kSelectColumns + QStringLiteral(" from scenes where rowid <= ?1;");
 const QString kSelectLastRowid = QStringLiteral("select max(rowid) from scenes;");
 const QString kCountForImport = QStringLiteral("select count(*) from scenes;");
 // What the name "scenes" is in a source file: "table" (and its text for a
 // virtual one), "view", or no row at all.
 const QString kSelectScenesKind =
     QStringLiteral("select type, sql from sqlite_master where name = 'scenes' collate nocase;");
-
-bool sameFile(const QString &a, const QString &b) {
-    std::error_code error;
-    return std::filesystem::equivalent(std::filesystem::path(a.toStdString()), std::filesystem::path(b.toStdString()),
-                                       error) &&
-           !error;
-}
 
 // The thirteen columns of a search or an import, by name, as indexes into the
 // statement's result (read once, then every row is read by index).
@@ -142,7 +130,6 @@ bool CollectionStore::open(const QString &path) {
         db_.close();
         return false;
     }
-    db_.exec(kSetBusyTimeout);
     db_.exec(kSetCacheSize);
     return true;
 }
@@ -158,7 +145,6 @@ ValueList CollectionStore::readValues(platform::SqliteStatement &query) {
     if (!query.valid() || query.failed()) {
         list.ok = false;
         list.error = query.lastError();
-        list.lockedOut = query.lockedOut();
         fail(query);
     }
     return list;
@@ -208,11 +194,13 @@ bool CollectionStore::retryWhileLocked(int waitMs, const std::function<bool()> &
     cancelled_ = false;
     QElapsedTimer waited;
     waited.start();
-    db_.exec(kSetPollTimeout);
+    db_.setBusyTimeout(kPollMs);
     bool ok = false;
     for (;;) {
         error_.clear();
         lockedOut_ = false;
+        QElapsedTimer tried;
+        tried.start();
         ok = step();
         if (ok || !lockedOut_) break;
         if (cancelRequested()) {
@@ -220,8 +208,11 @@ bool CollectionStore::retryWhileLocked(int waitMs, const std::function<bool()> &
             break;
         }
         if (waited.elapsed() >= waitMs) break;
+        // Some refusals come at once, without the busy wait: the next try
+        // still waits its turn instead of spinning.
+        if (tried.elapsed() < kPollMs) QThread::msleep(quint64(kPollMs - tried.elapsed()));
     }
-    db_.exec(kSetBusyTimeout);
+    db_.setBusyTimeout(platform::SqliteDatabase::kBusyTimeoutMs);
     return ok;
 }
 
@@ -236,9 +227,7 @@ bool CollectionStore::commitOrRollBack() {
     // may be tried again.
     if (retryWhileLocked(kLockWaitMs, [this] { return db_.exec(QStringLiteral("COMMIT")) || fail(db_); }))
         return true;
-    const QString error = error_;
-    db_.exec(QStringLiteral("ROLLBACK"));
-    error_ = error;
+    db_.exec(QStringLiteral("ROLLBACK"));   // leaves error_ as the COMMIT set it
     return false;
 }
 
@@ -402,7 +391,7 @@ ImportResult CollectionStore::importFrom(const QString &sourcePath, const Progre
     // The collection itself is read on its own connection inside the
     // transaction; a second connection's read lock would stop the commit.
     const QString sourceFile = absolutePathOf(sourcePath);
-    const bool own = sameFile(sourceFile, db_.path());
+    const bool own = platform::isSameFile(sourceFile, db_.path());
     platform::SqliteDatabase source;
     if (!own) {
         if (!source.open(sourceFile, platform::SqliteDatabase::ReadOnly))
@@ -475,9 +464,8 @@ ImportResult CollectionStore::importFrom(const QString &sourcePath, const Progre
     }
     source.close();
     if (!ok) {
-        const QString error = error_;
         db_.exec(QStringLiteral("ROLLBACK"));
-        return failed(cancelled_ ? ImportResult::Cancelled : ImportResult::Failed, error);
+        return failed(cancelled_ ? ImportResult::Cancelled : ImportResult::Failed, error_);
     }
     if (!commitOrRollBack()) return failed(cancelled_ ? ImportResult::Cancelled : ImportResult::Failed, error_);
     result.count = done;

@@ -66,7 +66,6 @@ struct ValueList {
     QStringList values;
     bool ok = true;
     QString error;
-    bool lockedOut = false;   // it failed because another program holds the lock
 };
 
 // The four lists of the search tab that need no choice.

@@ -66,10 +66,7 @@ MarkingTab::MarkingTab(CollectionState &state, QWidget *parent)
 QComboBox *MarkingTab::addField(QFormLayout *form, const QString &label, bool editable) {
     auto *combo = new QComboBox(this);
     // Typed text is stored as typed, never completed from the list.
-    if (editable) {
-        platform::makeTypedTextCombo(combo);
-        combo->setInsertPolicy(QComboBox::NoInsert);
-    }
+    if (editable) platform::makeTypedTextCombo(combo);
     showScrollingPopup(combo, kVisibleItems);
     form->addRow(label, combo);
     return combo;

@@ -176,7 +176,7 @@ void SearchTab::refreshLists() {
     runWithProgress(state_, this, QStringLiteral("Обновление списков..."), [&](const ProgressCallback &) {
         for (Fill &f : fills) {
             f.values = state_.store.values(f.column);
-            if (!f.values.ok && (state_.store.cancelled() || f.values.lockedOut)) {
+            if (!f.values.ok && (state_.store.cancelled() || state_.store.lockedOut())) {
                 stopped = state_.store.cancelled();
                 break;
             }

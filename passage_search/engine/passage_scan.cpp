@@ -6,13 +6,13 @@
 #include "common/string_filter.h"
 #include "common/strings.h"
 #include "common/word_forms.h"
+#include "platform/memory_pages.h"
 #include "platform/text_case.h"
 #include "platform/thread_helpers.h"
 
 #include <QFileInfo>
 
 #include <sys/mman.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -464,20 +464,6 @@ qint64 WordReducer::addRepairedWords(QStringView text, qsizetype begin, qsizetyp
 
 // ---- DocumentPreparer -----------------------------------------------------------
 
-namespace {
-
-// Gives the whole pages inside [begin, end) back to the system; they read
-// as zeros afterwards. For a buffer nobody reads any more that is freed
-// later, as a whole.
-void releasePages(const void *begin, const void *end) {
-    const auto page = quintptr(::sysconf(_SC_PAGESIZE));
-    const quintptr from = (quintptr(begin) + page - 1) & ~(page - 1);
-    const quintptr to = quintptr(end) & ~(page - 1);
-    if (to > from) ::madvise(reinterpret_cast<void *>(from), to - from, MADV_DONTNEED);
-}
-
-}  // namespace
-
 void InlinePieceRunner::run(WordReducer &own, qint64 count, const Piece &piece) {
     for (qint64 k = 0; k < count; ++k) piece(own, k);
 }
@@ -553,7 +539,7 @@ void DocumentPreparer::prepare(QString text, PreparedDocument &document, WordRed
         std::unique_ptr<std::atomic<bool>[]> cut(new std::atomic<bool>[std::size_t(pieces)]);
         for (qint64 k = 0; k < pieces; ++k) cut[std::size_t(k)] = false;
         const auto releasePiece = [&](qint64 k) {
-            releasePages(units + bounds[k] + 1, units + bounds[k + 1]);
+            platform::releasePages(units + bounds[k] + 1, units + bounds[k + 1]);
         };
         runner.run(own, pieces, [&](WordReducer &reducer, qint64 k) {
             Piece &part = parts[std::size_t(k)];

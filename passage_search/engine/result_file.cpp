@@ -14,7 +14,8 @@ const QString kStampPrefix = QStringLiteral("wordslist-sha256:");
 
 // The stamp on the first line of a result file, "" when there is none.
 QString stampOf(const QByteArray &resultBytes) {
-    const QStringList lines = platform::splitLines(platform::decodeUtf8(resultBytes));
+    // Only the first line is decoded (no line break: the whole file is it).
+    const QStringList lines = platform::splitLines(platform::decodeUtf8(resultBytes.left(resultBytes.indexOf('\n'))));
     if (lines.isEmpty()) return QString();
     const QString extra = lines.first().section(u'\t', kResultFields, kResultFields);
     if (extra.size() != kStampPrefix.size() + 64 || !extra.startsWith(kStampPrefix)) return QString();
@@ -24,10 +25,6 @@ QString stampOf(const QByteArray &resultBytes) {
 }
 
 }  // namespace
-
-QByteArray encodeResultFile(const ResultRows &rows) {
-    return encodeResultFile(rows, QString());
-}
 
 QByteArray encodeResultFile(const ResultRows &rows, const QString &companionStamp) {
     QStringList lines;

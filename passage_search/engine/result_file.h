@@ -24,9 +24,8 @@
 // Files without a stamp (saved by older versions) open as they always did.
 namespace marlowick {
 
-QByteArray encodeResultFile(const ResultRows &rows);
-// The same with the companion's stamp on the first line (none without rows).
-QByteArray encodeResultFile(const ResultRows &rows, const QString &companionStamp);
+// companionStamp, when given, goes on the first line (none without rows).
+QByteArray encodeResultFile(const ResultRows &rows, const QString &companionStamp = QString());
 
 // The stamp of a companion file's bytes: "wordslist-sha256:" and 64 hex digits.
 QString companionStamp(const QByteArray &wordsListBytes);

@@ -106,9 +106,6 @@ MainWindow::MainWindow(SearchSession &session, QWidget *parent)
                           QStringLiteral("Нежелательные словоформы"), QStringLiteral("Обязательные слова"),
                           QStringLiteral("Желательные слова"), QStringLiteral("Нежелательные слова")});
     results_->setColumnWidths({50, 500, 60, 70, 60, 90, 90, 90, 90, 90, 90});
-    // The count columns come in pairs ("Обязательные словоформы" and
-    // "Обязательные слова"): their captions wrap and every word shows.
-    results_->widenToHeaderWords({5, 6, 7, 8, 9, 10});
     // Narrow columns show the start of their header, as the old grid did.
     resultTable->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     startEngine();

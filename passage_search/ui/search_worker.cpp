@@ -25,7 +25,7 @@ void SearchWorker::run() {
         SearchSession &s = session_;
         PassageSearch search(s.dictionary, {&s.required, &s.desired, &s.undesired, &s.excluding}, s.results,
                              s.blockSize, s.converter, s.deleteUnnecessaryLineBreaks,
-                             std::max(1, QThread::idealThreadCount()));
+                             platform::allCores());
         PassageSearch::Hooks hooks;
         hooks.stopRequested = [this] { return isInterruptionRequested(); };
         hooks.beforeDocument = [&](int index) {

@@ -1,24 +1,20 @@
 #include "plot_events/engine/limited_file.h"
 
-#include "platform/atomic_file.h"
-
-#include <QFileInfo>
+#include "platform/regular_file.h"
 
 namespace orbelline {
 
 bool readFileUpTo(const QString &path, qint64 maxBytes, const QString &tooLargeReason, QByteArray *data,
                   QString *error) {
-    data->clear();
-    auto tooLarge = [&] {
-        data->clear();
+    switch (platform::readRegularFile(path, data, maxBytes, {}, error)) {
+    case platform::ReadFailure::None:
+        return true;
+    case platform::ReadFailure::TooLarge:
         if (error) *error = tooLargeReason;
         return false;
-    };
-    const QFileInfo info(path);
-    if (info.isFile() && info.size() > maxBytes) return tooLarge();
-    if (!platform::readWholeFile(path, data, error)) return false;
-    if (data->size() > maxBytes) return tooLarge();   // it grew while being read
-    return true;
+    default:
+        return false;
+    }
 }
 
 }  // namespace orbelline
