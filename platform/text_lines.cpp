@@ -20,6 +20,20 @@ QStringList splitLines(QStringView text) {
     return lines;
 }
 
+int countLines(QStringView text) {
+    int count = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c != u'\r' && c != u'\n') continue;
+        ++count;
+        if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n') ++i;
+    }
+    const char16_t last = n > 0 ? text[n - 1].unicode() : u'\n';
+    if (last != u'\r' && last != u'\n') ++count;
+    return count;
+}
+
 QString listText(const QStringList &lines) {
     qsizetype size = 0;
     for (const QString &line : lines) size += line.size() + 2;

@@ -8,6 +8,8 @@ namespace platform {
 // Lines of a text broken by CR LF, LF or CR. A final break adds no empty
 // line, and "" has no lines: "a\r\nb\n" and "a\rb" both give [a, b].
 QStringList splitLines(QStringView text);
+// How many lines splitLines gives, counted without making them.
+int countLines(QStringView text);
 
 // The list text of the suite's string lists: every line, the last included,
 // followed by CR LF.

@@ -77,18 +77,7 @@ int lineLength(const QString &text, int line) {
 }
 
 int storyLineCount(const QString &text) {
-    // The lines of platform::splitLines, counted without making them.
-    const qsizetype n = text.size();
-    int count = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text[i];
-        if (c != u'\r' && c != u'\n') continue;
-        ++count;
-        if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n') ++i;
-    }
-    const QChar last = n > 0 ? text[n - 1] : QChar();
-    if (n > 0 && last != u'\r' && last != u'\n') ++count;
-    return count;
+    return platform::countLines(text);
 }
 
 int pictureTagCount(const QString &text) {

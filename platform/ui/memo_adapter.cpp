@@ -89,7 +89,7 @@ int MemoAdapter::lineCount() const {
 }
 
 int MemoAdapter::lineCount(QStringView engineText) {
-    return int(splitLines(engineText).size());
+    return countLines(engineText);
 }
 
 int MemoAdapter::toWidgetPosition(QStringView engineText, int enginePos) {

@@ -29,19 +29,7 @@ int offsetOf(const QStringList &lines, int index) {
 }  // namespace
 
 int lineCount(QStringView text) {
-    int count = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = text[i].unicode();
-        if (c == u'\r') {
-            ++count;
-            if (i + 1 < n && text[i + 1] == u'\n') ++i;
-        } else if (c == u'\n') {
-            ++count;
-        }
-    }
-    if (n > 0 && !endsWithBreak(text)) ++count;
-    return count;
+    return platform::countLines(text);
 }
 
 int lineIndexAt(QStringView text, int pos) {
@@ -79,13 +67,8 @@ QString lineAt(QStringView text, int index) {
     return platform::splitLines(text).value(index);
 }
 
-QString appendedPiece(QStringView text, const QString &line) {
-    if (text.isEmpty() || endsWithBreak(text)) return line + QLatin1String("\r\n");
-    return QLatin1String("\r\n") + line;
-}
-
 QString appendLine(const QString &text, const QString &line) {
-    return text + appendedPiece(text, line);
+    return text + appendedLines(text.isEmpty() || endsWithBreak(text), {line});
 }
 
 QString appendedLines(bool atLineStart, const QStringList &lines) {

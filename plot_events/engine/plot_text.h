@@ -19,11 +19,10 @@ int lineStart(QStringView text, int index);
 // Line index's text, "" for an index that is not a counted line.
 QString lineAt(QStringView text, int index);
 
-// What appending one line adds at the end of text: the line and a CR LF when
-// text is empty or ends with a line break, otherwise a CR LF and then the line
-// (the text still ends without a break).
-//   appendedPiece("", "a") == "a\r\n";   appendedPiece("a", "b") == "\r\nb"
-QString appendedPiece(QStringView text, const QString &line);
+// The text with one line appended: the line and a CR LF when text is empty
+// or ends with a line break, otherwise a CR LF and then the line (the text
+// still ends without a break).
+//   appendLine("", "a") == "a\r\n";   appendLine("a", "b") == "a\r\nb"
 QString appendLine(const QString &text, const QString &line);
 // What appending the lines one after another adds at the end of a text, in
 // one piece. Only the end of the text matters: atLineStart tells whether it
