@@ -494,7 +494,7 @@ void PlotWindow::addRandomGroupEvent() {
     appendPlotLine(eventList_->item(state_.random->below(n))->text());
 }
 
-QString PlotWindow::randomPoolEvent() const {
+QString PlotWindow::randomPoolEvent() {
     const int n = int(state_.pool.size());
     return n == 0 ? QString() : state_.pool.at(state_.random->below(n));
 }

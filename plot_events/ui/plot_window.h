@@ -165,7 +165,7 @@ private:
     // Drops the running request and the listed variants.
     void clearVariants();
     // A line of the pool drawn at random; empty when the pool is.
-    QString randomPoolEvent() const;
+    QString randomPoolEvent();
     void showReadError(const QString &path, const QString &error);
     void showWriteError(const QString &path, const QString &error);
     void setThemeIndexQuietly(int index);
