@@ -1,6 +1,7 @@
 #include "plot_events/ui/library_dialogs.h"
 
 #include "platform/ui/memo_adapter.h"
+#include "platform/ui/message_boxes.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,17 +16,21 @@ NameDialog::NameDialog(const QString &caption, const QString &label, const QStri
                        const QString &initialName, QWidget *parent)
     : QDialog(parent) {
     setWindowTitle(caption);
-    setFixedSize(300, 138);
+    // Wide enough for the whole caption in the title bar ("Переименование
+    // группы событий" does not fit 300); the name box and "Отмена" follow
+    // the right edge.
+    const int width = qMax(300, platform::captionWidth(caption));
+    setFixedSize(width, 138);
 
     label_ = new QLabel(label, this);
-    label_->setGeometry(16, 14, 267, 20);
+    label_->setGeometry(16, 14, width - 33, 20);
     nameEdit_ = new QLineEdit(initialName, this);
-    nameEdit_->setGeometry(16, 40, 267, 26);
+    nameEdit_->setGeometry(16, 40, width - 33, 26);
     actionButton_ = new QPushButton(actionText, this);
     actionButton_->setGeometry(16, 88, 155, 35);
     actionButton_->setDefault(true);
     auto *cancel = new QPushButton(QStringLiteral("Отмена"), this);
-    cancel->setGeometry(184, 88, 99, 35);
+    cancel->setGeometry(width - 116, 88, 99, 35);
 
     connect(actionButton_, &QPushButton::clicked, this, &NameDialog::pressAction);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -70,6 +75,13 @@ GroupEditorDialog::GroupEditorDialog(QWidget *parent) : QDialog(parent) {
 
     connect(save, &QPushButton::clicked, this, &GroupEditorDialog::pressSave);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void GroupEditorDialog::showEvent(QShowEvent *event) {
+    QDialog::showEvent(event);
+    // The dialog is reused: without this the button clicked last time would
+    // have the keyboard again, and the first blank typed would press it.
+    editor_->setFocus(Qt::OtherFocusReason);
 }
 
 void GroupEditorDialog::load(const QString &path, const GroupText &group) {

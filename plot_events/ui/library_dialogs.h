@@ -48,7 +48,8 @@ private:
 };
 
 // "Список событий": the lines of one group file in an editor, written back
-// by "Сохранить" in the encoding the file was read in.
+// by "Сохранить" in the encoding the file was read in. Each showing puts the
+// keyboard in the text, whichever button closed it last time.
 class GroupEditorDialog : public QDialog {
     Q_OBJECT
 public:
@@ -68,6 +69,10 @@ public:
     void pressSave();
 
     QPlainTextEdit *editor() const { return editor_; }
+
+protected:
+    // Every showing starts with the keyboard in the text.
+    void showEvent(QShowEvent *event) override;
 
 private:
     std::function<bool(const QString &)> saver_;

@@ -494,13 +494,20 @@ void PlotWindow::addRandomGroupEvent() {
     appendPlotLine(eventList_->item(state_.random->below(n))->text());
 }
 
-void PlotWindow::addRandomPoolEvent() {
+QString PlotWindow::randomPoolEvent() {
     const int n = int(state_.pool.size());
-    appendPlotLine(n == 0 ? QString() : state_.pool.at(state_.random->below(n)));
+    return n == 0 ? QString() : state_.pool.at(state_.random->below(n));
+}
+
+void PlotWindow::addRandomPoolEvent() {
+    appendPlotLine(randomPoolEvent());
 }
 
 void PlotWindow::addTenRandomEvents() {
-    for (int i = 0; i < 10; ++i) addRandomPoolEvent();
+    // Drawn in order, appended as one edit: one command, one undo step.
+    QStringList events;
+    for (int i = 0; i < 10; ++i) events.append(randomPoolEvent());
+    appendPlotLines(events);
 }
 
 void PlotWindow::addAllGroupEvents() {
@@ -542,13 +549,15 @@ void PlotWindow::runLineCommand(LineCommand command) {
 // ---------------------------------------------------------------- files
 
 void PlotWindow::newPlot() {
-    plot_.clear();
+    clearPlot();
     state_.plotFileName.clear();
     setWindowTitle(u"Orbelline"_s);
 }
 
 void PlotWindow::clearPlot() {
     plot_.clear();
+    // The variants belonged to a line that is gone.
+    clearVariants();
 }
 
 bool PlotWindow::choosePlotFile(platform::FileDialogKind kind, int &dialogEncoding, QString *path) {
@@ -650,6 +659,13 @@ void PlotWindow::requestVariants() {
     state_.variants.cancel();
     variantsList_->clear();
     state_.variants.request(line);
+}
+
+void PlotWindow::clearVariants() {
+    state_.variants.cancel();
+    variantsList_->clear();
+    // The caption counts the list once a reply has been shown.
+    if (variantsBox_->title() != u"Варианты"_s) variantsBox_->setTitle(counted(u"Варианты"_s, 0));
 }
 
 void PlotWindow::showVariantsReply(const QStringList &variants) {

@@ -75,6 +75,7 @@ public:
     void runLineCommand(LineCommand command);
 
     // Plot files.
+    // Both empty the variants too: they were the variants of a line now gone.
     void newPlot();               // "Новый": empty plot, next save asks for a name
     void clearPlot();             // "Очистить сценарий": empty plot, same file
     void openPlot();
@@ -161,6 +162,10 @@ private:
     void replacePlotText(const QString &text);
     int currentLine() const;
     void showVariantsReply(const QStringList &variants);
+    // Drops the running request and the listed variants.
+    void clearVariants();
+    // A line of the pool drawn at random; empty when the pool is.
+    QString randomPoolEvent();
     void showReadError(const QString &path, const QString &error);
     void showWriteError(const QString &path, const QString &error);
     void setThemeIndexQuietly(int index);

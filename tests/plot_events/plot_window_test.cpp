@@ -1,6 +1,7 @@
 #include "plot_events/ui/plot_window.h"
 
 #include "platform/ui/fake_desktop.h"
+#include "platform/ui/message_boxes.h"
 #include "plot_events/engine/group_file.h"
 #include "plot_events/engine/plot_file.h"
 #include "plot_events/engine/program_state.h"
@@ -10,6 +11,7 @@
 #include "tests/support/qt_app.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -236,16 +238,35 @@ TEST_F(PlotWindowTest, AddingEventsAppendsAtTheEnd) {
     EXPECT_EQ(lineAt(plotText(), 7), u"град"_s);
 }
 
-TEST_F(PlotWindowTest, AllEventsOfAGroupGoInAsOneEdit) {
+TEST_F(PlotWindowTest, EachBottomCommandIsOneEditAndOneUndoStep) {
+    // The pool of Лес: волк, лиса, аист, лиса, дождь, снег, "", град.
+    const struct {
+        int button;
+        std::deque<int> draws;
+        QStringList added;
+    } cases[] = {
+        {2, {}, {u"аист"_s, u"волк"_s, u"лиса"_s, u"лиса"_s}},   // "Все события из группы"
+        {3, {0, 1, 2, 3, 4, 5, 6, 7, 0, 4},                    // "Десяток случайных событий"
+         {u"волк"_s, u"лиса"_s, u"аист"_s, u"лиса"_s, u"дождь"_s, u"снег"_s, QString(), u"град"_s, u"волк"_s,
+          u"дождь"_s}},
+    };
     open();
-    window->plot().setText(u"a"_s);
-    int edits = 0;
-    QObject::connect(window->plotEditor()->document(), &QTextDocument::contentsChange, [&] { ++edits; });
-    window->command(u"Все события из группы"_s)->trigger();
-    EXPECT_EQ(edits, 1);
-    EXPECT_EQ(plotText(), u"a\r\nаист\r\nволк\r\nлиса\r\nлиса"_s);
-    window->plotEditor()->undo();
-    EXPECT_EQ(plotText(), u"a"_s);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(window->bottomButtons()[c.button]->text().toStdString());
+        window->plot().setText(u"a"_s);
+        draws = c.draws;
+        int edits = 0;
+        const QMetaObject::Connection counting = QObject::connect(
+            window->plotEditor()->document(), &QTextDocument::contentsChange, [&] { ++edits; });
+        window->bottomButtons()[c.button]->click();
+        QObject::disconnect(counting);
+        EXPECT_EQ(edits, 1);
+        QString expected = u"a"_s;
+        for (const QString &line : c.added) expected = appendLine(expected, line);
+        EXPECT_EQ(plotText(), expected);
+        window->plotEditor()->undo();
+        EXPECT_EQ(plotText(), u"a"_s);
+    }
 }
 
 TEST_F(PlotWindowTest, LineCountFollowsTheTextAndAnIdleWindowRunsNoTimer) {
@@ -480,8 +501,24 @@ TEST_F(PlotWindowTest, DialogTextsAndLayout) {
     EXPECT_EQ(window->newThemeDialog()->name(), u"Новая тема"_s);
     EXPECT_EQ(window->newGroupDialog()->name(), u"Новая группа событий"_s);
     EXPECT_EQ(window->renameGroupDialog()->actionButton()->text(), u"Переименовать группу"_s);
-    EXPECT_EQ(window->newThemeDialog()->size(), QSize(300, 138));
+    EXPECT_EQ(window->newThemeDialog()->height(), 138);
+    EXPECT_GE(window->newThemeDialog()->width(), 300);
     EXPECT_EQ(window->groupEditor()->windowTitle(), u"Список событий"_s);
+}
+
+TEST_F(PlotWindowTest, EveryDialogIsWideEnoughForItsWholeTitle) {
+    open();
+    const QDialog *dialogs[] = {window->newThemeDialog(), window->renameThemeDialog(), window->newGroupDialog(),
+                                window->renameGroupDialog(), window->groupEditor()};
+    for (const QDialog *dialog : dialogs) {
+        SCOPED_TRACE(dialog->windowTitle().toStdString());
+        EXPECT_GE(dialog->width(), platform::captionWidth(dialog->windowTitle()));
+    }
+    // The name box and the buttons stay inside the widened dialog.
+    const NameDialog *rename = window->renameGroupDialog();
+    for (const QWidget *control : {static_cast<const QWidget *>(rename->nameEdit()),
+                                   static_cast<const QWidget *>(rename->actionButton())})
+        EXPECT_LE(control->geometry().right(), rename->width());
 }
 
 TEST_F(PlotWindowTest, NewThemeIsSelectedAndChosen) {
@@ -579,6 +616,50 @@ TEST_F(PlotWindowTest, GroupEditorWritesBackInTheFileEncoding) {
     EXPECT_FALSE(state->pool.contains(u"туман"_s));   // the pool is not rebuilt
 }
 
+TEST_F(PlotWindowTest, GroupEditorTakesTypingEveryTimeItOpens) {
+    // The button last clicked keeps no hold on the keyboard: the next opening
+    // types into the text, and Space is a blank there, not a button press.
+    for (const QString &caption : {u"Отмена"_s, u"Сохранить"_s}) {
+        SCOPED_TRACE(caption.toStdString());
+        window.reset();
+        state.reset();
+        open();
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        GroupEditorDialog *editor = window->groupEditor();
+        QPushButton *button = nullptr;
+        for (QPushButton *b : editor->findChildren<QPushButton *>())
+            if (b->text() == caption) button = b;
+        ASSERT_NE(button, nullptr);
+        QTimer::singleShot(0, [&] {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(editor));
+            QTest::mouseClick(button, Qt::LeftButton);
+            if (editor->isVisible()) editor->reject();
+        });
+        window->command(u"Редактировать группу"_s)->trigger();
+        ASSERT_FALSE(editor->isVisible());
+
+        QWidget *typedInto = nullptr;
+        bool stillOpen = false;
+        QTimer::singleShot(0, [&] {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(editor));
+            typedInto = QApplication::focusWidget();
+            if (typedInto) {
+                QTest::keyClicks(typedInto, "ab");
+                QTest::keyClick(typedInto, Qt::Key_Space);
+            }
+            stillOpen = editor->isVisible();
+            if (editor->isVisible()) editor->reject();
+        });
+        window->command(u"Редактировать группу"_s)->trigger();
+        EXPECT_EQ(typedInto, editor->editor());
+        EXPECT_TRUE(stillOpen);
+        EXPECT_TRUE(editor->text().startsWith(u"ab "_s)) << editor->text().toStdString();
+        EXPECT_EQ(readBytes(lib + u"/Лес/Встречи.txt"_s),
+                  "\xEF\xBB\xBF" + u"волк\r\nлиса\r\nаист\r\nлиса\r\n"_s.toUtf8());
+    }
+}
+
 // ---------------------------------------------------------------- variants
 
 class PlotWindowVariantsTest : public PlotWindowTest {
@@ -630,6 +711,33 @@ TEST_F(PlotWindowVariantsTest, OnlyTheNewestReplyIsShown) {
     test_support::serveEventsFor(2300);
     EXPECT_EQ(texts(window->variantsList()), QStringList({u"Второй"_s, u"Третий"_s}));
     EXPECT_EQ(window->variantsBox()->title(), u"Варианты (2)"_s);
+}
+
+TEST_F(PlotWindowVariantsTest, ClearingThePlotEmptiesTheVariants) {
+    for (const QString &command : {u"Очистить сценарий"_s, u"Новый"_s}) {
+        SCOPED_TRACE(command.toStdString());
+        open(service->host());
+        service->answers.append({test_support::StandInService::ok("первый\r\nвторой")});
+        window->plot().setText(u"строка\r\n"_s);
+        window->requestVariants();
+        ASSERT_TRUE(waitUntil([&] { return window->variantsList()->count() == 2; }));
+        window->command(command)->trigger();
+        EXPECT_EQ(window->variantsList()->count(), 0);
+        EXPECT_EQ(window->variantsBox()->title(), u"Варианты (0)"_s);
+
+        // A reply still on its way when the plot is cleared is not shown.
+        service->answers.append({test_support::StandInService::ok("поздний"), 300});
+        window->plot().setText(u"строка\r\n"_s);
+        window->requestVariants();
+        ASSERT_TRUE(waitUntil([&] { return service->requestLines.size() == 2; }));
+        window->command(command)->trigger();
+        test_support::serveEventsFor(600);
+        EXPECT_EQ(window->variantsList()->count(), 0);
+        EXPECT_EQ(window->variantsBox()->title(), u"Варианты (0)"_s);
+        service->requestLines.clear();
+        window.reset();
+        state.reset();
+    }
 }
 
 TEST_F(PlotWindowVariantsTest, FailureGivesAnEmptyListWithoutAMessage) {
