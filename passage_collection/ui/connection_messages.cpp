@@ -5,15 +5,25 @@
 
 namespace dalvenne {
 
+QString withReason(const QString &words, const QString &reason) {
+    if (reason.isEmpty()) return words;
+    if (words.isEmpty()) return reason;
+    return words + u'\n' + reason;
+}
+
+void showFailure(const QString &words, const QString &reason, QWidget *parent) {
+    platform::showMessage(withReason(words, reason), parent);
+}
+
 bool connectDatabase(CollectionState &state, QWidget *parent) {
     if (state.store.open(state.databasePath)) return true;
-    platform::showMessage(kConnectionFailedText, parent);
+    showFailure(kConnectionFailedText, state.store.openError(), parent);
     return false;
 }
 
 bool ensureConnected(CollectionState &state, QWidget *parent) {
     if (state.store.ensureOpen(state.databasePath)) return true;
-    platform::showMessage(kConnectionFailedText, parent);
+    showFailure(kConnectionFailedText, state.store.openError(), parent);
     return false;
 }
 
