@@ -3,6 +3,7 @@
 #include "passage_collection/engine/collection_state.h"
 #include "passage_collection/ui/result_table_model.h"
 #include "platform/error_texts.h"
+#include "platform/ui/style.h"
 #include "window_fixture.h"
 
 #include <QHeaderView>
@@ -409,4 +410,43 @@ TEST_F(SearchTabTest, ALockedCollectionGivesOneMessageForAWholeBatch) {
     other.exec("ROLLBACK");
     other.close();
     EXPECT_EQ(rowCount(database()), 8);
+}
+
+// A list longer than its drop-down drops down with a scroll bar, as the
+// marking tab's lists do, whatever the style's own way with choice-only boxes.
+TEST_F(SearchTabTest, LongListsDropDownWithAScrollBar) {
+    QList<SceneRow> rows;
+    for (int i = 0; i < 50; ++i) {
+        const QString n = QString::number(i);
+        rows.append({"Тема " + n, "", "", "Тип " + n, "1", "Автор " + n, "Книга " + n, "x"});
+    }
+    // Dalvenne's own look (Fusion, whose choice-only boxes drop down as menus),
+    // put back afterwards for the other tests.
+    struct Look {
+        QString style = QApplication::style()->name();
+        QString sheet = qApp->styleSheet();
+        QPalette palette = QApplication::palette();
+        ~Look() {
+            QApplication::setStyle(style);
+            qApp->setStyleSheet(sheet);
+            QApplication::setPalette(palette);
+        }
+    } previous;
+    ASSERT_TRUE(platform::applyNamedStyle(*qApp, "Slate Classico"));
+    makeTab(rows);
+    tab->resize(900, 600);
+    tab->show();
+    QApplication::processEvents();
+    for (QComboBox *list : {tab->themeList(), tab->typeList(), tab->authorsList(), tab->titleList()}) {
+        ASSERT_EQ(list->count(), 50);
+        list->showPopup();
+        QApplication::processEvents();
+        QAbstractItemView *view = list->view();
+        ASSERT_TRUE(view->isVisible());
+        EXPECT_TRUE(view->verticalScrollBar()->isVisible()) << list->itemText(0).toStdString();
+        EXPECT_GT(view->verticalScrollBar()->maximum(), 0);
+        EXPECT_LE(view->viewport()->height(), 21 * view->sizeHintForRow(0));
+        list->hidePopup();
+        QApplication::processEvents();
+    }
 }
