@@ -76,8 +76,11 @@ public:
 
     // Closes any open connection first. False (with lastError() set) when the
     // path is not absolute, the file is missing (unless ReadWriteCreate),
-    // cannot be opened, or is not a database.
-    bool open(const QString &absolutePath, OpenMode mode);
+    // cannot be opened, or is not a database. Reading the schema waits up to
+    // busyTimeoutMs for a lock held elsewhere (then lockedOut() is true), and
+    // the connection keeps that wait until setBusyTimeout(); a caller that
+    // polls, so that it can stop when asked, passes a short one.
+    bool open(const QString &absolutePath, OpenMode mode, int busyTimeoutMs = kBusyTimeoutMs);
     void close();
     bool isOpen() const { return db_ != nullptr; }
     // The path given to the last open(), also when that open failed.
@@ -114,7 +117,7 @@ public:
     void setValueLimit(int bytes);
     int valueLimit() const { return valueLimit_; }
     // How long a statement waits for a lock held by another connection before
-    // it fails; open() sets kBusyTimeoutMs. A caller that polls for a lock
+    // it fails; open() sets kBusyTimeoutMs unless told otherwise. A caller that polls for a lock
     // sets a short wait and puts kBusyTimeoutMs back.
     void setBusyTimeout(int milliseconds);
 

@@ -134,8 +134,12 @@ bool CollectionStore::open(const QString &path) {
         openError_ = error_;
         return false;
     }
-    if (!db_.open(file, platform::SqliteDatabase::ReadWrite)) {
-        fail(db_);
+    // Another program's lock on the file is waited for as the commands wait
+    // for it: in short steps, stopping when a cancel is requested.
+    const bool opened = retryWhileLocked(kLockWaitMs, [&] {
+        return db_.open(file, platform::SqliteDatabase::ReadWrite, kPollMs) || fail(db_);
+    });
+    if (!opened) {
         openError_ = error_;
         db_.close();
         return false;

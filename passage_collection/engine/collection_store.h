@@ -102,7 +102,7 @@ using ProgressCallback = std::function<void(qint64 done, qint64 total)>;
 //   if (auto rows = store.search(c)) ...                  // best quality first
 //
 // Another program may hold the file locked. The commands that may wait
-// (searches, list refreshes, adding, deleting, importing, compacting) wait up
+// (opening, searches, list refreshes, adding, deleting, importing, compacting) wait up
 // to kLockWaitMs for the lock in short steps and stop as soon as
 // requestCancel() is called; a command that ends because of it fails and
 // cancelled() tells so. The refreshes made while the user moves between
@@ -119,7 +119,9 @@ public:
     // Closes the connection and opens the file anew: an existing SQLite file
     // only, by its absolute path (a relative path is taken from the current
     // folder; a "file:" name is a file name, never a URI). False, with the
-    // connection closed, when the file is missing or not a database.
+    // connection closed, when the file is missing or not a database, or when
+    // another program held it locked for as long as a command waits (or until
+    // a cancel).
     bool open(const QString &path);
     // Opens the file unless the connection is open already.
     bool ensureOpen(const QString &path);

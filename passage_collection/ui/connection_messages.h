@@ -19,9 +19,10 @@ QString withReason(const QString &words, const QString &reason);
 // Shows that message as a plain box.
 void showFailure(const QString &words, const QString &reason, QWidget *parent);
 
-// Closes the connection and opens state.databasePath anew; on failure shows
-// "Ошибка подключения к базе данных" with the reason and leaves the
-// connection closed.
+// Closes the connection and opens state.databasePath anew, waiting for a
+// lock another program holds behind a progress dialog; on failure shows
+// "Ошибка подключения к базе данных" with the reason (nothing when the user
+// cancelled the wait) and leaves the connection closed.
 bool connectDatabase(CollectionState &state, QWidget *parent);
 
 // Opens state.databasePath unless the connection is open; on failure shows
