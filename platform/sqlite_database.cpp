@@ -185,7 +185,7 @@ qint64 SqliteDatabase::temporaryBytesInUse() {
     return sqlite_guard::temporaryBytesInUse();
 }
 
-bool SqliteDatabase::open(const QString &absolutePath, OpenMode mode) {
+bool SqliteDatabase::open(const QString &absolutePath, OpenMode mode, int busyTimeoutMs) {
     close();
     applyDefaultLimitsOnce();
     path_ = absolutePath;
@@ -213,7 +213,7 @@ bool SqliteDatabase::open(const QString &absolutePath, OpenMode mode) {
     if (valueLimit_ > 0) sqlite3_limit(db, SQLITE_LIMIT_LENGTH, valueLimit_);
     // Reading the schema below takes a shared lock like any statement does,
     // so it waits for a lock held elsewhere just as long.
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    sqlite3_busy_timeout(db, busyTimeoutMs);
     // SQLite reads the file lazily; reading the schema now makes a file that
     // is not a database fail here.
     ::sqlite3_stmt *probe = nullptr;

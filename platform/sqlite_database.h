@@ -18,7 +18,8 @@ class SqliteStatement;
 //   database (a text file, a zip) fails to open instead of failing later at
 //   the first statement. A file of 0 bytes is an empty database.
 // - A file locked by another program (an open exclusive transaction) is
-//   waited for up to kBusyTimeoutMs, at open() as at every statement.
+//   waited for up to kBusyTimeoutMs, at open() as at every statement (open()
+//   may be told a shorter wait).
 // - Only regular files are used (a symlink to one is fine): a FIFO, a device
 //   or a folder under the database's name or its journal's fails to open at
 //   once instead of blocking (see sqlite_file_guard.h).
@@ -76,8 +77,11 @@ public:
 
     // Closes any open connection first. False (with lastError() set) when the
     // path is not absolute, the file is missing (unless ReadWriteCreate),
-    // cannot be opened, or is not a database.
-    bool open(const QString &absolutePath, OpenMode mode);
+    // cannot be opened, or is not a database. Reading the schema waits up to
+    // busyTimeoutMs for a lock held elsewhere (then lockedOut() is true), and
+    // the connection keeps that wait until setBusyTimeout(); a caller that
+    // polls, so that it can stop when asked, passes a short one.
+    bool open(const QString &absolutePath, OpenMode mode, int busyTimeoutMs = kBusyTimeoutMs);
     void close();
     bool isOpen() const { return db_ != nullptr; }
     // The path given to the last open(), also when that open failed.
@@ -114,8 +118,8 @@ public:
     void setValueLimit(int bytes);
     int valueLimit() const { return valueLimit_; }
     // How long a statement waits for a lock held by another connection before
-    // it fails; open() sets kBusyTimeoutMs. A caller that polls for a lock
-    // sets a short wait and puts kBusyTimeoutMs back.
+    // it fails; open() sets kBusyTimeoutMs unless told otherwise. A caller
+    // that polls for a lock sets a short wait and puts kBusyTimeoutMs back.
     void setBusyTimeout(int milliseconds);
 
     // True when the last open(), exec() or execScript() failed because it ran

@@ -52,6 +52,10 @@ const QString kCountForImport = QStringLiteral("select count(*) from scenes;");
 // virtual one), "view", or no row at all.
 const QString kSelectScenesKind =
     QStringLiteral("select type, sql from sqlite_master where name = 'scenes' collate nocase;");
+// How many columns of "scenes" are computed (generated, virtual or stored)
+// or hidden, from the schema alone.
+const QString kCountComputedColumns =
+    QStringLiteral("select count(*) from pragma_table_xinfo('scenes') where hidden <> 0;");
 
 // The thirteen columns of a search or an import, by name, as indexes into the
 // statement's result (read once, then every row is read by index).
@@ -122,11 +126,21 @@ bool CollectionStore::fail(const platform::SqliteStatement &statement) {
 bool CollectionStore::open(const QString &path) {
     db_.close();
     error_.clear();
+    openError_.clear();
     lockedOut_ = false;
     const QString file = absolutePathOf(path);
-    if (file.isEmpty()) return fail(platform::ownFailureText(platform::OwnFailure::NoFileName));
-    if (!db_.open(file, platform::SqliteDatabase::ReadWrite)) {
-        fail(db_);
+    if (file.isEmpty()) {
+        fail(platform::ownFailureText(platform::OwnFailure::NoFileName));
+        openError_ = error_;
+        return false;
+    }
+    // Another program's lock on the file is waited for as the commands wait
+    // for it: in short steps, stopping when a cancel is requested.
+    const bool opened = retryWhileLocked(kLockWaitMs, [&] {
+        return db_.open(file, platform::SqliteDatabase::ReadWrite, kPollMs) || fail(db_);
+    });
+    if (!opened) {
+        openError_ = error_;
         db_.close();
         return false;
     }
@@ -410,6 +424,14 @@ ImportResult CollectionStore::importFrom(const QString &sourcePath, const Progre
         } else if (kind.failed()) {
             return failed(ImportResult::Failed, kind.lastError());
         }
+    }
+    {
+        platform::SqliteStatement computed = reader.prepare(kCountComputedColumns);
+        if (computed.next() && computed.integerAt(0) > 0)
+            return failed(ImportResult::ComputedColumns,
+                          QStringLiteral("в таблице «scenes» есть вычисляемые или скрытые столбцы"));
+        if (!computed.valid() || computed.failed())
+            return failed(ImportResult::Failed, computed.lastError());
     }
     qint64 total = -1;
     {

@@ -76,6 +76,7 @@ struct ImportResult {
         Imported,           // count rows were added
         SourceUnavailable,  // the source file is missing, unreadable or not a database
         NotATable,          // the source's "scenes" is a view or a virtual table; nothing was read
+        ComputedColumns,    // the source's "scenes" has generated or hidden columns; nothing was read
         Cancelled,          // stopped on request; the collection is unchanged
         Failed              // reading or inserting failed; the collection is unchanged
     };
@@ -101,7 +102,7 @@ using ProgressCallback = std::function<void(qint64 done, qint64 total)>;
 //   if (auto rows = store.search(c)) ...                  // best quality first
 //
 // Another program may hold the file locked. The commands that may wait
-// (searches, list refreshes, adding, deleting, importing, compacting) wait up
+// (opening, searches, list refreshes, adding, deleting, importing, compacting) wait up
 // to kLockWaitMs for the lock in short steps and stop as soon as
 // requestCancel() is called; a command that ends because of it fails and
 // cancelled() tells so. The refreshes made while the user moves between
@@ -118,13 +119,21 @@ public:
     // Closes the connection and opens the file anew: an existing SQLite file
     // only, by its absolute path (a relative path is taken from the current
     // folder; a "file:" name is a file name, never a URI). False, with the
-    // connection closed, when the file is missing or not a database.
+    // connection closed, when the file is missing or not a database, or when
+    // another program held it locked for as long as a command waits (or until
+    // a cancel).
     bool open(const QString &path);
     // Opens the file unless the connection is open already.
     bool ensureOpen(const QString &path);
-    void close() { db_.close(); }
+    void close() {
+        db_.close();
+        openError_.clear();
+    }
     bool isOpen() const { return db_.isOpen(); }
     QString lastError() const { return error_; }
+    // Why the connection is closed: the reason the last open() failed, in
+    // Russian; empty while it is open or after close().
+    QString openError() const { return openError_; }
     // True when the last command failed because another connection or
     // program held the lock it needed, for as long as it could wait.
     bool lockedOut() const { return lockedOut_; }
@@ -176,8 +185,11 @@ public:
     // Adds every passage of another collection file in one transaction,
     // each with a new id, its own dt and texts, and counts computed anew from
     // its text. The source is opened read-only (must exist, must be a
-    // database) and its "scenes" must be a table: a view or a virtual table
-    // is refused before a row is read. Rows are read and inserted one at a
+    // database) and its "scenes" must be a plain table: a view, a virtual
+    // table or a table with generated or hidden columns is refused before a
+    // row is read, since each row of those is computed as it is read and a
+    // file of a few kilobytes can give gigabytes ("data TEXT GENERATED ALWAYS
+    // AS (printf('%.*c', 100000000, 'x'))"). Rows are read and inserted one at a
     // time, so memory holds one passage whatever the source's size. On any
     // failure or a cancel the transaction is rolled back and the collection
     // is as it was. The source may be the collection file itself (its
@@ -206,6 +218,7 @@ private:
 
     platform::SqliteDatabase db_;
     QString error_;
+    QString openError_;
     bool lockedOut_ = false;
     std::shared_ptr<std::atomic<bool>> cancel_ = std::make_shared<std::atomic<bool>>(false);
     bool cancelled_ = false;

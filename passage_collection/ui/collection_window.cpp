@@ -76,12 +76,14 @@ CollectionWindow::CollectionWindow(CollectionState &state, QWidget *parent)
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 
-    // Start-up, in the order whose messages the user sees.
-    connectDatabase(state_, this);
+    // Start-up, in the order whose messages the user sees. A collection that
+    // cannot be opened is told once, with the reason: the search lists are
+    // empty then, and refreshing them would only say the same again.
+    const bool connected = connectDatabase(state_, this);
     markingTab_->clearFields();
     markingTab_->loadLists(state_.programFolder);
     tabs_->setCurrentIndex(SearchTabIndex);
-    searchTab_->refreshLists();
+    if (connected) searchTab_->refreshLists();
     // Connected only now, so start-up refreshes the search lists once. The
     // program itself switches tabs only to the marking tab, which does
     // nothing more.
@@ -255,12 +257,18 @@ void CollectionWindow::importData() {
     });
     switch (result.status) {
     case ImportResult::SourceUnavailable:
-        platform::showMessage(kConnectionFailedText, this);
+        showFailure(kConnectionFailedText, result.error, this);
         break;
     case ImportResult::NotATable:
         platform::showError(u"Файл \""_s + source +
                                 u"\" не импортирован: \"scenes\" в нём не таблица, а представление или виртуальная "
                                 u"таблица, чтение которой может не иметь конца."_s,
+                            this);
+        break;
+    case ImportResult::ComputedColumns:
+        platform::showError(u"Файл \""_s + source +
+                                u"\" не импортирован: в таблице \"scenes\" есть вычисляемые или скрытые столбцы, "
+                                u"значения которых получаются при чтении и могут занять гигабайты."_s,
                             this);
         break;
     case ImportResult::Cancelled:
@@ -287,7 +295,7 @@ void CollectionWindow::deleteAllRecords() {
         // A row still listed could name a passage added later under a reused id.
         searchTab_->resetResults();
     } else if (!state_.store.cancelled()) {
-        platform::showMessage(u"Ошибка выполнения команды очистки базы данных!"_s, this);
+        showFailure(u"Ошибка выполнения команды очистки базы данных!"_s, state_.store.lastError(), this);
     }
 }
 

@@ -26,9 +26,9 @@ class SearchTab;
 // "База данных" and "Помощь".
 //
 // Constructing the window connects the collection, fills the lists and the
-// search lists, in that order, so a missing collection shows exactly
-// "Ошибка подключения к базе данных" then "Проблема подключения к базе
-// данных!". Destroying it writes Dalvenne.ini.
+// search lists, in that order. A collection that cannot be opened shows one
+// message, "Ошибка подключения к базе данных" with the reason below it, and
+// leaves the search lists empty. Destroying it writes Dalvenne.ini.
 class CollectionWindow : public QMainWindow {
     Q_OBJECT
 public:

@@ -32,7 +32,8 @@ void FrozenColumnTable::freezeFirstColumn() {
     viewport()->stackUnder(frozen_);
     frozen_->show();
 
-    // Clicks on the overlay act as clicks on the table.
+    // Presses and clicks on the overlay act as those on the table.
+    connect(frozen_, &QTableView::pressed, this, &QTableView::pressed);
     connect(frozen_, &QTableView::clicked, this, &QTableView::clicked);
     connect(frozen_, &QTableView::doubleClicked, this, &QTableView::doubleClicked);
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int size) {

@@ -6,14 +6,17 @@
 #include "passage_collection/ui/long_task.h"
 #include "passage_collection/ui/result_table_model.h"
 #include "passage_collection/ui/list_popup.h"
+#include "platform/error_texts.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/focus_leave_watcher.h"
 #include "platform/ui/message_boxes.h"
 #include "platform/ui/sorted_list.h"
+#include "platform/ui/wrapping_header.h"
 
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -100,6 +103,10 @@ SearchTab::SearchTab(CollectionState &state, QWidget *parent)
     // "№" stays in place while the other columns scroll sideways.
     auto *table = new FrozenColumnTable(resultsGroup);
     grid_ = table;
+    // Narrow columns ("Символов" at 40 pixels) widen to show their captions
+    // whole instead of cutting them.
+    auto *header = new platform::WrappingHeaderView(grid_);
+    grid_->setHorizontalHeader(header);
     grid_->setModel(results_);
     grid_->verticalHeader()->hide();
     grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -112,6 +119,9 @@ SearchTab::SearchTab(CollectionState &state, QWidget *parent)
     grid_->setWordWrap(false);
     const QList<int> widths = ResultTableModel::initialWidths();
     for (int c = 0; c < widths.size(); ++c) grid_->setColumnWidth(c, widths[c]);
+    QList<int> everyColumn;
+    for (int c = 0; c < widths.size(); ++c) everyColumn.append(c);
+    header->keepWordsWhole(everyColumn);
     table->freezeFirstColumn();
     resultsLayout->addWidget(grid_);
 
@@ -134,11 +144,14 @@ SearchTab::SearchTab(CollectionState &state, QWidget *parent)
 
     connect(findButton_, &QPushButton::clicked, this, &SearchTab::search);
     connect(clearButton_, &QPushButton::clicked, this, &SearchTab::refreshLists);
-    connect(grid_, &QTableView::clicked, this, [this] { showCurrentPassage(); });
+    // A press on a row shows its passage, also when the row was current
+    // already; the keyboard's moves show theirs. A move made by the mouse is
+    // left to its press, so one click reads the passage (and tells a failure)
+    // once.
+    connect(grid_, &QTableView::pressed, this, [this] { showCurrentPassage(); });
     connect(grid_, &QTableView::doubleClicked, this, [this] { copyPassage(); });
-    // The keyboard moves the current row too; each move shows its passage.
     connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
-        if (!quietCurrentChange_) showCurrentPassage();
+        if (!quietCurrentChange_ && QGuiApplication::mouseButtons() == Qt::NoButton) showCurrentPassage();
     });
     platform::onFocusLeave(theme_, [this] { themeLeft(); });
     platform::onFocusLeave(section_, [this] { sectionLeft(); });
@@ -155,7 +168,7 @@ QComboBox *SearchTab::addList(QFormLayout *form, const QString &label) {
 void SearchTab::refreshLists() {
     for (QComboBox *list : {theme_, section_, subsection_, type_, authors_, title_}) clearList(list);
     if (!state_.store.isOpen()) {
-        platform::showMessage(kConnectionProblemText, this);
+        showFailure(kConnectionProblemText, state_.store.openError(), this);
         return;
     }
     struct Fill {
@@ -185,7 +198,7 @@ void SearchTab::refreshLists() {
     if (stopped) return;
     for (Fill &f : fills) {
         platform::fillSortedComboBox(f.list, f.values.values);
-        if (!f.values.ok && f.failure) platform::showMessage(QLatin1String(f.failure), this);
+        if (!f.values.ok && f.failure) showFailure(QLatin1String(f.failure), f.values.error, this);
     }
 }
 
@@ -233,8 +246,11 @@ void SearchTab::search() {
     runWithProgress(state_, this, QStringLiteral("Поиск сцен..."), [&](const ProgressCallback &) {
         rows = state_.store.search(criteria, ResultTableModel::kCutLength);
     });
-    // A failed search leaves the grid as it was, without a word.
-    if (!rows) return;
+    // A failed search leaves the grid as it was and says why.
+    if (!rows) {
+        if (!state_.store.cancelled()) showFailure(QString(), reasonOfLastFailure(), this);
+        return;
+    }
     results_->setPassages(std::move(*rows));
     selectFirstRowQuietly();
 }
@@ -253,7 +269,10 @@ void SearchTab::showCurrentPassage() {
     const qint64 number = id.toLongLong(&ok);
     if (!ok) return;
     if (!ensureConnected(state_, this)) return;
-    if (std::optional<QString> text = state_.store.passageText(number)) showPassage(std::move(*text));
+    if (std::optional<QString> text = state_.store.passageText(number))
+        showPassage(std::move(*text));
+    else if (!state_.store.lastError().isEmpty())   // not merely a row deleted meanwhile
+        showFailure(QString(), reasonOfLastFailure(), this);
 }
 
 void SearchTab::showPassage(QString text) {
@@ -332,10 +351,16 @@ void SearchTab::deleteRows(int first, int last) {
     // The batch is one transaction: it stops at its first failure and
     // nothing of it stays, so the grid is still right.
     if (!deleted) {
-        if (!state_.store.cancelled()) platform::showMessage(QStringLiteral("Ошибка удаления записи!"), this);
+        if (!state_.store.cancelled())
+            showFailure(QStringLiteral("Ошибка удаления записи!"), state_.store.lastError(), this);
         return;
     }
     search();
+}
+
+QString SearchTab::reasonOfLastFailure() const {
+    const QString reason = state_.store.lastError();
+    return reason.isEmpty() ? platform::ownFailureText(platform::OwnFailure::Unknown) : reason;
 }
 
 void SearchTab::resetResults() {

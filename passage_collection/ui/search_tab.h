@@ -58,7 +58,8 @@ public:
 
     // Refills theme, type, authors and title from the collection and empties
     // section and subsection; without a connection shows "Проблема
-    // подключения к базе данных!", and a failing list its own message.
+    // подключения к базе данных!", and a failing list its own message, each
+    // with the reason below it.
     void refreshLists();
     // The section list for the chosen theme ("" when none), then the
     // subsection list for the chosen theme and section. Silent.
@@ -67,9 +68,11 @@ public:
     void themeLeft();
     void sectionLeft();
 
-    // "Найти".
+    // "Найти". When the search fails (another program holds the collection,
+    // the file is damaged) the grid stays as it was and one message says why.
     void search();
-    // The passage of the grid's current row into the text beside the lists.
+    // The passage of the grid's current row into the text beside the lists;
+    // a failed read says why and leaves the text as it was.
     void showCurrentPassage();
     // Copies the whole passage to the clipboard, also one shown cut.
     void copyPassage();
@@ -93,6 +96,8 @@ private:
     void selectFirstRowQuietly();
     void showPassage(QString text);
     void forgetCutPassage();
+    // The store's reason for the failure of its last command.
+    QString reasonOfLastFailure() const;
 
     CollectionState &state_;
     QComboBox *theme_ = nullptr;

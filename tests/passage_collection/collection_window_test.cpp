@@ -4,6 +4,7 @@
 #include "passage_collection/ui/marking_tab.h"
 #include "passage_collection/ui/result_table_model.h"
 #include "passage_collection/ui/search_tab.h"
+#include "platform/error_texts.h"
 #include "platform/ini_file.h"
 #include "platform/text_encodings.h"
 #include "platform/web/web_page_view.h"
@@ -15,7 +16,13 @@
 #include <QTabWidget>
 #include <QTableView>
 
+#include <QHeaderView>
+#include <QStyleOptionHeader>
+
+#include <sqlite3.h>
 #include <sys/stat.h>
+
+#include <functional>
 
 using namespace dalvenne;
 
@@ -81,12 +88,38 @@ TEST_F(CollectionWindowTest, MenusAndTabs) {
     EXPECT_FALSE(window->collectionPage()->engineCreated());
 }
 
-TEST_F(CollectionWindowTest, MissingCollectionShowsTwoMessagesAndCreatesNothing) {
+// A collection that cannot be opened at start-up is told once, with the
+// reason, and the window opens with empty search lists.
+TEST_F(CollectionWindowTest, AnUnopenableCollectionIsToldOnceWithItsReason) {
+    struct Case { const char *what; std::function<void()> prepare; QString reason; };
+    platform::SqliteDatabase other;
+    const Case cases[] = {
+        {"missing", [] {}, platform::sqliteErrorText(SQLITE_CANTOPEN)},
+        {"not a database", [&] { test_support::writeBytes(database(), QByteArray(4096, 'x')); },
+         platform::sqliteErrorText(SQLITE_NOTADB)},
+        {"held by another program",
+         [&] {
+             writeDatabase({{"Бой", "", "", "Т", "1", "А", "Н", "x"}});
+             ASSERT_TRUE(other.open(database(), platform::SqliteDatabase::ReadWrite));
+             ASSERT_TRUE(other.exec("BEGIN EXCLUSIVE"));
+         },
+         platform::sqliteErrorText(SQLITE_BUSY)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(database());
+        desktop.messages.clear();
+        c.prepare();
+        openWindow();
+        EXPECT_EQ(desktop.messageTexts(), QStringList{"Ошибка подключения к базе данных\n" + c.reason});
+        EXPECT_EQ(window->tabs()->currentIndex(), 1);
+        EXPECT_TRUE(entries(window->searchTab()->themeList()).isEmpty());
+        closeWindow();
+        other.exec("ROLLBACK");
+        other.close();
+    }
+    QFile::remove(database());
     openWindow();
-    EXPECT_EQ(desktop.messageTexts(),
-              (QStringList{"Ошибка подключения к базе данных", "Проблема подключения к базе данных!"}));
-    EXPECT_EQ(window->tabs()->currentIndex(), 1);
-    EXPECT_TRUE(entries(window->searchTab()->themeList()).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(database()));
 }
 
@@ -136,7 +169,8 @@ TEST_F(CollectionWindowTest, ChoosingAMissingFileKeepsItsPath) {
     const QString missing = dir.filePath("gone.db");
     desktop.fileAnswers.append(platform::FakeDesktop::accept(missing));
     trigger("Выбрать");
-    EXPECT_EQ(desktop.messageTexts(), QStringList{"Ошибка подключения к базе данных"});
+    EXPECT_EQ(desktop.messageTexts(),
+              QStringList{"Ошибка подключения к базе данных\n" + platform::sqliteErrorText(SQLITE_CANTOPEN)});
     EXPECT_FALSE(QFileInfo::exists(missing));
     EXPECT_FALSE(state->store.isOpen());
     closeWindow();
@@ -207,7 +241,8 @@ TEST_F(CollectionWindowTest, ImportReportsWhatItAdded) {
     const Case cases[] = {
         {source, "Проимпортированно записей: 2", platform::MessageIcon::None, 3},
         {foreign, "нет такой таблицы: scenes", platform::MessageIcon::Error, 3},
-        {dir.filePath("missing.db"), "Ошибка подключения к базе данных", platform::MessageIcon::None, 3},
+        {dir.filePath("missing.db"), "Ошибка подключения к базе данных\n" + platform::sqliteErrorText(SQLITE_CANTOPEN),
+         platform::MessageIcon::None, 3},
     };
     for (const Case &c : cases) {
         desktop.messages.clear();
@@ -229,7 +264,8 @@ TEST_F(CollectionWindowTest, ImportChecksTheCollectionBeforeAsking) {
     openWindow();
     desktop.messages.clear();
     trigger("Импортировать данные");
-    EXPECT_EQ(desktop.messageTexts(), QStringList{"Ошибка подключения к базе данных"});
+    EXPECT_EQ(desktop.messageTexts(),
+              QStringList{"Ошибка подключения к базе данных\n" + platform::sqliteErrorText(SQLITE_CANTOPEN)});
     EXPECT_TRUE(desktop.fileRequests.isEmpty());
 }
 
@@ -262,7 +298,8 @@ TEST_F(CollectionWindowTest, DeleteAllFailureAndClosedConnection) {
     openWindow();
     desktop.answers.append(true);
     trigger("Удалить все записи");
-    EXPECT_EQ(desktop.messageTexts().value(1), "Ошибка выполнения команды очистки базы данных!");
+    EXPECT_EQ(desktop.messageTexts().value(1), "Ошибка выполнения команды очистки базы данных!\n" +
+                                                    platform::sqliteErrorText(SQLITE_CONSTRAINT));
     EXPECT_EQ(rowCount(database()), 1);
 
     state->store.close();
@@ -385,4 +422,52 @@ TEST_F(CollectionWindowTest, ImportRefusesASourceWhoseScenesIsAView) {
     EXPECT_TRUE(desktop.messages[0].text.contains(source)) << desktop.messages[0].text.toStdString();
     EXPECT_TRUE(desktop.messages[0].text.contains("не таблица")) << desktop.messages[0].text.toStdString();
     EXPECT_EQ(rowCount(database()), 1);
+}
+
+TEST_F(CollectionWindowTest, ImportRefusesASourceWithComputedColumns) {
+    writeDatabase({{"Бой", "", "", "Т", "4", "А", "Н", "есть"}});
+    const QString source = dir.filePath("computed.db");
+    {
+        platform::SqliteDatabase db;
+        ASSERT_TRUE(db.open(source, platform::SqliteDatabase::ReadWriteCreate));
+        ASSERT_TRUE(db.execScript(
+            "create table scenes (id integer primary key, dt text, team text, section text, subsection text,"
+            " text_type text, quality text, authors text, bookname text,"
+            " data text generated always as (printf('%.*c', 10, 'x')) virtual,"
+            " symbols integer, words integer, lines integer);"
+            "with recursive r(n) as (select 1 union all select n + 1 from r where n < 40)"
+            " insert into scenes (team, quality) select 'Т', '1' from r;"));
+    }
+    openWindow();
+    desktop.messages.clear();
+    desktop.fileAnswers.append(platform::FakeDesktop::accept(source));
+    trigger("Импортировать данные");
+    ASSERT_EQ(desktop.messages.size(), 1);
+    EXPECT_EQ(desktop.messages[0].icon, platform::MessageIcon::Error);
+    EXPECT_TRUE(desktop.messages[0].text.contains(source)) << desktop.messages[0].text.toStdString();
+    EXPECT_TRUE(desktop.messages[0].text.contains("вычисляемые")) << desktop.messages[0].text.toStdString();
+    EXPECT_EQ(rowCount(database()), 1);
+}
+
+// Every caption of the result grid reads whole in the window's font: a column
+// narrower than its caption ("Символов" at 40 pixels) is widened, never one
+// that is wide enough.
+TEST_F(CollectionWindowTest, EveryGridCaptionShowsWhole) {
+    writeDatabase({});
+    openWindow();
+    window->show();
+    QApplication::processEvents();
+    QTableView *grid = window->searchTab()->grid();
+    QHeaderView *header = grid->horizontalHeader();
+    const QList<int> given = ResultTableModel::initialWidths();
+    for (int c = 0; c < header->count(); ++c) {
+        QStyleOptionHeader option;
+        option.initFrom(header);
+        option.text = grid->model()->headerData(c, Qt::Horizontal).toString();
+        const int needed = header->style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), header).width();
+        EXPECT_GE(header->sectionSize(c), needed) << option.text.toStdString();
+        EXPECT_GE(header->sectionSize(c), given[c]) << option.text.toStdString();
+        if (given[c] >= 100) EXPECT_EQ(header->sectionSize(c), given[c]) << option.text.toStdString();
+    }
+    window->hide();
 }

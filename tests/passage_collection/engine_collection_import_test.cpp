@@ -63,6 +63,42 @@ TEST_F(ImportTest, ASourceWhoseScenesIsNoTableIsRefusedUnread) {
     }
 }
 
+// A column computed as it is read can make a file of kilobytes give
+// gigabytes: 40 rows of a generated "data" of 100 MB each. The values here are
+// tiny; what counts is that such a source is refused before a row is read.
+TEST_F(ImportTest, ASourceWithComputedColumnsIsRefusedUnread) {
+    const QString columns =
+        "id integer primary key, dt text, team text, section text, subsection text, text_type text,"
+        " quality text, authors text, bookname text, %1, symbols integer, words integer, lines integer%2";
+    const QString fortyRows = "with recursive r(n) as (select 1 union all select n + 1 from r where n < 40)"
+                              " insert into scenes (team, quality) select 'Т', '1' from r;";
+    struct Case { const char *name; QString data; QString extra; };
+    const Case cases[] = {
+        {"virtual.db", "data text generated always as (printf('%.*c', 10, 'x')) virtual", ""},
+        {"stored.db", "data text generated always as (printf('%.*c', 10, 'x')) stored", ""},
+        {"extra.db", "data text", ", padding text generated always as (printf('%.*c', 10, 'x'))"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString source = sourceWith(c.name, "create table scenes (" + columns.arg(c.data, c.extra) + ");" +
+                                                      fortyRows);
+        ASSERT_EQ(rowCount(source), 40);
+        const ImportResult result = store.importFrom(source);
+        EXPECT_EQ(result.status, ImportResult::ComputedColumns) << result.error.toStdString();
+        EXPECT_EQ(result.count, 0);
+        EXPECT_FALSE(QString(result.error).remove(QStringLiteral("scenes")).contains(QRegularExpression("[A-Za-z]")))
+            << result.error.toStdString();
+        EXPECT_EQ(rowCount(file), 1);
+    }
+    // The same columns stored as plain ones import as usual.
+    const QString plain = sourceWith("plain.db", "create table scenes (" + columns.arg("data text", "") + ");" +
+                                                     fortyRows);
+    const ImportResult result = store.importFrom(plain);
+    EXPECT_EQ(result.status, ImportResult::Imported) << result.error.toStdString();
+    EXPECT_EQ(result.count, 40);
+    EXPECT_EQ(rowCount(file), 41);
+}
+
 TEST_F(ImportTest, CancelRollsBackWhatWasInserted) {
     QList<SceneRow> rows;
     for (int i = 0; i < 3000; ++i) rows.append({"Т", "", "", "Т", "1", "А", "Н", QString("отрывок %1").arg(i)});

@@ -88,6 +88,20 @@ TEST_F(LockedCollectionTest, EveryWaitingCommandStopsWhenCancelled) {
     EXPECT_EQ(rowCount(file), 8);
 }
 
+TEST_F(LockedCollectionTest, OpeningWaitsLikeTheOthersAndCanBeCancelled) {
+    store.close();
+    holdLock();
+    store.requestCancel();   // as "Отмена" would, before the first wait ends
+    EXPECT_FALSE(store.open(file));
+    EXPECT_TRUE(store.cancelled());
+    EXPECT_FALSE(store.isOpen());
+    EXPECT_EQ(store.openError(), platform::sqliteErrorText(SQLITE_BUSY));
+    store.clearCancel();
+    releaseLock();
+    EXPECT_TRUE(store.open(file)) << store.lastError().toStdString();
+    EXPECT_EQ(store.search({})->size(), 8);
+}
+
 TEST_F(LockedCollectionTest, AnImportWaitsLikeTheOthersAndCanBeCancelled) {
     const QString source = dir.filePath("source.db");
     writeCollection(source, {{"A", "", "", "", "1", "", "", "раз"}});

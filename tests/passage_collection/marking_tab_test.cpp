@@ -4,6 +4,8 @@
 #include "platform/error_texts.h"
 #include "window_fixture.h"
 
+#include <sqlite3.h>
+
 #include <QAbstractItemView>
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -141,7 +143,8 @@ TEST_F(MarkingTabTest, MissingCollectionStoresNothingAndKeepsTheText) {
     fillAllFields();
     tab->text().select(0, 5);
     tab->addMarkedPassage();
-    EXPECT_EQ(desktop.messageTexts(), QStringList{"Ошибка подключения к базе данных"});
+    EXPECT_EQ(desktop.messageTexts(),
+              QStringList{"Ошибка подключения к базе данных\n" + platform::sqliteErrorText(SQLITE_CANTOPEN)});
     EXPECT_EQ(tab->text().text(), "абзац");
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("missing.db")));
 }

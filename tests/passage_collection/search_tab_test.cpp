@@ -2,6 +2,8 @@
 
 #include "passage_collection/engine/collection_state.h"
 #include "passage_collection/ui/result_table_model.h"
+#include "platform/error_texts.h"
+#include "platform/ui/style.h"
 #include "window_fixture.h"
 
 #include <QHeaderView>
@@ -11,6 +13,17 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTableView>
+// Mouse clicks go through the window system, as a user's do, so the
+// application knows which buttons are down while a click is handled.
+#define QTEST_QPA_MOUSE_HANDLING
+#include <QTest>
+
+#include <sqlite3.h>
+#include <sys/mount.h>
+
+#include <cerrno>
+#include <cstring>
+#include <functional>
 
 using namespace dalvenne;
 
@@ -58,7 +71,10 @@ TEST_F(SearchTabTest, ResultsBestQualityFirstUnderTheFixedHeaders) {
     }
     EXPECT_EQ(headers, (QStringList{"№", "ID", "Тема", "Раздел", "Подраздел", "Тип", "Качество", "Авторы", "Название",
                                     "Текст", "Символов", "Слов", "Строк"}));
-    EXPECT_EQ(widths, (QList<int>{30, 30, 70, 70, 70, 70, 100, 100, 100, 600, 40, 40, 40}));
+    // These widths at least; a narrower one widens to show its caption whole.
+    const QList<int> given{30, 30, 70, 70, 70, 70, 100, 100, 100, 600, 40, 40, 40};
+    EXPECT_EQ(ResultTableModel::initialWidths(), given);
+    for (int c = 0; c < given.size(); ++c) EXPECT_GE(widths[c], given[c]) << c;
     EXPECT_EQ(tab->grid()->verticalHeader()->defaultSectionSize(), 18);
     EXPECT_EQ(tab->grid()->selectionBehavior(), QAbstractItemView::SelectRows);
     EXPECT_EQ(tab->grid()->selectionMode(), QAbstractItemView::ContiguousSelection);
@@ -140,7 +156,8 @@ TEST_F(SearchTabTest, ARefusedDeletionGivesOneMessageAndKeepsEveryRow) {
     }
     tab->search();
     tab->deleteListed();
-    EXPECT_EQ(desktop.messageTexts(), QStringList{"Ошибка удаления записи!"});
+    EXPECT_EQ(desktop.messageTexts(),
+              QStringList{"Ошибка удаления записи!\n" + platform::sqliteErrorText(SQLITE_CONSTRAINT)});
     EXPECT_EQ(column(1), (QStringList{"3", "2", "1"}));
     EXPECT_EQ(rowCount(database()), 3);
 }
@@ -173,7 +190,9 @@ TEST_F(SearchTabTest, FailingListsShowTheirOwnMessagesInOrder) {
     ASSERT_TRUE(state->store.open(state->databasePath));
     tab = std::make_unique<SearchTab>(*state);
     tab->refreshLists();
-    EXPECT_EQ(desktop.messageTexts(), (QStringList{"Team error!", "Types error!", "Author error!"}));
+    const QString reason = '\n' + platform::noSuchTableText("scenes");
+    EXPECT_EQ(desktop.messageTexts(),
+              (QStringList{"Team error!" + reason, "Types error!" + reason, "Author error!" + reason}));
 }
 
 TEST_F(SearchTabTest, WithoutAConnectionTheRefreshSaysSo) {
@@ -182,6 +201,14 @@ TEST_F(SearchTabTest, WithoutAConnectionTheRefreshSaysSo) {
     state->store.close();
     tab->refreshLists();
     EXPECT_EQ(desktop.messageTexts(), QStringList{"Проблема подключения к базе данных!"});
+
+    // After a failed opening the message tells why.
+    desktop.messages.clear();
+    QFile::remove(database());
+    EXPECT_FALSE(state->store.open(database()));
+    tab->refreshLists();
+    EXPECT_EQ(desktop.messageTexts(),
+              QStringList{"Проблема подключения к базе данных!\n" + platform::sqliteErrorText(SQLITE_CANTOPEN)});
     EXPECT_TRUE(entries(tab->themeList()).isEmpty());
 }
 
@@ -207,17 +234,97 @@ TEST_F(SearchTabTest, SectionAndSubsectionListsFollowTheChoices) {
     EXPECT_EQ(tab->subsectionList()->currentIndex(), -1);
 }
 
-TEST_F(SearchTabTest, FailedSearchKeepsTheGridSilently) {
-    makeTab({row("Т", "Т", "1"), row("Т", "Т", "2")});
-    tab->search();
-    {
-        platform::SqliteDatabase db;
-        ASSERT_TRUE(db.open(database(), platform::SqliteDatabase::ReadWrite));
-        ASSERT_TRUE(db.exec("drop table scenes"));
+// A search or a click that fails keeps what the tab shows and says why, in
+// one message.
+TEST_F(SearchTabTest, AFailedSearchOrClickKeepsWhatIsShownAndSaysWhy) {
+    struct Case { const char *what; std::function<void(platform::SqliteDatabase &other)> spoil; QString reason; };
+    const Case cases[] = {
+        {"held by another program", [](platform::SqliteDatabase &other) { ASSERT_TRUE(other.exec("BEGIN EXCLUSIVE")); },
+         platform::sqliteErrorText(SQLITE_BUSY)},
+        {"truncated while open",
+         [this](platform::SqliteDatabase &) {
+             QFile file(database());
+             ASSERT_TRUE(file.resize(8192));
+         },
+         platform::sqliteErrorText(SQLITE_CORRUPT)},
+        {"table dropped", [](platform::SqliteDatabase &other) { ASSERT_TRUE(other.exec("drop table scenes")); },
+         platform::noSuchTableText("scenes")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        // Enough rows of long passages for the file to hold many pages.
+        QList<SceneRow> rows;
+        for (int i = 0; i < 40; ++i) rows.append(row("Т", "Т", QString::number(i % 10), QString(2000, u'ж')));
+        rows.append(row("Т", "Т", "99", "видно"));
+        QFile::remove(database());
+        makeTab(rows);
+        tab->resize(900, 500);
+        tab->show();
+        tab->search();
+        QApplication::processEvents();
+        QTableView *grid = tab->grid();
+        const auto clickOn = [&](int row) {
+            const QRect cell = grid->visualRect(tab->results()->index(row, ResultTableModel::Theme));
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        };
+        // The current row clicked again shows its passage.
+        clickOn(0);
+        ASSERT_EQ(tab->passageText().text(), "видно");
+        desktop.messages.clear();
+        platform::SqliteDatabase other;
+        ASSERT_TRUE(other.open(database(), platform::SqliteDatabase::ReadWrite));
+        c.spoil(other);
+
+        tab->search();
+        EXPECT_EQ(desktop.messageTexts().join('|').toStdString(), c.reason.toStdString());
+        EXPECT_EQ(tab->results()->rowCount(), 41);
+        // A click of the mouse on another row reads it once.
+        desktop.messages.clear();
+        clickOn(1);
+        EXPECT_EQ(grid->currentIndex().row(), 1);
+        EXPECT_EQ(desktop.messageTexts().join('|').toStdString(), c.reason.toStdString());
+        EXPECT_EQ(tab->passageText().text(), "видно");
+        tab->hide();
+        other.exec("ROLLBACK");
+        other.close();
+        tab.reset();
+        state.reset();
     }
+}
+
+// A collection on a medium mounted read-only opens for reading only, and
+// deleting says why it cannot. The medium is a small tmpfs of the test's own,
+// mounted over a folder and made read-only before the collection is opened;
+// without the right to mount (not root) the test is skipped.
+TEST_F(SearchTabTest, DeletingFromAReadOnlyMediumSaysWhy) {
+    const QString folder = dir.filePath("ro");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QByteArray target = QFile::encodeName(folder);
+    if (::mount("tmpfs", target.constData(), "tmpfs", 0, "size=4m") != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+    struct Unmount {
+        const QByteArray &target;
+        ~Unmount() { ::umount2(target.constData(), MNT_DETACH); }
+    } unmount{target};
+    const QString file = folder + "/Dalvenne.db";
+    writeCollection(file, {row("Т", "Т", "1"), row("Т", "Т", "2")});
+    ASSERT_EQ(::mount(nullptr, target.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0)
+        << std::strerror(errno);
+
+    startState();
+    state->databasePath = file;
+    ASSERT_TRUE(state->store.open(file)) << state->store.lastError().toStdString();
+    tab = std::make_unique<SearchTab>(*state);
+    tab->refreshLists();
     tab->search();
-    EXPECT_EQ(column(1), (QStringList{"2", "1"}));
+    ASSERT_EQ(tab->results()->rowCount(), 2);
     EXPECT_TRUE(desktop.messages.isEmpty());
+    tab->deleteListed();
+    EXPECT_EQ(desktop.messageTexts(),
+              QStringList{"Ошибка удаления записи!\n" + platform::sqliteErrorText(SQLITE_READONLY)});
+    EXPECT_EQ(tab->results()->rowCount(), 2);
+    tab.reset();
+    state.reset();
 }
 
 TEST_F(SearchTabTest, ContextMenuHoldsTheTwoDeletions) {
@@ -291,14 +398,55 @@ TEST_F(SearchTabTest, ALockedCollectionGivesOneMessageForAWholeBatch) {
     ASSERT_TRUE(other.exec("BEGIN EXCLUSIVE"));
     desktop.messages.clear();
     tab->deleteListed();
-    EXPECT_EQ(desktop.messageTexts(), QStringList{"Ошибка удаления записи!"});
+    const QString reason = platform::sqliteErrorText(SQLITE_BUSY);
+    EXPECT_EQ(desktop.messageTexts(), QStringList{"Ошибка удаления записи!\n" + reason});
     EXPECT_EQ(tab->results()->rowCount(), 8);
 
-    // The list refresh stops at the first list that cannot be read.
+    // The list refresh (as on a switch to the tab) stops at the first list
+    // that cannot be read.
     desktop.messages.clear();
     tab->refreshLists();
-    EXPECT_EQ(desktop.messageTexts(), QStringList{"Team error!"});
+    EXPECT_EQ(desktop.messageTexts(), QStringList{"Team error!\n" + reason});
     other.exec("ROLLBACK");
     other.close();
     EXPECT_EQ(rowCount(database()), 8);
+}
+
+// A list longer than its drop-down drops down with a scroll bar, as the
+// marking tab's lists do, whatever the style's own way with choice-only boxes.
+TEST_F(SearchTabTest, LongListsDropDownWithAScrollBar) {
+    QList<SceneRow> rows;
+    for (int i = 0; i < 50; ++i) {
+        const QString n = QString::number(i);
+        rows.append({"Тема " + n, "", "", "Тип " + n, "1", "Автор " + n, "Книга " + n, "x"});
+    }
+    // Dalvenne's own look (Fusion, whose choice-only boxes drop down as menus),
+    // put back afterwards for the other tests.
+    struct Look {
+        QString style = QApplication::style()->name();
+        QString sheet = qApp->styleSheet();
+        QPalette palette = QApplication::palette();
+        ~Look() {
+            QApplication::setStyle(style);
+            qApp->setStyleSheet(sheet);
+            QApplication::setPalette(palette);
+        }
+    } previous;
+    ASSERT_TRUE(platform::applyNamedStyle(*qApp, "Slate Classico"));
+    makeTab(rows);
+    tab->resize(900, 600);
+    tab->show();
+    QApplication::processEvents();
+    for (QComboBox *list : {tab->themeList(), tab->typeList(), tab->authorsList(), tab->titleList()}) {
+        ASSERT_EQ(list->count(), 50);
+        list->showPopup();
+        QApplication::processEvents();
+        QAbstractItemView *view = list->view();
+        ASSERT_TRUE(view->isVisible());
+        EXPECT_TRUE(view->verticalScrollBar()->isVisible()) << list->itemText(0).toStdString();
+        EXPECT_GT(view->verticalScrollBar()->maximum(), 0);
+        EXPECT_LE(view->viewport()->height(), 21 * view->sizeHintForRow(0));
+        list->hidePopup();
+        QApplication::processEvents();
+    }
 }
