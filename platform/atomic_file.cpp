@@ -2,7 +2,6 @@
 
 #include <QCryptographicHash>
 #include <QFile>
-#include <QFileInfo>
 #include <QRandomGenerator>
 
 #include "platform/error_texts.h"
@@ -66,12 +65,12 @@ QByteArray randomLetters() {
 // temporaries, that no living writer holds locked. A writer holds its lock
 // from creating the file until it closes it, and the system drops the lock
 // of a killed process, so a free lock means a dead writer.
-void removeLeftoverTemporaries(const QByteArray &folder, const QByteArray &prefix) {
-    const int dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd < 0) return;
-    DIR *dir = ::fdopendir(::dup(dirFd));
+void removeLeftoverTemporaries(int folderFd, const QByteArray &prefix) {
+    const int listFd = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listFd < 0) return;
+    DIR *dir = ::fdopendir(listFd);
     if (!dir) {
-        ::close(dirFd);
+        ::close(listFd);
         return;
     }
     QList<QByteArray> names;
@@ -80,22 +79,47 @@ void removeLeftoverTemporaries(const QByteArray &folder, const QByteArray &prefi
     ::closedir(dir);
     for (const QByteArray &name : names) {
         struct stat before;
-        if (::fstatat(dirFd, name.constData(), &before, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (::fstatat(folderFd, name.constData(), &before, AT_SYMLINK_NOFOLLOW) != 0) continue;
         if (!S_ISREG(before.st_mode) || before.st_uid != ::geteuid()) continue;
-        const int fd = ::openat(dirFd, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        const int fd = ::openat(folderFd, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
         if (fd < 0) continue;
         struct stat opened;
         struct stat now;
         if (::fstat(fd, &opened) == 0 && opened.st_dev == before.st_dev && opened.st_ino == before.st_ino &&
             ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-            ::fstatat(dirFd, name.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_dev == opened.st_dev &&
+            ::fstatat(folderFd, name.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_dev == opened.st_dev &&
             now.st_ino == opened.st_ino) {
-            ::unlinkat(dirFd, name.constData(), 0);
+            ::unlinkat(folderFd, name.constData(), 0);
         }
         ::close(fd);
     }
-    ::close(dirFd);
 }
+
+// Splits a path into its folder and its last name: "a/b/c" gives "a/b" and
+// "c", "c" gives "." and "c", "/c" gives "/" and "c".
+void splitPath(const QByteArray &path, QByteArray *folder, QByteArray *name) {
+    const qsizetype slash = path.lastIndexOf('/');
+    *folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
+    *name = path.mid(slash + 1);
+}
+
+// The text of the symlink name in folderFd; a null array, with the system's
+// error number in *error, when it cannot be read.
+QByteArray readLinkAt(int folderFd, const QByteArray &name, int *error) {
+    QByteArray text(256, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t n = ::readlinkat(folderFd, name.constData(), text.data(), size_t(text.size()));
+        if (n < 0) {
+            *error = errno;
+            return {};
+        }
+        if (n < text.size()) return text.left(n);
+        text.resize(text.size() * 2);
+    }
+}
+
+// As many links in a row as the system's own path walk follows.
+constexpr int kMaxLinks = 40;
 
 }  // namespace
 
@@ -115,27 +139,51 @@ bool AtomicFileWriter::fail(const QString &why) {
     return false;
 }
 
+bool AtomicFileWriter::findTarget(struct stat *existing, bool *exists) {
+    QByteArray path = QFile::encodeName(path_);
+    for (int links = 0;; ++links) {
+        QByteArray folder;
+        QByteArray name;
+        splitPath(path, &folder, &name);
+        if (name.isEmpty() || name == "." || name == "..") return fail(systemErrorText(EISDIR));
+        if (folderFd_ >= 0) ::close(folderFd_);
+        folderFd_ = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folderFd_ < 0) return fail(systemErrorText(errno));
+        if (::fstatat(folderFd_, name.constData(), existing, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno != ENOENT) return fail(systemErrorText(errno));
+            name_ = name;
+            *exists = false;
+            return true;
+        }
+        if (S_ISLNK(existing->st_mode)) {
+            if (links == kMaxLinks) return fail(systemErrorText(ELOOP));
+            int why = 0;
+            const QByteArray link = readLinkAt(folderFd_, name, &why);
+            if (link.isNull()) return fail(systemErrorText(why));
+            path = link.startsWith('/') ? link : folder + '/' + link;
+            continue;
+        }
+        if (S_ISDIR(existing->st_mode)) return fail(systemErrorText(EISDIR));
+        if (!S_ISREG(existing->st_mode)) return fail(ownFailureText(OwnFailure::NotRegularFile));
+        name_ = name;
+        *exists = true;
+        return true;
+    }
+}
+
 bool AtomicFileWriter::open() {
     cancel();
     error_.clear();
     finished_ = false;
     if (path_.isEmpty() || path_.contains(QChar(u'\0'))) return fail(ownFailureText(OwnFailure::NoFileName));
-    // Like QSaveFile: a symlink is written through to the file it names.
-    const QFileInfo given(path_);
-    target_ = given.isSymLink() ? given.symLinkTarget() : path_;
-    const QFileInfo target(target_);
-    if (target.isDir()) return fail(systemErrorText(EISDIR));
-    if (target.exists() && !target.isWritable())
-        return fail(systemErrorText(EACCES));
-
-    const QByteArray folder = QFile::encodeName(target.absolutePath());
-    const QByteArray prefix = temporaryPrefix(QFile::encodeName(target.fileName()));
-    removeLeftoverTemporaries(folder, prefix);
-
-    folder_ = folder;
-    prefix_ = prefix;
     struct stat existing;
-    const bool keepMode = ::stat(QFile::encodeName(target_).constData(), &existing) == 0;
+    bool keepMode = false;
+    if (!findTarget(&existing, &keepMode)) return false;
+    if (keepMode && ::faccessat(folderFd_, name_.constData(), W_OK, 0) != 0) return fail(systemErrorText(errno));
+
+    prefix_ = temporaryPrefix(name_);
+    removeLeftoverTemporaries(folderFd_, prefix_);
+
     auto take = [&](int fd) {
         fd_ = fd;
         return !keepMode || ::fchmod(fd_, existing.st_mode & 07777) == 0 || fail(systemErrorText(errno));
@@ -144,15 +192,15 @@ bool AtomicFileWriter::open() {
     // them: a save killed then leaves nothing behind. It is named only for
     // the rename, through /proc.
     if (::access("/proc/self/fd", F_OK) == 0) {
-        const int fd = ::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+        const int fd = ::openat(folderFd_, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
         if (fd >= 0) {
             if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return take(fd);
             ::close(fd);
         }
     }
     for (int attempt = 0; attempt < 16; ++attempt) {
-        const QByteArray name = folder + "/" + prefix + randomLetters();
-        const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        const QByteArray name = prefix_ + randomLetters();
+        const int fd = ::openat(folderFd_, name.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0) {
             if (errno == EEXIST) continue;
             return fail(systemErrorText(errno));
@@ -164,7 +212,7 @@ bool AtomicFileWriter::open() {
             ::close(fd);
             continue;
         }
-        temporary_ = QFile::decodeName(name);
+        temporary_ = name;
         return take(fd);
     }
     return fail(ownFailureText(OwnFailure::OpenFailed));
@@ -174,9 +222,9 @@ bool AtomicFileWriter::giveName() {
     if (!temporary_.isEmpty()) return true;
     const QByteArray unnamed = "/proc/self/fd/" + QByteArray::number(fd_);
     for (int attempt = 0; attempt < 16; ++attempt) {
-        const QByteArray name = folder_ + "/" + prefix_ + randomLetters();
-        if (::linkat(AT_FDCWD, unnamed.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0) {
-            temporary_ = QFile::decodeName(name);
+        const QByteArray name = prefix_ + randomLetters();
+        if (::linkat(AT_FDCWD, unnamed.constData(), folderFd_, name.constData(), AT_SYMLINK_FOLLOW) == 0) {
+            temporary_ = name;
             return true;
         }
         if (errno != EEXIST) return fail(systemErrorText(errno));
@@ -211,18 +259,20 @@ bool AtomicFileWriter::replace() {
     if (fd_ < 0 || !finished_) return fail(error_.isEmpty() ? ownFailureText(OwnFailure::WriteFailed) : error_);
     if (!giveName()) return false;
     if (!stepAllowed(SaveStep::Replace, path_)) return fail(systemErrorText(EIO));
-    if (::rename(QFile::encodeName(temporary_).constData(), QFile::encodeName(target_).constData()) != 0)
+    // Whatever took the target's place since open() is looked at once more:
+    // only a regular file is ever replaced.
+    struct stat now;
+    if (::fstatat(folderFd_, name_.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(now.st_mode))
+        return fail(S_ISDIR(now.st_mode) ? systemErrorText(EISDIR) : ownFailureText(OwnFailure::NotRegularFile));
+    if (::renameat(folderFd_, temporary_.constData(), folderFd_, name_.constData()) != 0)
         return fail(systemErrorText(errno));
     temporary_.clear();
     ::close(fd_);
     fd_ = -1;
     // The rename itself reaches the disk with the folder.
-    const int dirFd = ::open(QFile::encodeName(QFileInfo(target_).absolutePath()).constData(),
-                             O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
+    ::fsync(folderFd_);
+    ::close(folderFd_);
+    folderFd_ = -1;
     return true;
 }
 
@@ -231,10 +281,12 @@ bool AtomicFileWriter::commit() {
 }
 
 void AtomicFileWriter::cancel() {
-    if (!temporary_.isEmpty()) ::unlink(QFile::encodeName(temporary_).constData());
+    if (!temporary_.isEmpty() && folderFd_ >= 0) ::unlinkat(folderFd_, temporary_.constData(), 0);
     temporary_.clear();
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
+    if (folderFd_ >= 0) ::close(folderFd_);
+    folderFd_ = -1;
     finished_ = false;
 }
 

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+struct stat;
+
 namespace platform {
 
 // Replaces the file at path with data in one step: the data is written to a
@@ -21,7 +23,17 @@ namespace platform {
 // is removed by the next save to the same target:
 // regular files of this user with exactly that name form, in the target's
 // folder, that no living writer holds (symlinks and anything else are left
-// alone). A symlink as target is written through, as QSaveFile does.
+// alone).
+//
+// A symlink as target is written through, as QSaveFile does, and so is a
+// chain of them: "link2 -> link3 -> real" replaces "real" and leaves both
+// links as they are. Only a regular file (or a name where nothing is yet) is
+// ever replaced: when the chain ends at a folder, a FIFO, a socket or a
+// device, or goes round in a loop (more than 40 links), the save is refused
+// with its reason and nothing is touched. The folder of the file replaced is
+// held open from open() to the rename, and the temporary is made, named and
+// renamed inside it, so the new file lands in that folder even when it is
+// moved or replaced by a link to another one meanwhile.
 //
 //   QString why;
 //   if (!platform::writeFileAtomically(path, platform::encodeUtf8ListFile(lines), &why))
@@ -70,13 +82,17 @@ public:
 
 private:
     bool fail(const QString &why);
+    // Follows path_'s links to the name actually replaced and opens its
+    // folder; *exists tells whether a regular file is there (*existing its
+    // status). Fails for anything else there, and for a loop of links.
+    bool findTarget(struct stat *existing, bool *exists);
     bool giveName();
 
-    QString path_;         // the target as given
-    QString target_;       // the file actually replaced (a symlink's target)
-    QByteArray folder_;    // where the temporary lies, and how its name starts
-    QByteArray prefix_;
-    QString temporary_;    // "" while the temporary has no name
+    QString path_;          // the target as given
+    int folderFd_ = -1;     // the folder of the file replaced, open until the save ends
+    QByteArray name_;       // the file replaced, in that folder (the end of path_'s links)
+    QByteArray prefix_;     // how the temporaries' names start
+    QByteArray temporary_;  // the temporary's name in the folder; "" while it has none
     int fd_ = -1;
     bool finished_ = false;
     QString error_;

@@ -2,9 +2,9 @@
 
 #include "platform/atomic_file.h"
 #include "platform/cp1251.h"
+#include "platform/regular_file.h"
 #include "platform/text_lines.h"
 
-#include <QFileInfo>
 #include <QStringDecoder>
 
 namespace platform {
@@ -47,9 +47,16 @@ QString oneLine(const QString &value) {
 bool IniFile::load(const QString &path) {
     lines_.clear();
     encoding_ = Encoding::Utf8;
+    tooLarge_ = false;
     error_.clear();
+    // Refused before a byte is read: a file of hundreds of megabytes would
+    // hold the start and the close for many seconds and gigabytes.
     QByteArray bytes;
-    if (!QFileInfo(path).isFile() || !readWholeFile(path, &bytes, &error_)) return false;
+    const ReadFailure failure = readRegularFile(path, &bytes, kMaxFileSize, {}, &error_);
+    if (failure != ReadFailure::None) {
+        tooLarge_ = failure == ReadFailure::TooLarge;
+        return false;
+    }
 
     QString text;
     if (bytes.startsWith("\xEF\xBB\xBF")) {

@@ -31,9 +31,16 @@ class IniFile {
 public:
     IniFile() = default;
 
-    // Replaces the contents by the file's. False when the file does not exist
-    // or cannot be read; the object is then empty.
+    // Settings are a few lines; a file larger than this is not read.
+    static constexpr qint64 kMaxFileSize = qint64(1) << 20;
+
+    // Replaces the contents by the file's. False when the file does not exist,
+    // cannot be read, is not a regular file (a FIFO, a device, also behind a
+    // symlink) or is larger than kMaxFileSize; the object is then empty.
     bool load(const QString &path);
+    // True when the last load() refused the file for its size alone. Such a
+    // file counts as a missing one: save() writes it anew.
+    bool tooLarge() const { return tooLarge_; }
     // Replaces the contents by the given text (as if read from a file).
     void setText(const QString &text);
 
@@ -77,6 +84,7 @@ private:
 
     QStringList lines_;
     Encoding encoding_ = Encoding::Utf8;
+    bool tooLarge_ = false;
     QString error_;
 };
 

@@ -23,8 +23,9 @@ bool writeShowVariants(const QString &curPath, bool show) {
     const QString path = settingsPath(curPath);
     platform::IniFile ini;
     // A file that is there but cannot be read is left alone rather than
-    // replaced by one that lost its other keys.
-    if (!ini.load(path) && QFileInfo::exists(path)) return false;
+    // replaced by one that lost its other keys; one too large for settings
+    // counts as missing and is written anew.
+    if (!ini.load(path) && !ini.tooLarge() && QFileInfo::exists(path)) return false;
     ini.writeBool(QStringLiteral("View"), QStringLiteral("ShowVariants"), show);
     return ini.save(path);
 }

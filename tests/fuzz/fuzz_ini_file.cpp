@@ -1,6 +1,7 @@
-// The INI reader and writer: whatever a file holds, loading it, reading and
-// writing keys and saving it again never fails, and a saved file loads back
-// to the same text.
+// The INI reader and writer: whatever a file holds, loading it (refused only
+// when it is larger than a settings file may be), reading and writing keys
+// and saving it again never fails, and a saved file loads back to the same
+// text.
 #include "platform/ini_file.h"
 
 #include <cstdlib>
@@ -10,7 +11,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const QString path = fuzz::writeInput(QStringLiteral("settings.ini"), fuzz::view(data, size));
     platform::IniFile ini;
-    if (!ini.load(path)) std::abort();
+    const bool fits = qint64(size) <= platform::IniFile::kMaxFileSize;
+    if (ini.load(path) != fits || ini.tooLarge() == fits) std::abort();
     for (const QString &section : ini.sections()) {
         for (const QString &key : ini.keys(section)) {
             ini.readString(section, key);

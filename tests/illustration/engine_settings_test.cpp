@@ -75,6 +75,24 @@ TEST(BrindletonSettingsFile, MissingFileLeavesTheSettings) {
     EXPECT_EQ(s.pictureWidth, "77");
 }
 
+// An oversized file counts as a missing one: the settings keep their
+// values, and closing writes a fresh file of the fourteen keys.
+TEST(BrindletonSettingsFile, AnOversizedFileIsNotReadAndIsWrittenAnew) {
+    test_support::testCoreApp();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Brindleton.ini");
+    test_support::writeBytes(path, "[Images]\r\nSize=7\r\n" + QByteArray(2 << 20, ';'));
+    BrindletonSettings s;
+    s.pictureWidth = "77";
+    EXPECT_FALSE(brindleton::readSettingsFile(path, s));
+    EXPECT_EQ(s.pictureWidth, "77");
+    ASSERT_TRUE(brindleton::writeSettingsFile(path, BrindletonSettings{}));
+    BrindletonSettings fresh;
+    const QString freshPath = dir.filePath("fresh.ini");
+    ASSERT_TRUE(brindleton::writeSettingsFile(freshPath, fresh));
+    EXPECT_EQ(iniText(path), iniText(freshPath));
+}
+
 TEST(BrindletonSettingsFile, BadAndOutOfRangeValuesGiveDefaults) {
     test_support::testCoreApp();
     QTemporaryDir dir;

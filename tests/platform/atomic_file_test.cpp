@@ -1,4 +1,5 @@
 #include "platform/atomic_file.h"
+#include "platform/error_texts.h"
 
 #include <QDir>
 #include <QFile>
@@ -6,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -186,4 +189,132 @@ TEST(AtomicFile, KeepsTheModeOfTheFileItReplacesAndWritesThroughASymlink) {
     ASSERT_TRUE(platform::writeFileAtomically(link, "through"));
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(contents(path), QByteArray("through"));
+}
+
+namespace {
+
+enum class Kind { Missing, Regular, Folder, Fifo, Device, Symlink, Other };
+
+Kind kindOf(const QString &path) {
+    struct stat st;
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return Kind::Missing;
+    if (S_ISREG(st.st_mode)) return Kind::Regular;
+    if (S_ISDIR(st.st_mode)) return Kind::Folder;
+    if (S_ISFIFO(st.st_mode)) return Kind::Fifo;
+    if (S_ISCHR(st.st_mode)) return Kind::Device;
+    if (S_ISLNK(st.st_mode)) return Kind::Symlink;
+    return Kind::Other;
+}
+
+void makeFifo(const QString &path) {
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0) << path.toStdString();
+}
+
+// A character device node in the test's own folder, with numbers no driver
+// uses; only root may make one.
+bool makeDeviceNode(const QString &path) {
+    return ::mknod(QFile::encodeName(path).constData(), S_IFCHR | 0600, makedev(240, 7)) == 0;
+}
+
+}  // namespace
+
+// What a chain of links finally names decides: a regular file (or nothing)
+// is written, anything else refuses the save and stays exactly as it was.
+TEST(AtomicFile, ASaveNeverReplacesWhatIsNotARegularFile) {
+    QTemporaryDir dir;
+    const QString d = dir.path() + u'/';
+    makeFifo(d + "pipe");
+    ASSERT_TRUE(QFile::link(d + "pipe", d + "to-pipe.ini"));
+    ASSERT_TRUE(QFile::link(d + "to-pipe.ini", d + "to-to-pipe.ini"));
+    const bool device = makeDeviceNode(d + "device");
+    ASSERT_TRUE(QFile::link(d + "device", d + "to-device.ini"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder"));
+    ASSERT_TRUE(QFile::link(d + "folder", d + "to-folder.ini"));
+    ASSERT_TRUE(QFile::link(d + "loop-b", d + "loop-a"));
+    ASSERT_TRUE(QFile::link(d + "loop-a", d + "loop-b"));
+    ASSERT_TRUE(QFile::link("loop-a", d + "to-loop.ini"));
+
+    struct Case {
+        const char *saved;    // the path given to the save
+        const char *finally;  // what the chain ends at, which must stay as it is
+        Kind kind;
+        QString why;
+    };
+    const QString notRegular = platform::ownFailureText(platform::OwnFailure::NotRegularFile);
+    const Case cases[] = {
+        {"pipe", "pipe", Kind::Fifo, notRegular},
+        {"to-pipe.ini", "pipe", Kind::Fifo, notRegular},
+        {"to-to-pipe.ini", "pipe", Kind::Fifo, notRegular},
+        {"device", "device", Kind::Device, notRegular},
+        {"to-device.ini", "device", Kind::Device, notRegular},
+        {"to-folder.ini", "folder", Kind::Folder, platform::systemErrorText(EISDIR)},
+        {"loop-a", "loop-a", Kind::Symlink, platform::systemErrorText(ELOOP)},
+        {"to-loop.ini", "loop-b", Kind::Symlink, platform::systemErrorText(ELOOP)},
+    };
+    const QStringList before = namesIn(dir.path());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.saved);
+        if (c.kind == Kind::Device && !device) continue;  // not root
+        QString why;
+        EXPECT_FALSE(platform::writeFileAtomically(d + c.saved, "settings", &why));
+        EXPECT_EQ(why, c.why);
+        EXPECT_EQ(kindOf(d + c.finally), c.kind);
+        EXPECT_EQ(kindOf(d + c.saved), QString(c.saved) == c.finally ? c.kind : Kind::Symlink);
+        EXPECT_EQ(namesIn(dir.path()), before);
+    }
+}
+
+TEST(AtomicFile, AChainOfLinksIsWrittenThroughToTheFileAtItsEnd) {
+    QTemporaryDir dir;
+    const QString d = dir.path() + u'/';
+    ASSERT_TRUE(QDir(dir.path()).mkdir("real"));
+    writePlain(d + "real/settings.ini", "old");
+    ASSERT_TRUE(QFile::link(d + "real/settings.ini", d + "link3"));
+    ASSERT_TRUE(QFile::link("link3", d + "link2"));
+    ASSERT_TRUE(QFile::link("../link2", d + "real/link1"));
+    ASSERT_TRUE(QFile::link(d + "real/new.ini", d + "dangling"));
+    for (const char *saved : {"link2", "real/link1"}) {
+        SCOPED_TRACE(saved);
+        ASSERT_TRUE(platform::writeFileAtomically(d + saved, saved));
+        EXPECT_EQ(contents(d + "real/settings.ini"), QByteArray(saved));
+        EXPECT_EQ(kindOf(d + "link2"), Kind::Symlink);
+        EXPECT_EQ(kindOf(d + "link3"), Kind::Symlink);
+        EXPECT_EQ(kindOf(d + "real/link1"), Kind::Symlink);
+    }
+    // A link to nothing yet makes the file it names.
+    ASSERT_TRUE(platform::writeFileAtomically(d + "dangling", "made"));
+    EXPECT_EQ(kindOf(d + "dangling"), Kind::Symlink);
+    EXPECT_EQ(contents(d + "real/new.ini"), QByteArray("made"));
+    EXPECT_EQ(namesIn(d + "real"), QStringList({"link1", "new.ini", "settings.ini"}));
+}
+
+// The folder a save began in is where its file lands, even when that folder
+// is moved away and a link to another folder is put in its place meanwhile.
+TEST(AtomicFile, TheNewFileLandsInTheFolderTheSaveBeganIn) {
+    for (platform::SaveStep swapAt : {platform::SaveStep::Write, platform::SaveStep::Replace}) {
+        SCOPED_TRACE(int(swapAt));
+        QTemporaryDir dir;
+        const QString d = dir.path() + u'/';
+        ASSERT_TRUE(QDir(dir.path()).mkpath("work"));
+        ASSERT_TRUE(QDir(dir.path()).mkpath("elsewhere"));
+        writePlain(d + "work/a.txt", "old");
+        writePlain(d + "elsewhere/a.txt", "someone else's");
+        bool swapped = false;
+        platform::setSaveStepHookForTesting([&](platform::SaveStep step, const QString &) {
+            if (step == swapAt && !swapped) {
+                swapped = true;
+                EXPECT_TRUE(QDir(dir.path()).rename("work", "moved"));
+                EXPECT_TRUE(QFile::link(d + "elsewhere", d + "work"));
+            }
+            return true;
+        });
+        const bool saved = platform::writeFileAtomically(d + "work/a.txt", "new");
+        platform::setSaveStepHookForTesting({});
+        ASSERT_TRUE(swapped);
+        EXPECT_TRUE(saved);
+        EXPECT_EQ(contents(d + "moved/a.txt"), QByteArray("new"));
+        EXPECT_EQ(namesIn(d + "moved"), QStringList{"a.txt"});
+        EXPECT_EQ(contents(d + "elsewhere/a.txt"), QByteArray("someone else's"));
+        EXPECT_EQ(namesIn(d + "elsewhere"), QStringList{"a.txt"});
+    }
 }

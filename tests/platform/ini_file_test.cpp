@@ -1,10 +1,14 @@
 #include "platform/ini_file.h"
+#include "platform/error_texts.h"
 
 #include <QByteArray>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include "tests/support/file_fixture.h"
 
@@ -122,4 +126,51 @@ TEST(IniFile, SaveFailureIsReported) {
     EXPECT_FALSE(ini.errorString().isEmpty());
     // A folder in the file's place is not a settings file.
     EXPECT_FALSE(ini.load(dir.path()));
+}
+
+// A settings file that is no regular file is neither read nor replaced, and
+// reading it never waits for a writer.
+TEST(IniFile, ASettingsFileThatIsNoRegularFileIsLeftAlone) {
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath("pipe");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString path = dir.filePath("Program.ini");
+    ASSERT_TRUE(QFile::link(pipe, path));
+    platform::IniFile ini;
+    EXPECT_FALSE(ini.load(path));
+    ini.writeBool("S", "K", true);
+    EXPECT_FALSE(ini.save(path));
+    EXPECT_EQ(ini.errorString(), platform::ownFailureText(platform::OwnFailure::NotRegularFile));
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_TRUE(QFileInfo(path).isSymLink());
+}
+
+// Settings are a few lines: a file larger than that is not read at all, as
+// if it were missing, and the next save writes it anew.
+TEST(IniFile, AnOversizedFileIsNotReadAndIsWrittenAnew) {
+    QTemporaryDir dir;
+    const QByteArray head = "[S]\r\nK=5\r\n;";
+    struct Case {
+        qint64 size;
+        bool read;
+    };
+    const Case cases[] = {
+        {platform::IniFile::kMaxFileSize, true},
+        {platform::IniFile::kMaxFileSize + 1, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.size);
+        const QString path = dir.filePath("big.ini");
+        writeBytes(path, head + QByteArray(c.size - head.size(), 'x'));
+        platform::IniFile ini;
+        EXPECT_EQ(ini.load(path), c.read);
+        EXPECT_EQ(ini.readInteger("S", "K", 1), c.read ? 5 : 1);
+        EXPECT_EQ(ini.tooLarge(), !c.read);
+        ini.writeInteger("S", "K", 7);
+        ASSERT_TRUE(ini.save(path));
+        if (c.read) EXPECT_TRUE(readBytes(path).startsWith("[S]\r\nK=7\r\n;xx"));
+        else EXPECT_EQ(readBytes(path), QByteArray("[S]\r\nK=7\r\n"));
+    }
 }

@@ -43,4 +43,15 @@ TEST(Settings, WritesZeroOrOneAndKeepsOtherKeys) {
     EXPECT_FALSE(writeShowVariants(dir.filePath(u"нет"_s), true));
 }
 
+// A file too large for settings is not read, as if missing, and the exit
+// writes it anew with the one key.
+TEST(Settings, AnOversizedFileCountsAsMissingAndIsWrittenAnew) {
+    QTemporaryDir dir;
+    writeBytes(dir.filePath(u"Orbelline.ini"_s), "[View]\r\nShowVariants=0\r\n" + QByteArray(2 << 20, ';'));
+    EXPECT_TRUE(readShowVariants(dir.path(), true));
+    EXPECT_FALSE(readShowVariants(dir.path(), false));
+    ASSERT_TRUE(writeShowVariants(dir.path(), true));
+    EXPECT_EQ(readBytes(dir.filePath(u"Orbelline.ini"_s)), QByteArray("[View]\r\nShowVariants=1\r\n"));
+}
+
 }  // namespace
