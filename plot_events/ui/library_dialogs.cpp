@@ -75,6 +75,7 @@ GroupEditorDialog::GroupEditorDialog(QWidget *parent) : QDialog(parent) {
 void GroupEditorDialog::load(const QString &path, const GroupText &group) {
     path_ = path;
     encoding_ = group.encoding;
+    wholeText_ = group.wholeText;
     setText(group.text);
 }
 

@@ -161,6 +161,9 @@ private:
     void replacePlotText(const QString &text);
     int currentLine() const;
     void showVariantsReply(const QStringList &variants);
+    // Writes the plot to path in the plot's encoding once any loss is agreed
+    // to (platform/ui/text_file_questions.h); false when declined or failed.
+    bool writePlotTo(const QString &path);
     void showReadError(const QString &path, const QString &error);
     void showWriteError(const QString &path, const QString &error);
     void setThemeIndexQuietly(int index);
