@@ -15,7 +15,7 @@ QString encodingName(int index) {
 }  // namespace
 
 void warnUnreadableText(QWidget *parent, const QString &path, int encodingIndex) {
-    showWarning(QStringLiteral("В файле \"%1\" есть байты, которых нет в кодировке %2. Они показаны знаками "
+    showWarning(QStringLiteral("В файле \"%1\" есть байты, недопустимые в кодировке %2. Они показаны знаками "
                                "\"\uFFFD\" и будут потеряны, если сохранить текст в этот файл. "
                                "Откройте файл в его кодировке.")
                     .arg(path, encodingName(encodingIndex)),
@@ -27,9 +27,9 @@ bool confirmTextSave(QWidget *parent, const QString &path, const QString &text, 
     const QString name = encodingName(encodingIndex);
     if (overwritesUnreadableFile &&
         !askYesNoDefaultNo(parent, QString(),
-                           QStringLiteral("Файл \"%1\" был открыт в кодировке %2 с ошибками: байты, которых нет "
-                                          "в этой кодировке, показаны знаками \"\uFFFD\". При сохранении они "
-                                          "будут потеряны. Сохранить?")
+                           QStringLiteral("Файл \"%1\" был открыт в кодировке %2 с ошибками: недопустимые в ней "
+                                          "байты показаны знаками \"\uFFFD\" и при сохранении будут потеряны. "
+                                          "Сохранить?")
                                .arg(path, name),
                            MessageIcon::Warning))
         return false;
