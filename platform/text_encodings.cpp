@@ -4,6 +4,8 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
+
 namespace platform {
 namespace {
 
@@ -120,6 +122,34 @@ QString decodeText(const QByteArray &bytes, int index) {
     case Utf7: return decodeUtf7(body);
     default: return fromCp1251(body);
     }
+}
+
+bool isValidText(const QByteArray &bytes, int index) {
+    const int encoding = normalIndex(index);
+    QByteArrayView body(bytes);
+    const QByteArray mark = byteOrderMark(encoding);
+    if (!mark.isEmpty() && body.startsWith(mark)) body = body.sliced(mark.size());
+    switch (encoding) {
+    case Ascii:
+    case Utf7:
+        return std::all_of(body.begin(), body.end(), [](char b) { return static_cast<unsigned char>(b) < 0x80; });
+    case Utf16LE:
+    case Utf16BE:
+        return body.size() % 2 == 0;
+    case Utf8: {
+        // Stateless: a sequence cut off at the end is an error too.
+        QStringDecoder decoder(QStringDecoder::Utf8,
+                               QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+        const QString text = decoder.decode(body);  // decoding sets hasError()
+        return !decoder.hasError();
+    }
+    default:
+        return true;
+    }
+}
+
+bool canEncodeText(const QString &text, int index) {
+    return decodeText(encodeText(text, index), index) == text;
 }
 
 QString utf8Exact(QByteArrayView bytes) {

@@ -40,6 +40,21 @@ QByteArray byteOrderMark(int index);
 QByteArray encodeText(const QString &text, int index);
 QString decodeText(const QByteArray &bytes, int index);
 
+// Whether decodeText(bytes, index) reads every byte as text of that encoding,
+// so that writing the text back loses nothing of the file. Every byte is
+// Windows-1251 (0x98 included, see cp1251.h); ASCII and UTF-7 take bytes below
+// 0x80; UTF-8 takes well-formed UTF-8 only; UTF-16 takes whole two-byte units.
+// A mark of that encoding at the start is skipped, as decodeText() does.
+//   isValidText("\xCF\xF0\xE8", Utf8) == false   ("При" in Windows-1251)
+//   isValidText("\xCF\xF0\xE8", Ansi) == true
+bool isValidText(const QByteArray &bytes, int index);
+
+// Whether encodeText(text, index) holds every character of the text, so that
+// decodeText() gives it back unchanged: false where ANSI or ASCII would write
+// "?" (an emoji, a Greek letter, Cyrillic in ASCII), or UTF-8 meets a lone
+// surrogate. UTF-16 and UTF-7 hold every text.
+bool canEncodeText(const QString &text, int index);
+
 // Bytes that follow a byte-order mark (or have none), decoded exactly as they
 // are: a U+FEFF or U+FFFE among them, the first character included, is an
 // ordinary character and never read as a second mark, so a UTF-16LE text

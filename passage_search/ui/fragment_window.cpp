@@ -18,6 +18,7 @@
 #include "platform/ui/grid_adapter.h"
 #include "platform/ui/memo_adapter.h"
 #include "platform/ui/message_boxes.h"
+#include "platform/ui/text_file_questions.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -310,6 +311,7 @@ void FragmentWindow::saveText(const QString &text) {
     const platform::FileDialogResult result = platform::runFileDialog(this, request);
     if (!result.accepted) return;
     saveName_ = fragmentFileName(result.fileName(), result.filterIndex);
+    if (!platform::confirmTextSave(this, saveName_, text, result.encodingIndex, false)) return;
     if (!platform::writeFileAtomically(saveName_, fragmentFileBytes(text, result.encodingIndex)))
         platform::showMessage(common::cannotWriteText(saveName_), this);
 }

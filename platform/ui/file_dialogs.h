@@ -9,8 +9,10 @@ namespace platform {
 // The open and save dialogs of the old programs, behind a replaceable object.
 // Filters are given in the old form, pairs of a description and its masks
 // separated by "|" ("Список файлов (*.filelist)|*.filelist|Все файлы (*.*)|*.*");
-// "*.*" means every file. The save dialog does not ask before replacing a file
-// unless confirmOverwrite is set. The text-file dialogs add the six-encoding
+// "*.*" means every file. The save dialog asks before replacing an existing
+// file ("<name> уже существует. Заменить его?", in Russian once
+// prepareApplication() has loaded Qt's translation); "Нет" keeps it open. The
+// text-file dialogs add the six-encoding
 // choice (platform/text_encodings.h: index 0 ANSI, 1 ASCII, 2 UTF-16LE,
 // 3 UTF-16BE, 4 UTF-8, 5 UTF-7; the result's index goes to decodeText()).
 //
@@ -32,7 +34,7 @@ struct FileDialogRequest {
     QString filter;           // old form; empty: every file
     QString fileName;         // initial name, may carry its folder
     QString directory;        // initial folder when fileName has none
-    bool confirmOverwrite = false;
+    bool confirmOverwrite = true;   // Save: ask before replacing a file
     bool withEncoding = false; // show the encoding choice
     int encodingIndex = 0;     // its initial index (TextEncoding), 0..5
 };

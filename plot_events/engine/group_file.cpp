@@ -3,6 +3,7 @@
 #include "common/text_file.h"
 #include "platform/atomic_file.h"
 #include "platform/cp1251.h"
+#include "platform/text_encodings.h"
 #include "platform/text_lines.h"
 #include "plot_events/engine/limited_file.h"
 
@@ -45,6 +46,17 @@ QString decodeWith(QStringConverter::Encoding encoding, QByteArrayView bytes) {
 
 }  // namespace
 
+int textEncodingIndex(GroupEncoding encoding) {
+    switch (encoding) {
+    case GroupEncoding::Utf8:
+    case GroupEncoding::Utf8WithoutMark: return platform::Utf8;
+    case GroupEncoding::Utf16LE: return platform::Utf16LE;
+    case GroupEncoding::Utf16BE: return platform::Utf16BE;
+    case GroupEncoding::Windows1251: break;
+    }
+    return platform::Ansi;
+}
+
 GroupText decodeGroupBytes(const QByteArray &bytes) {
     GroupText group;
     const QByteArrayView view(bytes);
@@ -74,6 +86,7 @@ GroupText decodeGroupBytes(const QByteArray &bytes) {
         else
             group.text = platform::fromCp1251(view);
     }
+    group.wholeText = platform::isValidText(bytes, textEncodingIndex(group.encoding));
     return group;
 }
 

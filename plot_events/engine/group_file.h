@@ -20,7 +20,16 @@ enum class GroupEncoding { Windows1251, Utf8, Utf8WithoutMark, Utf16LE, Utf16BE 
 struct GroupText {
     QString text;
     GroupEncoding encoding = GroupEncoding::Windows1251;
+    // False when some bytes were not text in that encoding (a UTF-8 file with
+    // a mark and broken sequences, UTF-16 with an odd last byte): the text
+    // shows U+FFFD for them, and writing it back would lose them.
+    bool wholeText = true;
 };
+
+// The text-file dialogs' index of the encoding (platform/text_encodings.h),
+// which names it to the user: Windows-1251 is "ANSI", UTF-8 with or without
+// a mark "UTF-8".
+int textEncodingIndex(GroupEncoding encoding);
 
 GroupText decodeGroupBytes(const QByteArray &bytes);
 

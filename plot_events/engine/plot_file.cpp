@@ -15,13 +15,14 @@ QByteArray encodePlot(const QString &text, int encoding) {
     return platform::encodeText(text, encoding);
 }
 
-bool readPlotFile(const QString &path, int encoding, QString *text, QString *error) {
+bool readPlotFile(const QString &path, int encoding, QString *text, QString *error, bool *wholeText) {
     QByteArray bytes;
     const QString tooLarge =
         QStringLiteral("Файл сценария слишком велик: программа открывает сценарии размером до %1 МБ.")
             .arg(kMaxPlotFileBytes >> 20);
     if (!readFileUpTo(path, kMaxPlotFileBytes, tooLarge, &bytes, error)) return false;
     *text = decodePlot(bytes, encoding);
+    if (wholeText) *wholeText = platform::isValidText(bytes, encoding);
     return true;
 }
 

@@ -21,8 +21,10 @@ constexpr qint64 kMaxPlotFileBytes = qint64(32) << 20;
 
 // Whole-file reading and atomic writing; false (with *error) on failure, and
 // then *text and the file on disk are left as they were. A file larger than
-// kMaxPlotFileBytes is a failure to read.
-bool readPlotFile(const QString &path, int encoding, QString *text, QString *error = nullptr);
+// kMaxPlotFileBytes is a failure to read. *wholeText, when given, tells
+// whether every byte read was text in the encoding (platform::isValidText).
+bool readPlotFile(const QString &path, int encoding, QString *text, QString *error = nullptr,
+                  bool *wholeText = nullptr);
 bool writePlotFile(const QString &path, const QString &text, int encoding, QString *error = nullptr);
 
 }  // namespace orbelline

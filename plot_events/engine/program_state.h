@@ -30,6 +30,9 @@ struct ProgramState {
     // encoding index (-1 until then, otherwise 0..5 as in the text dialogs).
     QString plotFileName;
     int plotEncoding = -1;
+    // Set when the plot file was opened with bytes that are not text in
+    // plotEncoding: a plain save over it asks first.
+    bool plotFileUnreadable = false;
     bool showVariants = true;
     VariantsClient variants;
 };

@@ -87,6 +87,7 @@ void GroupEditorDialog::showEvent(QShowEvent *event) {
 void GroupEditorDialog::load(const QString &path, const GroupText &group) {
     path_ = path;
     encoding_ = group.encoding;
+    wholeText_ = group.wholeText;
     setText(group.text);
 }
 

@@ -60,6 +60,8 @@ public:
     void load(const QString &path, const GroupText &group);
     QString path() const { return path_; }
     GroupEncoding encoding() const { return encoding_; }
+    // False when the file held bytes that are not text in its encoding.
+    bool wholeText() const { return wholeText_; }
     // The editor's text, lines separated by CR LF.
     QString text() const;
     void setText(const QString &text);
@@ -79,6 +81,7 @@ private:
     QPlainTextEdit *editor_;
     QString path_;
     GroupEncoding encoding_ = GroupEncoding::Windows1251;
+    bool wholeText_ = true;
 };
 
 }  // namespace orbelline

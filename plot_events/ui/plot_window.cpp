@@ -7,6 +7,7 @@
 #include "platform/ui/file_dialogs.h"
 #include "platform/ui/message_boxes.h"
 #include "platform/ui/shell.h"
+#include "platform/ui/text_file_questions.h"
 #include "plot_events/engine/event_library.h"
 #include "plot_events/engine/group_file.h"
 #include "plot_events/engine/library_edits.h"
@@ -580,14 +581,17 @@ void PlotWindow::openPlot() {
     if (!choosePlotFile(platform::FileDialogKind::Open, openEncoding_, &path)) return;
     QString text;
     QString error;
-    if (!readPlotFile(path, state_.plotEncoding, &text, &error)) {
+    bool wholeText = true;
+    if (!readPlotFile(path, state_.plotEncoding, &text, &error, &wholeText)) {
         showReadError(path, error);
         return;
     }
     plot_.setText(text);
     setWindowTitle(u"Orbelline - "_s + path);
     state_.plotFileName = path;
+    state_.plotFileUnreadable = !wholeText;
     saveEncoding_ = state_.plotEncoding;
+    if (!wholeText) platform::warnUnreadableText(this, path, state_.plotEncoding);
 }
 
 void PlotWindow::savePlot() {
@@ -595,22 +599,29 @@ void PlotWindow::savePlot() {
         savePlotAs();
         return;
     }
-    QString error;
-    if (!writePlotFile(state_.plotFileName, plot_.text(), state_.plotEncoding, &error))
-        showWriteError(state_.plotFileName, error);
+    writePlotTo(state_.plotFileName);
 }
 
 void PlotWindow::savePlotAs() {
     QString path;
     if (!choosePlotFile(platform::FileDialogKind::Save, saveEncoding_, &path)) return;
     if (state_.plotEncoding < 0) state_.plotEncoding = platform::Utf8;
-    QString error;
-    if (!writePlotFile(path, plot_.text(), state_.plotEncoding, &error)) {
-        showWriteError(path, error);
-        return;
-    }
+    if (!writePlotTo(path)) return;
     state_.plotFileName = path;
     setWindowTitle(u"Orbelline - "_s + path);
+}
+
+bool PlotWindow::writePlotTo(const QString &path) {
+    const QString text = plot_.text();
+    const bool overUnreadable = state_.plotFileUnreadable && platform::isSameFile(path, state_.plotFileName);
+    if (!platform::confirmTextSave(this, path, text, state_.plotEncoding, overUnreadable)) return false;
+    QString error;
+    if (!writePlotFile(path, text, state_.plotEncoding, &error)) {
+        showWriteError(path, error);
+        return false;
+    }
+    state_.plotFileUnreadable = false;
+    return true;
 }
 
 void PlotWindow::copyPlot() {
@@ -793,6 +804,7 @@ bool PlotWindow::prepareGroupEditor() {
         return false;
     }
     groupEditor_->load(path, group);
+    if (!group.wholeText) platform::warnUnreadableText(this, path, textEncodingIndex(group.encoding));
     return true;
 }
 
@@ -801,6 +813,9 @@ void PlotWindow::showGroupEditor() {
 }
 
 bool PlotWindow::saveEditedGroup(const QString &text) {
+    if (!platform::confirmTextSave(groupEditor_, groupEditor_->path(), text,
+                                   textEncodingIndex(groupEditor_->encoding()), !groupEditor_->wholeText()))
+        return false;
     QString error;
     if (!writeGroupFile(groupEditor_->path(), text, groupEditor_->encoding(), &error)) {
         showWriteError(groupEditor_->path(), error);

@@ -166,6 +166,9 @@ private:
     void clearVariants();
     // A line of the pool drawn at random; empty when the pool is.
     QString randomPoolEvent();
+    // Writes the plot to path in the plot's encoding once any loss is agreed
+    // to (platform/ui/text_file_questions.h); false when declined or failed.
+    bool writePlotTo(const QString &path);
     void showReadError(const QString &path, const QString &error);
     void showWriteError(const QString &path, const QString &error);
     void setThemeIndexQuietly(int index);

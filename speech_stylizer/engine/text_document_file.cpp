@@ -6,10 +6,11 @@
 
 namespace tovarle {
 
-bool loadTextDocument(const QString &path, int encodingIndex, QString *text, QString *error) {
+bool loadTextDocument(const QString &path, int encodingIndex, QString *text, QString *error, bool *wholeText) {
     QByteArray bytes;
     if (!platform::readWholeFile(path, &bytes, error)) return false;
     *text = platform::decodeText(bytes, encodingIndex);
+    if (wholeText) *wholeText = platform::isValidText(bytes, encodingIndex);
     return true;
 }
 

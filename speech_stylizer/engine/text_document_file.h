@@ -9,7 +9,10 @@ namespace tovarle {
 
 // The text of the file at path; a byte-order mark of that encoding at the
 // start is skipped. False with *error set when the file cannot be read.
-bool loadTextDocument(const QString &path, int encodingIndex, QString *text, QString *error);
+// *wholeText, when given, tells whether every byte was text in the encoding
+// (platform::isValidText); where not, the text shows U+FFFD for them.
+bool loadTextDocument(const QString &path, int encodingIndex, QString *text, QString *error,
+                      bool *wholeText = nullptr);
 
 // Writes lines, each followed by CR LF, after the encoding's byte-order mark
 // (UTF-16 and UTF-8 only). The file is replaced in one step, so a failed

@@ -26,6 +26,9 @@ struct StylizerState {
     // Cleared by "Новый", so "Сохранить" asks for a name instead of writing
     // the new text over the last file.
     bool saveFileChosen = false;
+    // Set when saveFile was opened with bytes that are not text in its
+    // encoding: writing over it asks first, since those bytes would be lost.
+    bool saveFileUnreadable = false;
     // Drawn by the stutterer, the drunk rule and the exclamations.
     std::unique_ptr<common::RandomSource> random = common::makeClockSeededRandom();
 };

@@ -6,6 +6,7 @@
 #include "platform/ui/file_dialogs.h"
 #include "platform/ui/message_boxes.h"
 #include "platform/ui/shell.h"
+#include "platform/ui/text_file_questions.h"
 #include "speech_stylizer/engine/speech_rules.h"
 #include "speech_stylizer/engine/text_document_file.h"
 #include "speech_stylizer/ui/pictures.h"
@@ -312,7 +313,8 @@ void StylizerWindow::openText() {
 
     const DialogFile chosen{answer.fileName(), answer.encodingIndex};
     QString text, error;
-    if (!loadTextDocument(chosen.name, chosen.encoding, &text, &error)) {
+    bool wholeText = true;
+    if (!loadTextDocument(chosen.name, chosen.encoding, &text, &error, &wholeText)) {
         platform::showError(u"Не удалось открыть файл \"%1\".\n%2"_s.arg(chosen.name, error), this);
         return;
     }
@@ -321,11 +323,18 @@ void StylizerWindow::openText() {
     state_.openFile = chosen;
     state_.saveFile = chosen;
     state_.saveFileChosen = true;
+    state_.saveFileUnreadable = !wholeText;
+    if (!wholeText) platform::warnUnreadableText(this, chosen.name, chosen.encoding);
 }
 
 bool StylizerWindow::writeTo(const DialogFile &file) {
+    const bool overUnreadable = state_.saveFileUnreadable && platform::isSameFile(file.name, state_.saveFile.name);
+    if (!platform::confirmTextSave(this, file.name, memo_.text(), file.encoding, overUnreadable)) return false;
     QString error;
-    if (saveTextDocument(file.name, memo_.lines(), file.encoding, &error)) return true;
+    if (saveTextDocument(file.name, memo_.lines(), file.encoding, &error)) {
+        state_.saveFileUnreadable = false;
+        return true;
+    }
     platform::showError(u"Не удалось сохранить файл \"%1\".\n%2"_s.arg(file.name, error), this);
     return false;
 }

@@ -10,6 +10,7 @@
 #include "passage_search/engine/search_query.h"
 #include "passage_search/ui/fragment_window.h"
 #include "passage_search/ui/found_forms_window.h"
+#include "platform/text_encodings.h"
 #include "platform/ui/find_dialog.h"
 #include "platform/ui/memo_adapter.h"
 
@@ -261,6 +262,25 @@ TEST_F(FragmentViewTest, SavesTheFragmentAsLinesInTheChosenEncoding) {
     // Cancelled: nothing written.
     fragmentWindow->saveAll();
     EXPECT_TRUE(desktop.messages.isEmpty());
+}
+
+TEST_F(FragmentViewTest, SavingInAnEncodingThatCannotHoldTheTextAsksFirst) {
+    setLists(QStringLiteral("кот"), QString(), QString());
+    showRow(document(QStringLiteral("a.txt"), QStringLiteral("кот пёс\r\n")), QStringLiteral("0"));
+    ASSERT_TRUE(fragmentWindow->fragment().contains(QStringLiteral("кот")));
+    const QString path = files.filePath(QStringLiteral("frag.txt"));
+    desktop.fileAnswers.append(platform::FakeDesktop::accept(path, platform::Ascii));
+    fragmentWindow->saveAll();   // "Нет": nothing written
+    ASSERT_EQ(desktop.messages.size(), 1);
+    EXPECT_TRUE(desktop.messages[0].question);
+    EXPECT_TRUE(desktop.messages[0].text.contains(QStringLiteral("ASCII"))) << desktop.messages[0].text.toStdString();
+    EXPECT_TRUE(desktop.messages[0].text.contains(path));
+    EXPECT_FALSE(QFileInfo::exists(path));
+
+    desktop.answers.append(true);
+    desktop.fileAnswers.append(platform::FakeDesktop::accept(path, platform::Ascii));
+    fragmentWindow->saveAll();
+    EXPECT_EQ(readBytes(path), fragmentFileBytes(fragmentWindow->fragment(), platform::Ascii));
 }
 
 TEST_F(FragmentViewTest, SelectionCommandsNeedASelection) {

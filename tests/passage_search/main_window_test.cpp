@@ -122,7 +122,7 @@ TEST_F(MainWindowTest, MenuItemsRunTheirCommands) {
     EXPECT_EQ(desktop.fileRequests[1].kind, platform::FileDialogKind::Open);
     EXPECT_EQ(desktop.fileRequests[2].kind, platform::FileDialogKind::Save);
     EXPECT_EQ(desktop.fileRequests[2].filter, QStringLiteral("Условия поиска (*.find)|*.find|Все файлы (*.*)|*.*"));
-    EXPECT_FALSE(desktop.fileRequests[2].confirmOverwrite);
+    EXPECT_TRUE(desktop.fileRequests[2].confirmOverwrite);
 }
 
 TEST_F(MainWindowTest, FirstStartWithoutSettingsThenCloseWritesAllThreeKeys) {

@@ -83,6 +83,73 @@ TEST(TextEncodings, UndefinedBytesBecomeReplacementCharacters) {
     EXPECT_EQ(platform::encodeText(QStringLiteral("a中"), platform::Ansi), QByteArray("a?"));
 }
 
+// Whether a file's bytes are text of the chosen encoding throughout, so that
+// the text read from them can be written back without loss.
+TEST(TextEncodings, BytesValidInAnEncoding) {
+    const QByteArray ansiText("\xCF\xF0\xE8\xE2\xE5\xF2\x98");   // "Привет" and the unassigned 0x98
+    const QByteArray utf8Text = QStringLiteral("Привет").toUtf8();
+    struct Case {
+        QByteArray bytes;
+        int index;
+        bool valid;
+    };
+    const Case cases[] = {
+        {ansiText, platform::Ansi, true},
+        {ansiText, platform::Utf8, false},
+        {ansiText, platform::Ascii, false},
+        {ansiText, platform::Utf7, false},
+        {ansiText, platform::Utf16LE, false},   // an odd number of bytes
+        {utf8Text, platform::Utf8, true},
+        {QByteArray("\xEF\xBB\xBF") + utf8Text, platform::Utf8, true},
+        {QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF") + utf8Text, platform::Utf8, true},
+        {utf8Text + "\xD0", platform::Utf8, false},             // cut in the middle of a letter
+        {QByteArray("\xC0\xAF"), platform::Utf8, false},       // an overlong "/"
+        {QByteArray("\xED\xA0\x80"), platform::Utf8, false},  // a surrogate written as UTF-8
+        {utf8Text, platform::Ansi, true},
+        {utf8Text, platform::Utf16BE, true},
+        {QByteArray("\xFF\xFE" "a\0b", 5), platform::Utf16LE, false},
+        {QByteArray("\xFF\xFE" "a", 3), platform::Utf16LE, false},
+        {QByteArray("\xFE\xFF\0a", 4), platform::Utf16BE, true},
+        {QByteArray("\xFE\xFF\0a", 4), platform::Utf16LE, true},
+        {QByteArray("Hi +BB8-!"), platform::Utf7, true},
+        {QByteArray("Hi Mom"), platform::Ascii, true},
+        {QByteArray(), platform::Utf8, true},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(platform::isValidText(c.bytes, c.index), c.valid) << c.bytes.toHex(' ').constData() << " in " << c.index;
+}
+
+// Whether saving in an encoding keeps every character of a text.
+TEST(TextEncodings, TextAnEncodingCanHold) {
+    const QString russian = QStringLiteral("Ёж, «№ 5» — €");
+    const QString emoji = QStringLiteral("смех \U0001F600");
+    const QString greek = QStringLiteral("α и ω");
+    const QString loneSurrogate = QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b");
+    struct Case {
+        QString text;
+        int index;
+        bool holds;
+    };
+    const Case cases[] = {
+        {russian, platform::Ansi, true},
+        {russian, platform::Ascii, false},
+        {emoji, platform::Ansi, false},
+        {greek, platform::Ansi, false},
+        {QStringLiteral("Hi Mom"), platform::Ascii, true},
+        {QString(QChar(0x98)), platform::Ansi, true},
+        {emoji, platform::Utf8, true},
+        {emoji, platform::Utf16LE, true},
+        {emoji, platform::Utf16BE, true},
+        {emoji, platform::Utf7, true},
+        {QStringLiteral("\uFEFFa"), platform::Utf8, true},
+        {loneSurrogate, platform::Utf8, false},
+        {loneSurrogate, platform::Utf16LE, true},
+        {QString(), platform::Ascii, true},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(platform::canEncodeText(c.text, c.index), c.holds) << c.text.toStdString() << " in " << c.index;
+}
+
 TEST(Utf7, ExamplesOfTheStandard) {
     const struct {
         QString text;

@@ -1,12 +1,16 @@
 #include "platform/ui/file_dialogs.h"
 
+#include "platform/ui/app_setup.h"
 #include "tests/support/picture_warnings.h"
 #include "tests/support/qt_app.h"
+#include "tests/support/text_checks.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -14,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+using test_support::hasLatinLetter;
 using test_support::testApp;
 
 TEST(FileDialogs, OldFiltersBecomeQtFilters) {
@@ -74,11 +79,55 @@ TEST(FileDialogs, SaveDialogWithEncodingChoice) {
     const platform::FileDialogResult r = platform::runFileDialog(nullptr, req);
     EXPECT_EQ(encodingItems.size(), 6);
     EXPECT_EQ(initialIndex, 2);
-    EXPECT_FALSE(confirms);
+    EXPECT_TRUE(confirms);
     EXPECT_EQ(title, QString("Сохранить как"));
     ASSERT_TRUE(r.accepted);
     EXPECT_EQ(r.fileName(), dir.filePath("out.txt"));
     EXPECT_EQ(r.encodingIndex, 4);
+}
+
+// Every save dialog asks before replacing a file, in Russian: "Нет" keeps the
+// dialog open with nothing chosen, "Да" takes the file.
+TEST(FileDialogs, SaveDialogAsksInRussianBeforeReplacingAFile) {
+    ASSERT_TRUE(platform::installQtRussianTranslation(testApp()));
+    QTemporaryDir dir;
+    const QString existing = dir.filePath("t_a.txt");
+    QFile file(existing);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    platform::FileDialogRequest req;
+    req.kind = platform::FileDialogKind::Save;
+    req.fileName = existing;
+    req.withEncoding = true;
+
+    QStringList questions;
+    QList<bool> stillOpen;
+    // Answers the question that accepting the dialog shows.
+    const auto answerQuestion = [&](QMessageBox::StandardButton answer) {
+        QTimer::singleShot(0, [&, answer] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box) return;   // no question: the checks below fail
+            questions.append(box->text());
+            for (QAbstractButton *button : box->buttons())
+                questions.append(button->text());
+            box->button(answer)->click();
+        });
+    };
+    answerNextDialog([&](QFileDialog *d) {
+        answerQuestion(QMessageBox::No);
+        QMetaObject::invokeMethod(d, "accept");
+        stillOpen.append(d->isVisible());
+        answerQuestion(QMessageBox::Yes);
+        QMetaObject::invokeMethod(d, "accept");
+        stillOpen.append(d->isVisible());
+    });
+    const platform::FileDialogResult r = platform::runFileDialog(nullptr, req);
+    EXPECT_EQ(stillOpen, (QList<bool>{true, false}));
+    ASSERT_TRUE(r.accepted);
+    EXPECT_EQ(r.fileName(), existing);
+    ASSERT_GE(questions.size(), 2);
+    EXPECT_EQ(questions[0], QString("t_a.txt уже существует.\nЗаменить его?"));
+    for (const QString &text : questions) EXPECT_FALSE(hasLatinLetter(QString(text).remove("t_a.txt"))) << text.toStdString();
 }
 
 TEST(FileDialogs, OpenManyAndCancel) {

@@ -332,6 +332,7 @@ TEST_F(PlotWindowTest, LineCommandsSelectTheMovedLine) {
 
 TEST_F(PlotWindowTest, SaveAsWritesExactBytesAndSetsTheCaption) {
     open();
+    desktop.defaultAnswer = true;   // ASCII cannot hold the letters: "Да"
     const std::pair<int, QByteArray> cases[] = {
         {4, QByteArray::fromHex("efbbbfd0b00d0ad0b10d0a")},
         {2, QByteArray::fromHex("fffe30040d000a0031040d000a00")},
@@ -353,6 +354,9 @@ TEST_F(PlotWindowTest, SaveAsWritesExactBytesAndSetsTheCaption) {
         EXPECT_EQ(window->windowTitle(), u"Orbelline - "_s + path);
     }
     EXPECT_TRUE(desktop.fileRequests.last().withEncoding);
+    ASSERT_EQ(desktop.messages.size(), 1);
+    EXPECT_TRUE(desktop.messages[0].question);
+    EXPECT_TRUE(desktop.messages[0].text.contains(u"ASCII"_s)) << desktop.messages[0].text.toStdString();
 }
 
 TEST_F(PlotWindowTest, SavingUnderANameAsksBeforeReplacingAFile) {
@@ -396,6 +400,73 @@ TEST_F(PlotWindowTest, OpenSaveNewAndClear) {
     window->command(u"Сохранить"_s)->trigger();
     EXPECT_EQ(desktop.fileRequests.size(), 3);
     EXPECT_EQ(readBytes(path), QByteArray("\xEF\xBB\xBF"));
+}
+
+TEST_F(PlotWindowTest, PlotNotReadableInTheChosenEncodingWarnsAndIsNotWrittenBackSilently) {
+    open();
+    const QString path = cur + u"/t_a.txt"_s;
+    window->plot().setText(u"Привет\r\nмир"_s);
+    desktop.fileAnswers.append(platform::FakeDesktop::accept(path, 0));   // ANSI
+    window->command(u"Сохранить как"_s)->trigger();
+    const QByteArray ansi = readBytes(path);
+    ASSERT_EQ(ansi, encodePlot(u"Привет\r\nмир"_s, 0));
+
+    desktop.fileAnswers.append(platform::FakeDesktop::accept(path, 4));   // opened as UTF-8
+    window->command(u"Открыть"_s)->trigger();
+    ASSERT_EQ(desktop.messages.size(), 1);
+    EXPECT_FALSE(desktop.messages[0].question);
+    EXPECT_TRUE(desktop.messages[0].text.contains(path)) << desktop.messages[0].text.toStdString();
+    EXPECT_TRUE(desktop.messages[0].text.contains(u"UTF-8"_s));
+    EXPECT_TRUE(plotText().contains(QChar(0xFFFD)));
+
+    window->command(u"Сохранить"_s)->trigger();   // "Нет": nothing written
+    ASSERT_EQ(desktop.messages.size(), 2);
+    EXPECT_TRUE(desktop.messages[1].question);
+    EXPECT_TRUE(desktop.messages[1].text.contains(path)) << desktop.messages[1].text.toStdString();
+    EXPECT_TRUE(desktop.messages[1].text.contains(u"UTF-8"_s));
+    EXPECT_EQ(readBytes(path), ansi);
+    EXPECT_EQ(desktop.fileRequests.size(), 2);
+
+    // Read in its own encoding, it is written back without a word.
+    desktop.fileAnswers.append(platform::FakeDesktop::accept(path, 0));
+    window->command(u"Открыть"_s)->trigger();
+    EXPECT_EQ(plotText(), u"Привет\r\nмир"_s);
+    window->command(u"Сохранить"_s)->trigger();
+    EXPECT_EQ(desktop.messages.size(), 2);
+    EXPECT_EQ(readBytes(path), ansi);
+}
+
+TEST_F(PlotWindowTest, SavingCharactersTheEncodingCannotHoldAsksFirst) {
+    open();
+    const QString path = cur + u"/план"_s;
+    const QString text = u"Ёж \U0001F600"_s;
+    window->plot().setText(text);
+    desktop.fileAnswers.append(platform::FakeDesktop::accept(path, 0));
+    window->command(u"Сохранить как"_s)->trigger();   // "Нет": nothing written
+    ASSERT_EQ(desktop.messages.size(), 1);
+    EXPECT_TRUE(desktop.messages[0].question);
+    EXPECT_TRUE(desktop.messages[0].text.contains(u"ANSI"_s)) << desktop.messages[0].text.toStdString();
+    EXPECT_TRUE(desktop.messages[0].text.contains(path));
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_EQ(window->windowTitle(), u"Orbelline"_s);
+
+    desktop.fileAnswers.append(platform::FakeDesktop::accept(path, 4));   // UTF-8 holds it
+    window->command(u"Сохранить как"_s)->trigger();
+    EXPECT_EQ(desktop.messages.size(), 1);
+    EXPECT_EQ(readBytes(path), encodePlot(text, 4));
+
+    // A plain save back to a file opened as ASCII asks as well.
+    desktop.fileAnswers.append(platform::FakeDesktop::accept(path, 1));
+    writeBytes(path, "abc");
+    window->command(u"Открыть"_s)->trigger();
+    window->plot().setText(u"abc ё"_s);
+    window->command(u"Сохранить"_s)->trigger();
+    ASSERT_EQ(desktop.messages.size(), 2);
+    EXPECT_TRUE(desktop.messages[1].text.contains(u"ASCII"_s)) << desktop.messages[1].text.toStdString();
+    EXPECT_EQ(readBytes(path), QByteArray("abc"));
+    desktop.answers.append(true);
+    window->command(u"Сохранить"_s)->trigger();
+    EXPECT_EQ(readBytes(path), QByteArray("abc ?"));
 }
 
 TEST_F(PlotWindowTest, SaveAfterTheFileVanishedAsksForAName) {
@@ -658,6 +729,41 @@ TEST_F(PlotWindowTest, GroupEditorTakesTypingEveryTimeItOpens) {
         EXPECT_EQ(readBytes(lib + u"/Лес/Встречи.txt"_s),
                   "\xEF\xBB\xBF" + u"волк\r\nлиса\r\nаист\r\nлиса\r\n"_s.toUtf8());
     }
+}
+
+TEST_F(PlotWindowTest, GroupEditorWarnsOfUnreadableBytesAndAsksBeforeLosingAnything) {
+    const QString damaged = lib + u"/Лес/Битая"_s;
+    const QByteArray bytes = "\xEF\xBB\xBF" + u"волк\r\n"_s.toUtf8() + "\xE0\xE1\r\n";
+    writeBytes(damaged, bytes);
+    open();
+    chooseGroupByUser(0);
+    ASSERT_EQ(window->groupList()->currentItem()->text(), u"Битая"_s);
+    ASSERT_TRUE(window->prepareGroupEditor());
+    ASSERT_EQ(desktop.messages.size(), 1);
+    EXPECT_FALSE(desktop.messages[0].question);
+    EXPECT_TRUE(desktop.messages[0].text.contains(damaged)) << desktop.messages[0].text.toStdString();
+    EXPECT_TRUE(desktop.messages[0].text.contains(u"UTF-8"_s));
+    window->groupEditor()->pressSave();   // "Нет": nothing written
+    ASSERT_EQ(desktop.messages.size(), 2);
+    EXPECT_TRUE(desktop.messages[1].question);
+    EXPECT_TRUE(desktop.messages[1].text.contains(damaged)) << desktop.messages[1].text.toStdString();
+    EXPECT_EQ(readBytes(damaged), bytes);
+
+    chooseGroupByUser(2);   // Погода, Windows-1251
+    const QString weather = lib + u"/Лес/Погода"_s;
+    const QByteArray before = readBytes(weather);
+    ASSERT_TRUE(window->prepareGroupEditor());
+    EXPECT_EQ(desktop.messages.size(), 2);
+    window->groupEditor()->setText(window->groupEditor()->text() + u"\r\nгроза \U000026A1"_s);
+    window->groupEditor()->pressSave();   // "Нет": nothing written
+    ASSERT_EQ(desktop.messages.size(), 3);
+    EXPECT_TRUE(desktop.messages[2].question);
+    EXPECT_TRUE(desktop.messages[2].text.contains(u"ANSI"_s)) << desktop.messages[2].text.toStdString();
+    EXPECT_TRUE(desktop.messages[2].text.contains(weather));
+    EXPECT_EQ(readBytes(weather), before);
+    desktop.answers.append(true);
+    window->groupEditor()->pressSave();
+    EXPECT_TRUE(readBytes(weather).endsWith("\r\n\xE3\xF0\xEE\xE7\xE0 ?"));
 }
 
 // ---------------------------------------------------------------- variants

@@ -474,7 +474,93 @@ TEST_F(TovarleWindow, SaveAfterNewAsksForAName) {
     ASSERT_EQ(desktop.fileRequests.size(), 2);
     EXPECT_EQ(desktop.fileRequests[1].kind, platform::FileDialogKind::Save);
     EXPECT_EQ(desktop.fileRequests[1].fileName, path);  // offered, not taken
+    EXPECT_TRUE(desktop.fileRequests[1].confirmOverwrite);  // taking it asks first
     EXPECT_EQ(readBytes(path), QByteArray("old\r\n"));
+}
+
+TEST_F(TovarleWindow, FileNotReadableInTheChosenEncodingWarnsAndIsNotWrittenBackSilently) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"t_a.txt"_s);
+    const QByteArray ansi = platform::encodeText(u"Привет\r\nмир\r\n"_s, platform::Ansi);
+    writeBytes(path, ansi);
+
+    desktop.fileAnswers.append(platform::FakeDesktop::accept(path, platform::Utf8));
+    trigger(u"Открыть"_s);
+    ASSERT_EQ(desktop.messages.size(), 1);
+    EXPECT_FALSE(desktop.messages[0].question);
+    EXPECT_TRUE(desktop.messages[0].text.contains(path)) << desktop.messages[0].text.toStdString();
+    EXPECT_TRUE(desktop.messages[0].text.contains(u"UTF-8"_s));
+    EXPECT_TRUE(memo().text().contains(QChar(0xFFFD)));
+
+    trigger(u"Сохранить"_s);  // "Нет": nothing written
+    ASSERT_EQ(desktop.messages.size(), 2);
+    EXPECT_TRUE(desktop.messages[1].question);
+    EXPECT_TRUE(desktop.messages[1].text.contains(path)) << desktop.messages[1].text.toStdString();
+    EXPECT_TRUE(desktop.messages[1].text.contains(u"UTF-8"_s));
+    EXPECT_EQ(readBytes(path), ansi);
+    EXPECT_EQ(desktop.fileRequests.size(), 1);
+
+    desktop.answers.append(true);
+    trigger(u"Сохранить"_s);
+    const QString lost = QString(6, QChar(0xFFFD)) + u"\r\n"_s + QString(3, QChar(0xFFFD)) + u"\r\n"_s;
+    EXPECT_EQ(readBytes(path), platform::encodeText(lost, platform::Utf8));
+    trigger(u"Сохранить"_s);  // the file now holds what the window shows
+    EXPECT_EQ(desktop.messages.size(), 3);
+
+    // Read in its own encoding, it is written back without a word.
+    writeBytes(path, ansi);
+    desktop.fileAnswers.append(platform::FakeDesktop::accept(path, platform::Ansi));
+    trigger(u"Открыть"_s);
+    trigger(u"Сохранить"_s);
+    EXPECT_EQ(desktop.messages.size(), 3);
+    EXPECT_EQ(readBytes(path), ansi);
+}
+
+TEST_F(TovarleWindow, SavingCharactersTheEncodingCannotHoldAsksFirst) {
+    QTemporaryDir dir;
+    struct Case {
+        QString text;
+        int encoding;
+        const char *name;
+    };
+    const Case cases[] = {
+        {u"Привет"_s, platform::Ascii, "ASCII"},
+        {u"Смех \U0001F600"_s, platform::Ansi, "ANSI"},
+        {u"Буква α"_s, platform::Ansi, "ANSI"},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        const QString path = dir.filePath(u"текст%1.txt"_s.arg(n++));
+        memo().setText(c.text);
+        const qsizetype before = desktop.messages.size();
+        desktop.fileAnswers.append(platform::FakeDesktop::accept(path, c.encoding));
+        trigger(u"Сохранить как"_s);  // "Нет": nothing written
+        ASSERT_EQ(desktop.messages.size(), before + 1) << c.name;
+        const platform::FakeDesktop::Message &asked = desktop.messages.last();
+        EXPECT_TRUE(asked.question);
+        EXPECT_TRUE(asked.text.contains(QString::fromLatin1(c.name))) << asked.text.toStdString();
+        EXPECT_TRUE(asked.text.contains(path)) << asked.text.toStdString();
+        EXPECT_FALSE(QFile::exists(path)) << c.name;
+
+        desktop.answers.append(true);
+        desktop.fileAnswers.append(platform::FakeDesktop::accept(path, c.encoding));
+        trigger(u"Сохранить как"_s);
+        EXPECT_EQ(readBytes(path), platform::encodeText(c.text + u"\r\n"_s, c.encoding)) << c.name;
+        EXPECT_EQ(desktop.messages.size(), before + 2) << c.name;
+    }
+
+    // A plain save of the opened file asks too; UTF-8 holds everything.
+    const qsizetype before = desktop.messages.size();
+    const QString last = dir.filePath(u"текст2.txt"_s);
+    memo().setText(u"Буква β"_s);
+    trigger(u"Сохранить"_s);
+    ASSERT_EQ(desktop.messages.size(), before + 1);
+    EXPECT_TRUE(desktop.messages.last().question);
+    EXPECT_EQ(readBytes(last), platform::encodeText(u"Буква α\r\n"_s, platform::Ansi));
+    desktop.fileAnswers.append(platform::FakeDesktop::accept(last, platform::Utf8));
+    trigger(u"Сохранить как"_s);
+    EXPECT_EQ(desktop.messages.size(), before + 1);
+    EXPECT_EQ(readBytes(last), platform::encodeText(u"Буква β\r\n"_s, platform::Utf8));
 }
 
 TEST_F(TovarleWindow, SaveAsWritesTheChosenFileInTheChosenEncoding) {
