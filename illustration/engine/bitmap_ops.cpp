@@ -8,9 +8,13 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QtGlobal>
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace brindleton {
 
@@ -55,6 +59,73 @@ void allowLargePictures() {
     (void)raised;
 }
 
+// Qt's JPEG reader decodes a file cut short (a copy or a download that
+// stopped) as far as it goes, leaves the rest grey and still reports success;
+// libjpeg's complaint reaches only Qt's log, as the warning "Corrupt JPEG data:
+// premature end of data segment" of the category below. A handler installed
+// once for the process notes the complaints that mean pixels are missing while
+// a JpegDamageWatch lives on the same thread (the thumbnails are read on
+// several threads at once), and passes every message on to the handler that
+// was there before. Remarks about a whole picture ("3 extraneous bytes before
+// marker", an unknown JFIF revision) are not damage.
+constexpr char kJpegLogCategory[] = "qt.gui.imageio.jpeg";
+
+bool meansMissingPixels(const QString &warning) {
+    static const char *const kDamage[] = {"premature end", "bad Huffman code", "bad arithmetic code",
+                                          "instead of RST"};
+    return std::any_of(std::begin(kDamage), std::end(kDamage), [&](const char *text) {
+        return warning.contains(QLatin1String(text), Qt::CaseInsensitive);
+    });
+}
+
+thread_local bool *jpegDamageFlag = nullptr;
+
+QMutex &handlerMutex() {
+    static QMutex mutex;
+    return mutex;
+}
+
+QtMessageHandler &handlerBefore() {
+    static QtMessageHandler before = nullptr;
+    return before;
+}
+
+void noteJpegDamage(QtMsgType type, const QMessageLogContext &context, const QString &message) {
+    if (jpegDamageFlag && type != QtDebugMsg && type != QtInfoMsg && context.category &&
+        std::strcmp(context.category, kJpegLogCategory) == 0 && meansMissingPixels(message))
+        *jpegDamageFlag = true;
+    QtMessageHandler before;
+    {
+        QMutexLocker lock(&handlerMutex());
+        before = handlerBefore();
+    }
+    if (before) before(type, context, message);
+}
+
+// Notes on this thread, while it lives, whether the JPEG decoder said that
+// pixels are missing.
+class JpegDamageWatch {
+public:
+    JpegDamageWatch() : outer_(jpegDamageFlag) {
+        static const bool installed = [] {
+            QMutexLocker lock(&handlerMutex());
+            handlerBefore() = qInstallMessageHandler(&noteJpegDamage);
+            return true;
+        }();
+        (void)installed;
+        jpegDamageFlag = &damaged_;
+    }
+    ~JpegDamageWatch() { jpegDamageFlag = outer_; }
+    JpegDamageWatch(const JpegDamageWatch &) = delete;
+    JpegDamageWatch &operator=(const JpegDamageWatch &) = delete;
+
+    bool damaged() const { return damaged_; }
+
+private:
+    bool damaged_ = false;
+    bool *outer_;
+};
+
 bool readByExtension(QImage &picture, const QString &name, int side) {
     allowLargePictures();
     const QFileInfo info(name);
@@ -66,6 +137,7 @@ bool readByExtension(QImage &picture, const QString &name, int side) {
     else if (ext == u".gif") format = "gif";
     else if (ext == u".bmp") format = "bmp";
     else return false;
+    const JpegDamageWatch damage;
     QImageReader reader(name, format);
     reader.setAutoTransform(false);
     reader.setDecideFormatFromContent(false);
@@ -80,7 +152,7 @@ bool readByExtension(QImage &picture, const QString &name, int side) {
                                        (full.height() + denom - 1) / denom));
     }
     QImage loaded;
-    if (!reader.read(&loaded) || loaded.isNull()) return false;
+    if (!reader.read(&loaded) || loaded.isNull() || damage.damaged()) return false;
     // Converted in place where Qt can, so a large picture is not held twice.
     if (loaded.format() != QImage::Format_BGR888) loaded.convertTo(QImage::Format_BGR888);
     if (loaded.format() != QImage::Format_BGR888 || loaded.isNull()) return false;

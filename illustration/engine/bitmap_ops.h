@@ -25,7 +25,8 @@ QImage to32Bit(const QImage &image);
 // Loads a picture by the lower-cased extension of name: ".png", ".jpg",
 // ".jpeg", ".gif" (first frame) and ".bmp" load and become 24-bit. False
 // when the file is missing, its extension is another one (".tif" too), or it
-// cannot be decoded; picture is then unchanged. Never throws. EXIF rotation
+// cannot be decoded whole (a JPEG cut short decodes only partly: refused too);
+// picture is then unchanged. Never throws. EXIF rotation
 // is ignored, so a picture shows as its pixels are stored. Pictures of up to
 // 100 megapixels are read whatever their depth (a 16-bit PNG too).
 bool readBitmap(QImage &picture, const QString &name);

@@ -687,7 +687,61 @@ void StoryWindow::selectCharacterCell(int) {
 
 void StoryWindow::setPictureSize(int size) {
     state_.pictureSize = size;
+    heightAtCellChange_ = height();
+    // The window follows its new minimum once the layouts have settled
+    // (fitToMinimumHeight).
     for (ThumbnailGrid *grid : {characterGrid_, pictureGrid_}) grid->setCellSize(size, state_.labelHeight);
+}
+
+void StoryWindow::fitToMinimumHeight() {
+    const int room = roomOnScreen().height();
+    if (minimumHeight() > room) {
+        // Two rows of large cells do not fit this screen: the grids give up
+        // the difference and scroll. The lower minimum comes back here.
+        const int share = (minimumHeight() - room + 1) / 2;
+        for (ThumbnailGrid *grid : {characterGrid_, pictureGrid_})
+            grid->setMinimumHeight(std::max(0, grid->minimumHeight() - share));
+    }
+    // Qt has already grown the window to a larger minimum, downwards.
+    if (heightAtCellChange_ && !heightBeforeLargerCells_ && height() > *heightAtCellChange_)
+        heightBeforeLargerCells_ = heightAtCellChange_;
+    int wanted = height();
+    if (heightBeforeLargerCells_) {
+        // Smaller cells give back the height the larger ones took.
+        wanted = std::max(*heightBeforeLargerCells_, minimumHeight());
+        if (wanted <= *heightBeforeLargerCells_) heightBeforeLargerCells_.reset();
+    }
+    wanted = std::min(wanted, room);
+    if (wanted != height()) resize(width(), wanted);
+    keepOnScreen();
+}
+
+bool StoryWindow::event(QEvent *event) {
+    const bool handled = QMainWindow::event(event);
+    // The layout has set the window's minimum size by the time the window
+    // sees the request.
+    if (event->type() == QEvent::LayoutRequest && minimumHeight() != knownMinimumHeight_) {
+        knownMinimumHeight_ = minimumHeight();
+        if (isVisible()) fitToMinimumHeight();
+    }
+    return handled;
+}
+
+QSize StoryWindow::roomOnScreen() const {
+    const QScreen *shownOn = screen();
+    if (!shownOn) return QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    const QSize frame = frameGeometry().size() - size();
+    return shownOn->availableGeometry().size() - frame;
+}
+
+void StoryWindow::keepOnScreen() {
+    const QScreen *shownOn = screen();
+    if (!shownOn) return;
+    const QRect available = shownOn->availableGeometry();
+    QRect frame = frameGeometry();
+    if (frame.bottom() > available.bottom()) frame.moveBottom(available.bottom());
+    if (frame.top() < available.top()) frame.moveTop(available.top());
+    if (frame.topLeft() != frameGeometry().topLeft()) move(frame.topLeft());
 }
 
 // ---------------------------------------------------------------- preview and export

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 #include "illustration/engine/picture_tags.h"
 #include "illustration/engine/program_state.h"
@@ -95,6 +96,9 @@ public:
     void insertTagLine(const QString &tagLine);
     // Ctrl/Shift + F1..F12 (functionKey 1..12); false when the key is not ours.
     bool handleFunctionKey(int functionKey, bool ctrl, bool shift);
+    // New thumbnail side of both grids. The window grows for larger cells
+    // only as far as its screen's free area (the grids scroll beyond that),
+    // stays on that area, and gives the height back for smaller cells.
     void setPictureSize(int size);
     LibrarySelection librarySelection() const;
 
@@ -130,6 +134,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -146,6 +151,14 @@ private:
     void recordTypingBeforeHistoryMove();
     QString editorText();
     bool writeStory(const QString &path);
+    // The size the window's inside may take on its screen's free area.
+    QSize roomOnScreen() const;
+    // Moves the window up or down so that its frame stands on the free area.
+    void keepOnScreen();
+    // After the window's minimum height changed: at most the free area high,
+    // back to its height before larger thumbnails when they shrink again, and
+    // on the free area.
+    void fitToMinimumHeight();
 
     BrindletonState &state_;
     QPlainTextEdit *storyEditor_;
@@ -176,6 +189,11 @@ private:
     // The status bar shows the text and caret it was last refreshed with.
     bool statusValid_ = false;
     int statusCaret_ = -1;
+    // The height the window had before larger thumbnails made it grow.
+    std::optional<int> heightBeforeLargerCells_;
+    // Its height when the thumbnail size last changed.
+    std::optional<int> heightAtCellChange_;
+    int knownMinimumHeight_ = 0;
 };
 
 }  // namespace brindleton

@@ -26,7 +26,9 @@ void paintThumbnailCell(QPainter &painter, const QRect &rect, const QImage *thum
 QString thumbnailKeyLabel(const QString &prefix, int index);
 
 // A grid of picture thumbnails with captions, as many columns as fit, one
-// current cell, never lower than one row of cells. Clicking a cell or moving with the arrow keys makes it current
+// current cell, never lower than one row of cells unless its window sets a
+// lower minimum height after setCellSize() (a screen too low for the row).
+// Clicking a cell or moving with the arrow keys makes it current
 // and emits cellChosen(); a double click emits cellDoubleClicked(). Cells
 // beyond the entries are empty and white.
 //

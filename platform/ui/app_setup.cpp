@@ -13,16 +13,30 @@
 
 namespace platform {
 
-bool installQtRussianTranslation(QApplication &app) {
-    static QTranslator *installed = nullptr;
-    if (installed) return true;
+namespace {
+
+// Installs Qt's translation file name (without ".qm") from Qt's translations
+// folder; false when the system has none.
+bool installQtTranslation(QApplication &app, const QString &name) {
     auto *translator = new QTranslator(&app);
-    if (!translator->load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    if (!translator->load(name, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         delete translator;
         return false;
     }
     app.installTranslator(translator);
-    installed = translator;
+    return true;
+}
+
+}  // namespace
+
+bool installQtRussianTranslation(QApplication &app) {
+    static bool installed = false;
+    if (installed) return true;
+    if (!installQtTranslation(app, QStringLiteral("qtbase_ru"))) return false;
+    // The embedded page view's context menu; a system without it keeps
+    // that menu in English.
+    installQtTranslation(app, QStringLiteral("qtwebengine_ru"));
+    installed = true;
     return true;
 }
 

@@ -18,8 +18,9 @@ namespace platform {
 //   platform::prepareApplication(app, "Marlowick", "Aqua Light Slate");
 void prepareApplication(QApplication &app, const QString &title, const QString &styleName);
 
-// Loads Qt's Russian translation of its standard dialogs once; false when the
-// system has none.
+// Loads Qt's Russian translation of its standard dialogs once, with that of
+// the web engine's page menu beside it when the system has it; false when the
+// system has no translation of the dialogs.
 bool installQtRussianTranslation(QApplication &app);
 
 // Runs a program's start-up and event loop and returns its exit code. An

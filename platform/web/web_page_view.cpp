@@ -1,8 +1,10 @@
 #include "platform/web/web_page_view.h"
 
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMenu>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
@@ -38,6 +40,45 @@ protected:
     }
 };
 
+// The engine's own context menu without the entries that need what this
+// embedding does not offer: a second window or tab ("Open link in new
+// window", "View page source"), a download handler ("Save page", "Save
+// link", "Save image") or the developer tools ("Inspect"). Chosen there,
+// they would do nothing.
+class EmbeddedWebView : public QWebEngineView {
+public:
+    using QWebEngineView::QWebEngineView;
+
+protected:
+    void contextMenuEvent(QContextMenuEvent *event) override
+    {
+        static const QWebEnginePage::WebAction kUnavailable[] = {
+            QWebEnginePage::SavePage,
+            QWebEnginePage::ViewSource,
+            QWebEnginePage::OpenLinkInNewTab,
+            QWebEnginePage::OpenLinkInNewWindow,
+            QWebEnginePage::OpenLinkInNewBackgroundTab,
+            QWebEnginePage::DownloadLinkToDisk,
+            QWebEnginePage::DownloadImageToDisk,
+            QWebEnginePage::DownloadMediaToDisk,
+            QWebEnginePage::InspectElement,
+        };
+        QMenu *menu = createStandardContextMenu();
+        if (!menu)
+            return;
+        for (QWebEnginePage::WebAction action : kUnavailable)
+            menu->removeAction(pageAction(action));
+        // Separators left side by side, first or last are not shown.
+        menu->setSeparatorsCollapsible(true);
+        menu->setAttribute(Qt::WA_DeleteOnClose, true);
+        if (menu->actions().isEmpty()) {
+            delete menu;
+            return;
+        }
+        menu->popup(event->globalPos());
+    }
+};
+
 }  // namespace
 
 void prepareWebEngine()
@@ -62,7 +103,7 @@ void WebPageView::ensureEngine()
 {
     if (view_)
         return;
-    view_ = new QWebEngineView(this);
+    view_ = new EmbeddedWebView(this);
     view_->setPage(new LocalFirstPage(view_));
     view_->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, javaScript_);
     view_->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);

@@ -26,7 +26,9 @@ void prepareWebEngine();
 // setJavaScriptEnabled(false) comes first, which a page built from outside
 // text should use (a fragment still scrolls without them). A local file shown
 // with a fragment is scrolled to it after every load, also when the same file
-// is shown again after it was rewritten.
+// is shown again after it was rewritten. Its context menu offers only what
+// works inside the view (back, forward, reload, copying); saving, opening in
+// another window and the page source are left out.
 class WebPageView : public QWidget {
     Q_OBJECT
 public:

@@ -6,10 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <QTemporaryDir>
+
+#include <utility>
 
 using namespace brindleton;
 
@@ -176,6 +179,49 @@ TEST_F(BitmapOps, ReadRefusesMissingUnknownAndBrokenFiles) {
     EXPECT_FALSE(readBitmap(picture, path("x.png")));
     EXPECT_FALSE(readBitmap(picture, path("")));
     EXPECT_EQ(picture, before);
+}
+
+// A photo cut short (a copy or download that stopped) decodes only partly,
+// grey below the cut; its decoder says so, and the picture is refused as an
+// unreadable one. A whole picture with a quirk the decoder only remarks on
+// still reads.
+TEST_F(BitmapOps, ReadRefusesAPictureItsDecoderFindsDamaged) {
+    QImage photo(400, 300, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x) photo.setPixel(x, y, qRgb(x * 7 % 256, y * 13 % 256, x * y % 256));
+    QByteArray jpeg, png;
+    for (auto [bytes, format] : {std::pair{&jpeg, "jpeg"}, std::pair{&png, "png"}}) {
+        QBuffer buffer(bytes);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(photo.save(&buffer, format));
+        ASSERT_GT(bytes->size(), 5000) << format;
+    }
+    // Three bytes that belong to no marker segment, before the scan starts.
+    const qsizetype scan = jpeg.indexOf("\xFF\xDA");
+    ASSERT_GT(scan, 0);
+    QByteArray strayBytes = jpeg;
+    strayBytes.insert(scan, "\x12\x34\x56");
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        bool read;
+    };
+    const Case cases[] = {
+        {"cut.jpg", jpeg.left(5000), false},
+        {"cut.png", png.left(5000), false},
+        {"whole.jpg", jpeg, true},
+        {"stray bytes.jpg", strayBytes, true},
+        {"bytes after the end.jpg", jpeg + "tail", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        test_support::writeBytes(path(c.name), c.bytes);
+        QImage picture = numbered(2, 2);
+        EXPECT_EQ(readBitmap(picture, path(c.name)), c.read);
+        EXPECT_EQ(picture.size(), c.read ? photo.size() : QSize(2, 2));
+        QImage thumbnail = numbered(2, 2);
+        EXPECT_EQ(readBitmapForSide(thumbnail, path(c.name), 40), c.read);
+    }
 }
 
 TEST_F(BitmapOps, ReadLoadsEveryTypeAs24Bit) {

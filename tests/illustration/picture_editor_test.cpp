@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QBuffer>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -191,7 +192,20 @@ TEST_F(PictureEditorTest, APictureThatCannotBeReadIsNamedAndTheOldOneStays) {
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
     broken.write("not a picture");
     broken.close();
-    const QString files[] = {broken.fileName(), dir.filePath("missing.png"), dir.filePath("p.tif")};
+    // The first 5,000 bytes of a photo: its decoder gives only the top rows.
+    QByteArray photo;
+    QBuffer buffer(&photo);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(test_support::numberedPicture(400, 300).save(&buffer, "jpeg", 95));
+    ASSERT_GT(photo.size(), 5000);
+    QFile cut(dir.filePath("обрезано.jpg"));
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+    cut.write(photo.left(5000));
+    cut.close();
+    editor.rotate90();
+    const QImage shown = editor.editedPicture().picture();
+    const QString files[] = {broken.fileName(), cut.fileName(), dir.filePath("missing.png"),
+                             dir.filePath("p.tif")};
     for (const QString &file : files) {
         SCOPED_TRACE(file.toStdString());
         desktop.messages.clear();
@@ -199,8 +213,11 @@ TEST_F(PictureEditorTest, APictureThatCannotBeReadIsNamedAndTheOldOneStays) {
         editor.openPictureFile();
         ASSERT_EQ(desktop.messages.size(), 1);
         EXPECT_EQ(desktop.messages.at(0).text, "Не удалось открыть изображение: " + file);
-        EXPECT_EQ(editor.editedPicture().picture().size(), QSize(30, 20));
+        EXPECT_EQ(editor.editedPicture().picture(), shown);
+        EXPECT_EQ(editor.editedPicture().undoCount(), 1);
     }
+    editor.undoStep();
+    EXPECT_EQ(editor.editedPicture().picture().size(), QSize(30, 20));
     // A cancelled dialog says nothing.
     desktop.messages.clear();
     desktop.fileAnswers.append(platform::FileDialogResult{});

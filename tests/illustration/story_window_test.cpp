@@ -387,19 +387,6 @@ TEST_F(StoryWindowTest, StatusPanelsWidenToTheirText) {
     EXPECT_EQ(shown, 5);
 }
 
-TEST_F(StoryWindowTest, GridsAreAtLeastOneRowOfCellsHigh) {
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    for (int size : {150, 300, 20, 100}) {
-        SCOPED_TRACE(size);
-        window->setPictureSize(size);
-        for (brindleton::ThumbnailGrid *grid : {window->characterGrid(), window->pictureGrid()}) {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return grid->viewport()->height() >= grid->rowHeight(); }, 5000))
-                << grid->viewport()->height() << " < " << grid->rowHeight();
-        }
-    }
-}
-
 TEST_F(StoryWindowTest, SettingsAreReadBeforeTheyAreWritten) {
     const QString ini = program + "/Brindleton.ini";
     writeBytes(ini, "[Images]\r\nSize=77\r\nRoundCorners=0\r\n");

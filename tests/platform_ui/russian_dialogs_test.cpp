@@ -27,7 +27,8 @@ using test_support::hasLatinLetter;
 using test_support::testApp;
 
 // Qt's own dialogs (file and font dialogs, standard buttons, system error
-// texts) speak Russian only when Qt's translation is installed and loaded.
+// texts) and the web page's menu speak Russian only when Qt's translations
+// are installed and loaded.
 TEST(RussianDialogs, QtTranslationIsInstalledAndLoaded) {
     ASSERT_TRUE(platform::installQtRussianTranslation(testApp()))
         << "Qt's Russian translation (qtbase_ru.qm) is missing";
@@ -45,6 +46,11 @@ TEST(RussianDialogs, QtTranslationIsInstalledAndLoaded) {
         {"QFileDialog", "Files of type:", nullptr},
         {"QFontDialog", "Select Font", nullptr},
         {"QIODevice", "No such file or directory", nullptr},
+        // The context menu of the embedded page view.
+        {"RenderViewContextMenuQt", "Back", "Назад"},
+        {"RenderViewContextMenuQt", "Reload", "Перезагрузить"},
+        {"RenderViewContextMenuQt", "Select all", "Выделить всё"},
+        {"RenderViewContextMenuQt", "Copy link address", "Скопировать адрес ссылки"},
     };
     for (const Case &c : cases) {
         const QString shown = QCoreApplication::translate(c.context, c.english);

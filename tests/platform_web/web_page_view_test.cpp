@@ -1,0 +1,131 @@
+// The embedded page view's context menu, opened by a right click on a real
+// page. The web engine runs Chromium: as root (CI) it needs its sandbox off,
+// and offscreen it must not try the GPU; both are set before the application
+// object exists. When the engine cannot start here the test is skipped.
+
+#include "platform/web/web_page_view.h"
+
+#include "platform/ui/app_setup.h"
+#include "tests/support/file_fixture.h"
+#include "tests/support/qt_app.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QMenu>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtWebEngineWidgets/QWebEngineView>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+// Chromium inside the web engine frees some objects through a base type of
+// another size, which the address sanitizer of the test build stops on; that
+// is the engine's own matter, not ours.
+extern "C" __attribute__((used)) const char *__asan_default_options() {
+    return "new_delete_type_mismatch=0";
+}
+
+namespace {
+
+constexpr int kStartLimitMs = 90000;
+constexpr int kMenuLimitMs = 30000;
+
+QApplication &webApp() {
+    static bool prepared = [] {
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+        if (!flags.contains("--disable-gpu")) flags += " --disable-gpu";
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.trimmed());
+        platform::prepareWebEngine();
+        return true;
+    }();
+    (void)prepared;
+    return test_support::testApp();
+}
+
+bool waitFor(const std::function<bool()> &done, int limitMs) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < limitMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    return done();
+}
+
+QMenu *shownMenu() {
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *menu = qobject_cast<QMenu *>(w); menu && menu->isVisible()) return menu;
+    return nullptr;
+}
+
+// The captions of the menu's entries that are shown, separators left out.
+QStringList captions(const QMenu *menu) {
+    QStringList out;
+    for (const QAction *action : menu->actions())
+        if (action->isVisible() && !action->isSeparator()) out.append(action->text());
+    return out;
+}
+
+}  // namespace
+
+// Entries that need a window, a download or the developer tools, which this
+// view does not offer, are left out; the rest is Russian.
+TEST(WebPageView, ContextMenuIsRussianAndOffersOnlyWhatWorksHere) {
+    ASSERT_TRUE(platform::installQtRussianTranslation(webApp()));
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QImage picture(120, 120, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    ASSERT_TRUE(picture.save(dir.filePath("p.png")));
+    test_support::writeBytes(dir.filePath("page.html"),
+                             "<!DOCTYPE html><html><body style='margin:0'>"
+                             "<div style='height:60px'><a href='https://example.org/' "
+                             "style='font-size:40px'>link</a></div>"
+                             "<div style='height:60px;font-size:30px'>plain text</div>"
+                             "<img src='p.png' style='display:block'></body></html>");
+
+    platform::WebPageView view;
+    view.setJavaScriptEnabled(false);
+    view.resize(600, 400);
+    view.show();
+    view.showFile(dir.filePath("page.html"));
+    auto *engine = view.findChild<QWebEngineView *>();
+    ASSERT_NE(engine, nullptr);
+    bool finished = false, crashed = false;
+    QObject::connect(engine, &QWebEngineView::loadFinished, [&](bool) { finished = true; });
+    QObject::connect(engine, &QWebEngineView::renderProcessTerminated, [&] { crashed = true; });
+    if (!waitFor([&] { return finished || crashed; }, kStartLimitMs) || crashed)
+        GTEST_SKIP() << "the web engine did not start here";
+    ASSERT_TRUE(waitFor([&] { return engine->focusProxy() != nullptr; }, kMenuLimitMs));
+
+    const QString leftOut[] = {"Сохранить страницу", "Исходный код страницы", "Открыть ссылку в новой вкладке",
+                               "Открыть ссылку в новом окне", "Сохранить ссылку", "Сохранить изображение",
+                               "Исследовать"};
+    struct Case {
+        const char *where;
+        QPoint point;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"text", QPoint(20, 90), {"Назад", "Вперёд", "Перезагрузить"}},
+        {"link", QPoint(20, 30), {"Назад", "Вперёд", "Перезагрузить", "Скопировать адрес ссылки"}},
+        {"picture", QPoint(60, 180),
+         {"Назад", "Вперёд", "Перезагрузить", "Скопировать изображение", "Скопировать адрес изображения"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.where);
+        QWidget *target = engine->focusProxy();
+        QTest::mousePress(target, Qt::RightButton, {}, c.point);
+        QTest::mouseRelease(target, Qt::RightButton, {}, c.point);
+        ASSERT_TRUE(waitFor([] { return shownMenu() != nullptr; }, kMenuLimitMs));
+        QPointer<QMenu> menu = shownMenu();
+        const QStringList shown = captions(menu);
+        for (const QString &caption : leftOut) EXPECT_FALSE(shown.contains(caption)) << caption.toStdString();
+        EXPECT_EQ(shown.join(" | ").toStdString(), c.expected.join(" | ").toStdString());
+        menu->close();
+        waitFor([&] { return menu.isNull() || !menu->isVisible(); }, kMenuLimitMs);
+    }
+}
