@@ -19,7 +19,7 @@ namespace platform {
 // from platform/error_texts.h), otherwise.
 bool openRegularFile(const QString &path, QFile &file, QString *error = nullptr);
 
-// Why readRegularFile gave nothing.
+// Why readRegularFile or readListFile gave nothing.
 enum class ReadFailure { None, CannotOpen, TooLarge, Aborted, ReadError, TooManyLines };
 
 // Reads the whole regular file in pieces of a few megabytes. A file larger
