@@ -108,6 +108,7 @@ const OwnText kOwnTexts[] = {
     {OwnFailure::SeveralStatements, "В тексте запроса больше одной команды"},
     {OwnFailure::StatementTooLong, "Запрос к базе данных выполнялся слишком долго и был остановлен"},
     {OwnFailure::Unknown, "Неизвестная ошибка"},
+    {OwnFailure::TooManyLines, "В файле слишком много строк"},
 };
 
 // SQLite's primary result codes. A lock another program or connection holds

@@ -36,6 +36,7 @@ enum class OwnFailure {
     SeveralStatements,  // SQL text holding more than the one statement expected
     StatementTooLong,   // a statement ran past its connection's time limit
     Unknown,            // nothing better is known
+    TooManyLines,       // a list file of more lines than the reader accepts
 };
 
 // Russian text of a system error number (errno). A number the table does not

@@ -16,6 +16,24 @@ namespace {
 
 constexpr qint64 kPiece = qint64(4) << 20;
 
+// Whether the bytes hold more than maxLines lines, counted as splitLines
+// counts the decoded text's: CR LF, CR and LF each end a line, and text after
+// the last break is one more.
+bool moreLinesThan(QByteArrayView bytes, qsizetype maxLines) {
+    if (bytes.startsWith("\xEF\xBB\xBF")) bytes = bytes.sliced(3);
+    const char *p = bytes.data();
+    const char *const end = p + bytes.size();
+    qsizetype lines = 0;
+    while (p < end) {
+        const char c = *p++;
+        if (c != '\r' && c != '\n') continue;
+        if (c == '\r' && p < end && *p == '\n') ++p;
+        if (++lines > maxLines) return true;
+    }
+    if (!bytes.isEmpty() && bytes.back() != '\r' && bytes.back() != '\n') ++lines;
+    return lines > maxLines;
+}
+
 }  // namespace
 
 bool openRegularFile(const QString &path, QFile &file, QString *error) {
@@ -79,6 +97,18 @@ ReadFailure readRegularFile(const QString &path, QByteArray *data, qint64 maxSiz
     // shrank keeps what was there.
     bytes.truncate(done);
     *data = std::move(bytes);
+    return ReadFailure::None;
+}
+
+ReadFailure readListFile(const QString &path, QByteArray *data, qint64 maxSize, qsizetype maxLines,
+                         QString *error) {
+    const ReadFailure read = readRegularFile(path, data, maxSize, {}, error);
+    if (read != ReadFailure::None) return read;
+    if (moreLinesThan(*data, maxLines)) {
+        data->clear();
+        if (error) *error = ownFailureText(OwnFailure::TooManyLines);
+        return ReadFailure::TooManyLines;
+    }
     return ReadFailure::None;
 }
 

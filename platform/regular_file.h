@@ -19,8 +19,8 @@ namespace platform {
 // from platform/error_texts.h), otherwise.
 bool openRegularFile(const QString &path, QFile &file, QString *error = nullptr);
 
-// Why readRegularFile gave nothing.
-enum class ReadFailure { None, CannotOpen, TooLarge, Aborted, ReadError };
+// Why readRegularFile or readListFile gave nothing.
+enum class ReadFailure { None, CannotOpen, TooLarge, Aborted, ReadError, TooManyLines };
 
 // Reads the whole regular file in pieces of a few megabytes. A file larger
 // than maxSize bytes is refused before anything is read; abort, when given,
@@ -28,5 +28,15 @@ enum class ReadFailure { None, CannotOpen, TooLarge, Aborted, ReadError };
 // On failure *data is empty.
 ReadFailure readRegularFile(const QString &path, QByteArray *data, qint64 maxSize,
                             const std::function<bool()> &abort = {}, QString *error = nullptr);
+
+// Reads a whole list file (one entry a line, lines broken by CR LF, CR or LF)
+// as readRegularFile does, and refuses one of more than maxLines lines with
+// TooManyLines, *data empty. The lines are counted on the bytes, where the
+// suite's list files (UTF-8, Windows-1251) break their lines, so a file of
+// millions of empty lines is refused before it is decoded or split. A leading
+// UTF-8 byte-order mark is no line:
+//   EF BB BF "a" 0D "b" 0D 0A     two lines, refused when maxLines is 1
+ReadFailure readListFile(const QString &path, QByteArray *data, qint64 maxSize, qsizetype maxLines,
+                         QString *error = nullptr);
 
 }  // namespace platform

@@ -10,6 +10,15 @@
 //   EF BB BF "/d/a.txt" 09 ".TXT" 09 "12" 0D 0A "/d/b" 09 09 0D 0A
 namespace common {
 
+// The largest document list "Открыть" reads. A list holds one line per
+// document, and a folder tree of hundreds of thousands of documents with
+// paths of a hundred or two characters makes a file of some tens of
+// megabytes; a million rows is already more than the list's grid shows
+// comfortably. Only a damaged or crafted file comes near these bounds: it is
+// refused before it is read (its size) or split into rows (its lines).
+constexpr qint64 kMaxFileListBytes = qint64(256) << 20;
+constexpr int kMaxFileListLines = 1000000;
+
 QByteArray encodeFileList(const DocumentRows &rows);
 
 // Every line of the file as a row, empty lines included (their path is "").

@@ -46,4 +46,10 @@ QString queryFileFilter() {
     return QStringLiteral("Условия поиска (*.find)|*.find|Все файлы (*.*)|*.*");
 }
 
+QString refusedQueryFileText(const QString &path) {
+    return QStringLiteral("Файл условий поиска %1 не открыт: программа открывает файлы условий поиска размером "
+                          "до %2 МБ и не длиннее %3 строк.")
+        .arg(path, QString::number(kMaxQueryFileBytes >> 20), common::groupDigits(kMaxQueryFileLines));
+}
+
 }  // namespace marlowick

@@ -15,6 +15,14 @@
 // The ignored list is never stored.
 namespace marlowick {
 
+// The largest query file "Открыть запрос" reads. A query is what the user
+// typed or composed from thematic lists, thousands of lines at most; even
+// every word of a large dictionary, one a line, stays below these bounds.
+// Only a damaged or crafted file comes near them: it is refused before it is
+// read (its size) or split into entries (its lines).
+constexpr qint64 kMaxQueryFileBytes = qint64(64) << 20;
+constexpr int kMaxQueryFileLines = 1000000;
+
 struct QueryLists {
     QStringList require;
     QStringList desire;
@@ -36,5 +44,9 @@ QueryLists parseQueryFile(const QByteArray &bytes);
 QString withQueryExtension(const QString &name);
 
 QString queryFileFilter();
+
+// What "Открыть запрос" says of a file beyond kMaxQueryFileBytes or
+// kMaxQueryFileLines; the lists keep what they hold.
+QString refusedQueryFileText(const QString &path);
 
 }  // namespace marlowick

@@ -1,5 +1,6 @@
 #include "passage_search/engine/result_file.h"
 
+#include "common/strings.h"
 #include "platform/atomic_file.h"
 #include "platform/text_case.h"
 #include "platform/text_lines.h"
@@ -12,15 +13,15 @@ namespace {
 
 const QString kStampPrefix = QStringLiteral("wordslist-sha256:");
 
-// The stamp on the first line of a result file, "" when there is none.
+// The eleventh field of a result file's first line when it carries a stamp,
+// well-formed or not; "" when there is none. Only that line is decoded.
 QString stampOf(const QByteArray &resultBytes) {
-    // Only the first line is decoded (no line break: the whole file is it).
-    const QStringList lines = platform::splitLines(platform::decodeUtf8(resultBytes.left(resultBytes.indexOf('\n'))));
-    if (lines.isEmpty()) return QString();
-    const QString extra = lines.first().section(u'\t', kResultFields, kResultFields);
-    if (extra.size() != kStampPrefix.size() + 64 || !extra.startsWith(kStampPrefix)) return QString();
-    for (QChar c : QStringView(extra).mid(kStampPrefix.size()))
-        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f'))) return QString();
+    qsizetype end = 0;
+    while (end < resultBytes.size() && resultBytes[end] != '\r' && resultBytes[end] != '\n') ++end;
+    const QString line = platform::decodeUtf8(resultBytes.left(end));
+    const QString extra = line.section(u'\t', kResultFields, kResultFields);
+    // The name before the digits, in any case, tells a stamp from a note.
+    if (!extra.startsWith(kStampPrefix.chopped(1), Qt::CaseInsensitive)) return QString();
     return extra;
 }
 
@@ -45,6 +46,7 @@ QString companionStamp(const QByteArray &wordsListBytes) {
 CompanionMatch matchCompanion(const QByteArray &resultBytes, const std::optional<QByteArray> &companionBytes) {
     const QString stamp = stampOf(resultBytes);
     if (stamp.isEmpty()) return CompanionMatch::Unstamped;
+    // Compared as written: a damaged stamp matches no companion.
     if (!companionBytes || companionStamp(*companionBytes) != stamp) return CompanionMatch::Foreign;
     return CompanionMatch::Belongs;
 }
@@ -88,6 +90,18 @@ QString missingCompanionText(const QString &companionPath) {
     return QStringLiteral("Не найден список слов %1, сохранённый вместе с открытыми результатами поиска. "
                           "Слова не загружены.")
         .arg(companionPath);
+}
+
+QString refusedResultFileText(const QString &resultPath) {
+    return QStringLiteral("Файл результатов поиска %1 не открыт: программа открывает файлы результатов "
+                          "размером до %2 МБ и не длиннее %3 строк.")
+        .arg(resultPath, QString::number(kMaxResultFileBytes >> 20), common::groupDigits(kMaxResultRows));
+}
+
+QString refusedWordsListText(const QString &companionPath) {
+    return QStringLiteral("Список слов %1 не загружен: программа загружает списки слов размером до %2 МБ и "
+                          "не длиннее %3 строк.")
+        .arg(companionPath, QString::number(kMaxWordsListBytes >> 20), common::groupDigits(kMaxWordsListLines));
 }
 
 QString resultFileFilter() {

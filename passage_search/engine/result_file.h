@@ -22,7 +22,20 @@
 // reader drops text, so a stamped file opens in older versions too:
 //   EF BB BF "/d/a.txt\t...\t0\twordslist-sha256:9f86d0..." 0D 0A
 // Files without a stamp (saved by older versions) open as they always did.
+// A stamp that is there but damaged (its digits in upper case, NULs, a wrong
+// length) proves nothing and is told like one that does not match.
 namespace marlowick {
+
+// The largest files "Открыть" reads. A search keeps at most 100 rows, each a
+// path and nine short numbers, so a saved result file stays far below a
+// megabyte; its companion holds a query's words, thousands of lines at most.
+// Only a damaged or crafted file comes near these bounds: it is refused before
+// it is read (its size) or split into rows (its lines), where it would
+// otherwise take the memory of the whole file many times over in cells.
+constexpr qint64 kMaxResultFileBytes = qint64(64) << 20;
+constexpr int kMaxResultRows = 10000;
+constexpr qint64 kMaxWordsListBytes = qint64(64) << 20;
+constexpr int kMaxWordsListLines = 1000000;
 
 // companionStamp, when given, goes on the first line (none without rows).
 QByteArray encodeResultFile(const ResultRows &rows, const QString &companionStamp = QString());
@@ -58,6 +71,12 @@ QStringList parseWordsList(const QByteArray &bytes);
 // (its words are not taken), or of a stamped pair's missing companion.
 QString foreignCompanionText(const QString &companionPath);
 QString missingCompanionText(const QString &companionPath);
+
+// What "Открыть" says of a result file beyond kMaxResultFileBytes or
+// kMaxResultRows (the table keeps its rows), and of a companion beyond
+// kMaxWordsListBytes or kMaxWordsListLines (its words are not taken).
+QString refusedResultFileText(const QString &resultPath);
+QString refusedWordsListText(const QString &companionPath);
 
 // Dialog filter of the result file's open and save dialogs.
 QString resultFileFilter();

@@ -7,6 +7,7 @@
 #include "passage_search/engine/query_file.h"
 #include "common/documents/ui/document_list.h"
 #include "platform/atomic_file.h"
+#include "platform/regular_file.h"
 #include "platform/ui/file_dialogs.h"
 #include "platform/ui/find_dialog.h"
 #include "platform/ui/memo_adapter.h"
@@ -63,7 +64,14 @@ void MainWindow::openQuery() {
     // The file is read first: a file that cannot be read leaves the lists as
     // they are.
     QByteArray bytes;
-    if (!platform::readWholeFile(queryOpenName_, &bytes)) {
+    switch (platform::readListFile(queryOpenName_, &bytes, kMaxQueryFileBytes, kMaxQueryFileLines)) {
+    case platform::ReadFailure::None:
+        break;
+    case platform::ReadFailure::TooLarge:
+    case platform::ReadFailure::TooManyLines:
+        platform::showMessage(refusedQueryFileText(queryOpenName_), this);
+        return;
+    default:
         platform::showMessage(common::cannotOpenText(queryOpenName_), this);
         return;
     }

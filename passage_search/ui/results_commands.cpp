@@ -2,7 +2,7 @@
 
 #include "common/folders.h"
 #include "passage_search/engine/result_file.h"
-#include "platform/atomic_file.h"
+#include "platform/regular_file.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/file_dialogs.h"
 #include "platform/ui/grid_adapter.h"
@@ -74,7 +74,14 @@ void ResultsCommands::open() {
     const QString path = answer.fileName();
     QByteArray bytes;
     QString error;
-    if (!platform::readWholeFile(path, &bytes, &error)) {
+    switch (platform::readListFile(path, &bytes, kMaxResultFileBytes, kMaxResultRows, &error)) {
+    case platform::ReadFailure::None:
+        break;
+    case platform::ReadFailure::TooLarge:
+    case platform::ReadFailure::TooManyLines:
+        platform::showMessage(refusedResultFileText(path), w_.window);
+        return;
+    default:
         platform::showError(error, w_.window);
         return;
     }
@@ -88,14 +95,24 @@ void ResultsCommands::open() {
     const QString companion = wordsListPath(path);
     if (QFileInfo::exists(companion)) {
         QByteArray words;
-        if (!platform::readWholeFile(companion, &words, &error)) {
-            platform::showError(error, w_.window);
-        } else if (matchCompanion(bytes, words) == CompanionMatch::Foreign) {
-            // Neither that list nor the one before belongs to this table.
+        switch (platform::readListFile(companion, &words, kMaxWordsListBytes, kMaxWordsListLines, &error)) {
+        case platform::ReadFailure::None:
+            if (matchCompanion(bytes, words) == CompanionMatch::Foreign) {
+                // Neither that list nor the one before belongs to this table.
+                w_.resultWords->clear();
+                platform::showMessage(foreignCompanionText(companion), w_.window);
+            } else {
+                *w_.resultWords = parseWordsList(words);
+            }
+            break;
+        case platform::ReadFailure::TooLarge:
+        case platform::ReadFailure::TooManyLines:
             w_.resultWords->clear();
-            platform::showMessage(foreignCompanionText(companion), w_.window);
-        } else {
-            *w_.resultWords = parseWordsList(words);
+            platform::showMessage(refusedWordsListText(companion), w_.window);
+            break;
+        default:
+            platform::showError(error, w_.window);
+            break;
         }
     } else if (matchCompanion(bytes, std::nullopt) == CompanionMatch::Foreign) {
         w_.resultWords->clear();

@@ -40,6 +40,9 @@ printf '[Search]\r\nBlockSize=1000\r\n\r\n[Options]\r\nDeleteUnnecessaryLineBrea
 printf '\xEF\xBB\xBF/книги/a.txt\tTXT\t1 024\r\n/книги/b.docx\tDOCX\t2 048\r\n' > "$out/list_files/filelist"
 printf '\xEF\xBB\xBF[require]\r\nкот\r\n[desire]\r\nпёс\r\n[undesire]\r\n\r\n' > "$out/list_files/find"
 printf '\xEF\xBB\xBF1\t/книги/a.txt\t12\t100\t5\r\n2\t/книги/b.txt\t3\t40\t2\r\n' > "$out/list_files/result"
+printf '\xEF\xBB\xBF\xD0\xBA\xD0\xBE\xD1\x82\r\n' > "$out/list_files/wordslist"
+printf '\xEF\xBB\xBF/a.txt\t.TXT\t12\t9\t1\t0\t0\t1\t0\t0\twordslist-sha256:%s\r/b.txt\t.DOC\r' \
+  "$(sha256sum < "$out/list_files/wordslist" | cut -d' ' -f1)" > "$out/list_files/result-stamped"
 
 # Event groups: marked, UTF-8 without a mark, Windows-1251 (also a short one
 # that is valid UTF-8 by chance), UTF-16.

@@ -1,12 +1,16 @@
 #include "main_window_fixture.h"
 
+#include "common/documents/file_list.h"
 #include "common/documents/ui/folder_picker.h"
+#include "tests/support/file_fixture.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTableWidget>
+
+#include <functional>
 
 using namespace marlowick;
 using platform::FakeDesktop;
@@ -319,6 +323,37 @@ TEST_F(MainWindowTest, OpenOfAnEmptyOrUnreadableFileKeepsTheList) {
     EXPECT_EQ(desktop.messageTexts(),
               (QStringList{"Пустой список файлов!", "Не удалось открыть файл: " + missing}));
     EXPECT_EQ(column(1), QStringList{"/old"});
+}
+
+// A list file no save comes near is refused with a message naming it, before
+// it is read or split into rows, and the list stays as it was.
+TEST_F(MainWindowTest, AListFileBeyondTheBoundsIsRefusedByName) {
+    window();
+    window().setDocumentRows(common::rowsForPaths({"/old"}));
+    struct Case {
+        const char *what;
+        std::function<void(const QString &)> make;
+    };
+    const Case cases[] = {
+        {"a byte past the size",
+         [](const QString &p) { test_support::makeSparseFile(p, common::kMaxFileListBytes + 1); }},
+        {"a line past the count",
+         [](const QString &p) { writeBytes(p, kBom + QByteArray(common::kMaxFileListLines + 1, '\r')); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString list = files.filePath("большой.filelist");
+        c.make(list);
+        desktop.messages.clear();
+        desktop.fileAnswers.append(FakeDesktop::accept(list));
+        window().openDocumentList();
+        EXPECT_EQ(desktop.messageTexts(),
+                  QStringList{QStringLiteral("Список файлов %1 не открыт: программа открывает списки файлов "
+                                             "размером до 256 МБ и не длиннее 1 000 000 строк.")
+                                  .arg(list)});
+        EXPECT_EQ(column(1), QStringList{"/old"});
+        QFile::remove(list);
+    }
 }
 
 TEST_F(MainWindowTest, SavedListOpensAgainWithTheSameRows) {

@@ -259,6 +259,11 @@ TEST(ResultFile, WhetherACompanionBelongsToItsResultFile) {
     const QByteArray other = encodeWordsList({"дом"});
     const QByteArray stamped = encodeResultFile({row("/a", 3)}, companionStamp(words));
     const QByteArray unstamped = encodeResultFile({row("/a", 3)});
+    // A first line carrying the stamp given, and a second row.
+    const QByteArray stamp = companionStamp(words).toUtf8();
+    const auto withStamp = [](const QByteArray &text, const QByteArray &lineEnd = "\r\n") {
+        return "\xEF\xBB\xBF/a\t.TXT\t0\t3\t0\t0\t0\t0\t0\t0\t" + text + lineEnd + "/b\t.TXT" + lineEnd;
+    };
     struct Case {
         const char *what;
         QByteArray result;
@@ -274,6 +279,21 @@ TEST(ResultFile, WhetherACompanionBelongsToItsResultFile) {
         {"an eleventh field that is no stamp", encodeResultFile({row("/a", 3)}, QStringLiteral("заметка")), other,
          CompanionMatch::Unstamped},
         {"an empty file", QByteArray(), other, CompanionMatch::Unstamped},
+        // A stamp that is there but damaged is told like one of another save,
+        // even beside the very list it was made from.
+        {"the digits in upper case", withStamp(stamp.left(17) + stamp.mid(17).toUpper()), words,
+         CompanionMatch::Foreign},
+        {"the whole stamp in upper case", withStamp(stamp.toUpper()), words, CompanionMatch::Foreign},
+        {"NULs for the digits", withStamp(stamp.left(17) + QByteArray(64, '\0')), words, CompanionMatch::Foreign},
+        {"a NUL among the digits", withStamp(stamp.left(40) + '\0' + stamp.mid(41)), words,
+         CompanionMatch::Foreign},
+        {"a NUL after the name", withStamp(stamp.left(16) + '\0' + stamp.mid(17)), words, CompanionMatch::Foreign},
+        {"a digit short", withStamp(stamp.chopped(1)), words, CompanionMatch::Foreign},
+        {"a digit too many", withStamp(stamp + "0"), words, CompanionMatch::Foreign},
+        {"the name alone", withStamp("wordslist-sha256:"), words, CompanionMatch::Foreign},
+        {"a stamp on a line ended by CR only", withStamp(stamp, "\r"), words, CompanionMatch::Belongs},
+        {"a damaged stamp on a line ended by CR only", withStamp(stamp.toUpper(), "\r"), words,
+         CompanionMatch::Foreign},
     };
     for (const Case &c : cases) EXPECT_EQ(matchCompanion(c.result, c.companion), c.expected) << c.what;
 }

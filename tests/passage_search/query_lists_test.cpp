@@ -1,11 +1,15 @@
 #include "main_window_fixture.h"
 
+#include "passage_search/engine/query_file.h"
 #include "platform/ui/find_dialog.h"
 #include "platform/ui/memo_adapter.h"
+#include "tests/support/file_fixture.h"
 
 #include <QGroupBox>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+
+#include <functional>
 
 using namespace marlowick;
 using platform::FakeDesktop;
@@ -153,6 +157,35 @@ TEST_F(MainWindowTest, QueryThatCannotBeReadKeepsTheTypedLists) {
     w.openQuery();
     EXPECT_EQ(desktop.messageTexts(), QStringList{"Не удалось открыть файл: " + missing});
     EXPECT_EQ(textOf(w.requiredList), QStringLiteral("кот"));
+}
+
+// A query file no save comes near is refused with a message naming it,
+// before it is read or split into entries; the typed lists stay.
+TEST_F(MainWindowTest, AQueryFileBeyondTheBoundsIsRefusedByName) {
+    MainWindow &w = window();
+    struct Case {
+        const char *what;
+        std::function<void(const QString &)> make;
+    };
+    const Case cases[] = {
+        {"a byte past the size", [](const QString &p) { test_support::makeSparseFile(p, kMaxQueryFileBytes + 1); }},
+        {"a line past the count", [](const QString &p) { writeBytes(p, QByteArray(kMaxQueryFileLines + 1, '\r')); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        setTextOf(w.requiredList, "кот");
+        const QString path = files.filePath("большой.find");
+        c.make(path);
+        desktop.messages.clear();
+        desktop.fileAnswers.append(FakeDesktop::accept(path));
+        w.openQuery();
+        EXPECT_EQ(desktop.messageTexts(),
+                  QStringList{QStringLiteral("Файл условий поиска %1 не открыт: программа открывает файлы условий "
+                                             "поиска размером до 64 МБ и не длиннее 1 000 000 строк.")
+                                  .arg(path)});
+        EXPECT_EQ(textOf(w.requiredList), QStringLiteral("кот"));
+        QFile::remove(path);
+    }
 }
 
 TEST_F(MainWindowTest, SavedQueryOpensToTheSameLists) {

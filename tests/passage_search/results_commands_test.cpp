@@ -7,6 +7,7 @@
 #include "platform/ui/fake_desktop.h"
 #include "platform/ui/grid_adapter.h"
 
+#include "tests/support/file_fixture.h"
 #include "tests/support/qt_app.h"
 
 #include <QAction>
@@ -16,6 +17,8 @@
 #include <QMenu>
 #include <QRegularExpression>
 #include <QTableWidget>
+
+#include <functional>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -370,4 +373,102 @@ TEST_F(ResultsCommandsTest, ACompanionFromAnotherSaveIsNotTaken) {
     commands->open();
     EXPECT_TRUE(desktop.messages.isEmpty());
     EXPECT_EQ(session.resultWords, QStringList{"кот"});
+}
+
+// A result file no save of the program comes near is refused with a message
+// naming it, before it is read or split into rows; the table, the word list
+// and the shown passage stay.
+TEST_F(ResultsCommandsTest, AResultFileBeyondTheBoundsIsRefusedByName) {
+    struct Case {
+        const char *what;
+        std::function<void(const QString &)> make;
+    };
+    const Case cases[] = {
+        {"a byte past the size", [](const QString &p) { test_support::makeSparseFile(p, kMaxResultFileBytes + 1); }},
+        {"three gigabytes of NULs", [](const QString &p) { test_support::makeSparseFile(p, qint64(3) << 30); }},
+        {"a row past the count", [](const QString &p) { writeAll(p, QByteArray(kMaxResultRows + 1, '\n')); }},
+        {"rows ended by CR only",
+         [](const QString &p) { writeAll(p, QByteArray("/a\t.TXT\r").repeated(kMaxResultRows + 1)); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        grid->setRows({resultRow("/keep", 1)});
+        session.resultWords = QStringList{"прежнее"};
+        const QString path = dir.filePath(QStringLiteral("большой.result"));
+        c.make(path);
+        desktop.messages.clear();
+        desktop.fileAnswers.append(FakeDesktop::accept(path));
+        commands->open();
+        EXPECT_EQ(desktop.messageTexts(),
+                  QStringList{QStringLiteral("Файл результатов поиска %1 не открыт: программа открывает файлы "
+                                             "результатов размером до 64 МБ и не длиннее 10 000 строк.")
+                                  .arg(path)});
+        EXPECT_EQ(paths(), QStringList{"/keep"});
+        EXPECT_EQ(session.resultWords, QStringList{"прежнее"});
+        EXPECT_EQ(shown, 0);
+        QFile::remove(path);
+    }
+    // As many rows as the bound allows open.
+    const QString full = dir.filePath(QStringLiteral("full.result"));
+    writeAll(full, QByteArray("/a\t.TXT\r\n").repeated(kMaxResultRows));
+    desktop.messages.clear();
+    desktop.fileAnswers.append(FakeDesktop::accept(full));
+    commands->open();
+    EXPECT_TRUE(desktop.messages.isEmpty());
+    EXPECT_EQ(grid->rowCount(), kMaxResultRows + 1);
+}
+
+// A companion no save comes near is not read: the rows open, and the words
+// (of neither that list nor the table before) are emptied, saying so by name.
+TEST_F(ResultsCommandsTest, ACompanionBeyondTheBoundsIsNotTaken) {
+    const QString path = dir.filePath(QStringLiteral("r.result"));
+    const QString companion = path + ".wordslist";
+    struct Case {
+        const char *what;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"a byte past the size", [&] { test_support::makeSparseFile(companion, kMaxWordsListBytes + 1); }},
+        {"a line past the count", [&] { writeAll(companion, QByteArray(kMaxWordsListLines + 1, '\r')); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        writeAll(path, "/a\t.TXT\r\n");
+        c.make();
+        session.resultWords = QStringList{"прежнее"};
+        desktop.messages.clear();
+        desktop.fileAnswers.append(FakeDesktop::accept(path));
+        commands->open();
+        EXPECT_EQ(paths(), QStringList{"/a"});
+        EXPECT_TRUE(session.resultWords.isEmpty());
+        EXPECT_EQ(desktop.messageTexts(),
+                  QStringList{QStringLiteral("Список слов %1 не загружен: программа загружает списки слов "
+                                             "размером до 64 МБ и не длиннее 1 000 000 строк.")
+                                  .arg(companion)});
+    }
+}
+
+// A stamp that is there but damaged proves nothing: beside the very list it
+// was made from, the rows open and the words are not taken.
+TEST_F(ResultsCommandsTest, ADamagedStampIsToldLikeAStampOfAnotherSave) {
+    const QByteArray companion("\xEF\xBB\xBF\xD0\xBA\xD0\xBE\xD1\x82\r\n");
+    const QByteArray stamp = stampFor(companion);  // TAB, name, 64 digits
+    const QByteArray damaged[] = {
+        stamp.left(18) + stamp.mid(18).toUpper(),
+        stamp.left(18) + QByteArray(64, '\0'),
+        stamp.chopped(2),
+    };
+    const QString path = dir.filePath(QStringLiteral("r.result"));
+    writeAll(path + ".wordslist", companion);
+    for (const QByteArray &stampText : damaged) {
+        SCOPED_TRACE(stampText.toStdString());
+        writeAll(path, "/d/a.txt\t.TXT\t10\t9\t1\t2\t0\t1\t1\t0" + stampText + "\r\n");
+        session.resultWords = QStringList{"прежнее"};
+        desktop.messages.clear();
+        desktop.fileAnswers.append(FakeDesktop::accept(path));
+        commands->open();
+        EXPECT_EQ(paths(), QStringList{"/d/a.txt"});
+        EXPECT_TRUE(session.resultWords.isEmpty());
+        EXPECT_EQ(desktop.messageTexts(), QStringList{foreignCompanionText(path + ".wordslist")});
+    }
 }

@@ -92,4 +92,51 @@ TEST_F(RegularFileTest, AStopEndsAReadBetweenPieces) {
     EXPECT_TRUE(bytes.isEmpty());
 }
 
+// A list file is counted in lines as its decoded text splits, on the bytes
+// and before anything is decoded: a file of more lines than allowed is
+// refused, one of exactly as many is read.
+TEST_F(RegularFileTest, RefusesAListFileOfMoreLinesThanAllowed) {
+    struct Case {
+        const char *what;
+        QByteArray bytes;
+        qsizetype lines;
+    };
+    const Case cases[] = {
+        {"nothing", "", 0},
+        {"a byte-order mark alone", "\xEF\xBB\xBF", 0},
+        {"a mark and one line", "\xEF\xBB\xBF" "a", 1},
+        {"CR LF breaks", "a\r\nb\r\n", 2},
+        {"CR-only breaks", "a\rb\r\r", 3},
+        {"LF breaks and an unbroken last line", "a\n\nb", 3},
+        {"empty lines only", QByteArray(1000, '\r'), 1000},
+        {"NULs without a break", QByteArray(100, '\0'), 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = path("list.txt");
+        test_support::writeBytes(file, c.bytes);
+        QByteArray bytes = "old";
+        ASSERT_EQ(platform::readListFile(file, &bytes, 1 << 20, c.lines), ReadFailure::None);
+        EXPECT_EQ(bytes, c.bytes);
+        if (c.lines == 0) continue;
+        QString why;
+        EXPECT_EQ(platform::readListFile(file, &bytes, 1 << 20, c.lines - 1, &why), ReadFailure::TooManyLines);
+        EXPECT_TRUE(bytes.isEmpty());
+        EXPECT_EQ(why, QStringLiteral("В файле слишком много строк"));
+    }
+}
+
+TEST_F(RegularFileTest, RefusesAListFileLargerThanAllowedBeforeReading) {
+    // Three gigabytes of NULs, sparse: read, they would take as much memory.
+    const QString file = path("sparse.result");
+    test_support::makeSparseFile(file, qint64(3) << 30);
+    QByteArray bytes = "old";
+    QString why;
+    EXPECT_EQ(platform::readListFile(file, &bytes, qint64(64) << 20, 10000, &why), ReadFailure::TooLarge);
+    EXPECT_TRUE(bytes.isEmpty());
+    EXPECT_EQ(why, QStringLiteral("Файл слишком велик"));
+    const QString pipe = fifo("pipe.result");
+    EXPECT_EQ(platform::readListFile(pipe, &bytes, 1 << 20, 10), ReadFailure::CannotOpen);
+}
+
 }  // namespace

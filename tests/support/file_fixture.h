@@ -9,6 +9,9 @@
 #include <QFileInfo>
 #include <QString>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace test_support {
 
 // Writes the bytes to path, making the folders on the way; fails the test
@@ -24,6 +27,17 @@ inline void writeBytes(const QString &path, const QByteArray &bytes) {
 inline QByteArray readBytes(const QString &path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A file of size bytes that holds only NULs and takes no room on disk: its
+// length is set with ftruncate and nothing is written, so a test can offer a
+// reader gigabytes cheaply.
+inline void makeSparseFile(const QString &path, qint64 size) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0) << path.toStdString();
+    const int truncated = ::ftruncate(fd, size);
+    ::close(fd);
+    ASSERT_EQ(truncated, 0) << path.toStdString();
 }
 
 }  // namespace test_support

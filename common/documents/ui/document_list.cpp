@@ -5,6 +5,7 @@
 #include "common/documents/file_list.h"
 #include "common/documents/ui/folder_picker.h"
 #include "platform/atomic_file.h"
+#include "platform/regular_file.h"
 #include "platform/thread_helpers.h"
 #include "platform/ui/file_dialogs.h"
 #include "platform/ui/grid_adapter.h"
@@ -35,6 +36,12 @@ QString cannotOpenText(const QString &path) {
 
 QString cannotWriteText(const QString &path) {
     return QStringLiteral("Не удалось записать файл: ") + path;
+}
+
+QString refusedFileListText(const QString &path) {
+    return QStringLiteral("Список файлов %1 не открыт: программа открывает списки файлов размером до %2 МБ и "
+                          "не длиннее %3 строк.")
+        .arg(path, QString::number(kMaxFileListBytes >> 20), groupDigits(kMaxFileListLines));
 }
 
 QString refusedPathsText(const QStringList &paths) {
@@ -203,7 +210,14 @@ bool DocumentList::open() {
 
 bool DocumentList::openFrom(const QString &fileName) {
     QByteArray bytes;
-    if (!platform::readWholeFile(fileName, &bytes)) {
+    switch (platform::readListFile(fileName, &bytes, kMaxFileListBytes, kMaxFileListLines)) {
+    case platform::ReadFailure::None:
+        break;
+    case platform::ReadFailure::TooLarge:
+    case platform::ReadFailure::TooManyLines:
+        platform::showMessage(refusedFileListText(fileName), parent_);
+        return false;
+    default:
         platform::showMessage(cannotOpenText(fileName), parent_);
         return false;
     }

@@ -120,6 +120,8 @@ QString emptyFileListText();    // "Пустой список файлов!"
 QString fileNotFoundText(const QString &path);     // "Не найден файл: " + path
 QString cannotOpenText(const QString &path);       // "Не удалось открыть файл: " + path
 QString cannotWriteText(const QString &path);      // "Не удалось записать файл: " + path
+// A list file beyond kMaxFileListBytes or kMaxFileListLines, which is not read.
+QString refusedFileListText(const QString &path);
 // The refusal of paths that a list file cannot hold, naming each of them.
 QString refusedPathsText(const QStringList &paths);
 
