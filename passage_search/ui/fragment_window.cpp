@@ -308,6 +308,7 @@ void FragmentWindow::saveText(const QString &text) {
     request.fileName = saveName_;
     request.withEncoding = true;
     request.encodingIndex = platform::Utf8;
+    request.savedName = fragmentFileName;
     const platform::FileDialogResult result = platform::runFileDialog(this, request);
     if (!result.accepted) return;
     saveName_ = fragmentFileName(result.fileName(), result.filterIndex);

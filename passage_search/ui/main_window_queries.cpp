@@ -44,6 +44,7 @@ void MainWindow::saveQuery() {
     request.kind = platform::FileDialogKind::Save;
     request.filter = queryFileFilter();
     request.fileName = querySaveName_;
+    request.savedName = [](const QString &chosen, int) { return withQueryExtension(chosen); };
     const platform::FileDialogResult result = platform::runFileDialog(this, request);
     if (!result.accepted) return;
     querySaveName_ = withQueryExtension(result.fileName());

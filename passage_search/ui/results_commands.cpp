@@ -130,6 +130,7 @@ void ResultsCommands::save() {
     request.kind = platform::FileDialogKind::Save;
     request.filter = resultFileFilter();
     request.fileName = lastFileName_;
+    request.savedName = [](const QString &chosen, int) { return withResultExtension(chosen); };
     const platform::FileDialogResult answer = platform::runFileDialog(w_.window, request);
     if (!answer.accepted) return;
     const QString path = withResultExtension(answer.fileName());

@@ -1,6 +1,7 @@
 #include "platform/ui/file_dialogs.h"
 
 #include "platform/replaceable_adapter.h"
+#include "platform/ui/message_boxes.h"
 #include "platform/text_encodings.h"
 
 #include <QFileIconProvider>
@@ -203,6 +204,34 @@ void prepareDialog(QFileDialog &dialog) {
     if (auto *files = qobject_cast<QFileSystemModel *>(listing->sourceModel())) fitter->watch(files, listing);
 }
 
+// The file dialog of every request. A save whose caller adds an extension
+// after the dialog closes asks about the file really written: typing "a"
+// beside an existing "a.find" asks before "a.find" is replaced, as Qt asks for
+// a name typed whole.
+class SuiteFileDialog : public QFileDialog {
+public:
+    SuiteFileDialog(QWidget *parent, const FileDialogRequest &request)
+        : QFileDialog(parent), savedName_(request.savedName), confirm_(request.confirmOverwrite) {}
+
+    void accept() override {
+        if (acceptMode() == AcceptSave && confirm_ && savedName_ && !selectedFiles().isEmpty()) {
+            const QString chosen = selectedFiles().constFirst();
+            const QString saved = savedName_(chosen, qMax(0, int(nameFilters().indexOf(selectedNameFilter()))));
+            const QFileInfo target(saved);
+            if (saved != chosen && target.exists() && !target.isDir() &&
+                !askYesNoDefaultNo(this, windowTitle(),
+                                   target.fileName() + QStringLiteral(" уже существует.\nЗаменить его?"),
+                                   MessageIcon::Warning))
+                return;
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    std::function<QString(const QString &, int)> savedName_;
+    bool confirm_;
+};
+
 }  // namespace
 
 QStringList qtNameFilters(const QString &oldFilter) {
@@ -224,7 +253,7 @@ QStringList qtNameFilters(const QString &oldFilter) {
 
 FileDialogResult FileDialogs::run(QWidget *parent, const FileDialogRequest &request) {
     const bool save = request.kind == FileDialogKind::Save;
-    QFileDialog dialog(parent);
+    SuiteFileDialog dialog(parent, request);
     dialog.setWindowTitle(!request.caption.isEmpty() ? request.caption
                           : save                     ? QStringLiteral("Сохранить как")
                                                      : QStringLiteral("Открыть"));

@@ -2,6 +2,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QWidget;
 
 namespace platform {
@@ -35,6 +37,11 @@ struct FileDialogRequest {
     QString fileName;         // initial name, may carry its folder
     QString directory;        // initial folder when fileName has none
     bool confirmOverwrite = true;   // Save: ask before replacing a file
+    // The name the caller will really write for the chosen one and the chosen
+    // filter's index, where it adds an extension the user did not type
+    // ("a" -> "a.find"): the save dialog asks before replacing that file too.
+    // Empty: the chosen name is the one written.
+    std::function<QString(const QString &chosen, int filterIndex)> savedName;
     bool withEncoding = false; // show the encoding choice
     int encodingIndex = 0;     // its initial index (TextEncoding), 0..5
 };

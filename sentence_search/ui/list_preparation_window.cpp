@@ -171,6 +171,7 @@ void ListPreparationWindow::createSentenceList() {
     platform::FileDialogRequest request;
     request.kind = platform::FileDialogKind::Save;
     request.filter = sentencesFilter();
+    request.savedName = [](const QString &chosen, int) { return withSentencesExtension(chosen); };
     const platform::FileDialogResult result = platform::runFileDialog(this, request);
     if (!result.accepted) return;
     buildSentenceList(withSentencesExtension(result.fileName()));

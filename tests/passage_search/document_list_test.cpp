@@ -242,6 +242,9 @@ TEST_F(MainWindowTest, SaveWritesTheListFileExactly) {
         EXPECT_EQ(desktop.fileRequests.last().kind, platform::FileDialogKind::Save);
         EXPECT_EQ(desktop.fileRequests.last().filter,
                   QStringLiteral("Список файлов (*.filelist)|*.filelist|Все файлы (*.*)|*.*"));
+        // The dialog knows the name really written, to ask before replacing it.
+        ASSERT_TRUE(desktop.fileRequests.last().savedName);
+        EXPECT_EQ(desktop.fileRequests.last().savedName(c.chosen, 0), c.written);
     }
     // The dialog offers the last name next time.
     desktop.fileAnswers.append(FakeDesktop::accept(files.filePath("x")));

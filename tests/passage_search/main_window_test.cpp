@@ -123,6 +123,9 @@ TEST_F(MainWindowTest, MenuItemsRunTheirCommands) {
     EXPECT_EQ(desktop.fileRequests[2].kind, platform::FileDialogKind::Save);
     EXPECT_EQ(desktop.fileRequests[2].filter, QStringLiteral("Условия поиска (*.find)|*.find|Все файлы (*.*)|*.*"));
     EXPECT_TRUE(desktop.fileRequests[2].confirmOverwrite);
+    // The dialog asks before replacing the file really written, extension added.
+    ASSERT_TRUE(desktop.fileRequests[2].savedName);
+    EXPECT_EQ(desktop.fileRequests[2].savedName(QStringLiteral("/d/запрос"), 0), QStringLiteral("/d/запрос.find"));
 }
 
 TEST_F(MainWindowTest, FirstStartWithoutSettingsThenCloseWritesAllThreeKeys) {

@@ -110,6 +110,8 @@ TEST_F(ResultsCommandsTest, SaveAndOpenRoundTripWithTheCompanion) {
     EXPECT_EQ(desktop.fileRequests[0].kind, platform::FileDialogKind::Save);
     EXPECT_EQ(desktop.fileRequests[0].filter, QStringLiteral("Результаты поисков (*.result)|*.result|Все файлы (*.*)|*.*"));
     const QString saved = chosen + ".result";
+    ASSERT_TRUE(desktop.fileRequests[0].savedName);   // the dialog asks about the file really written
+    EXPECT_EQ(desktop.fileRequests[0].savedName(chosen, 0), saved);
     const QByteArray companion("\xEF\xBB\xBF\xD0\xBA\xD0\xBE\xD1\x82\r\n"
                                "\xD0\xBF\xD1\x91\xD1\x81\r\n");
     EXPECT_EQ(readAll(saved + ".wordslist"), companion);

@@ -130,6 +130,66 @@ TEST(FileDialogs, SaveDialogAsksInRussianBeforeReplacingAFile) {
     for (const QString &text : questions) EXPECT_FALSE(hasLatinLetter(QString(text).remove("t_a.txt"))) << text.toStdString();
 }
 
+TEST(FileDialogs, SaveDialogAsksAboutTheFileItsCallerReallyWrites) {
+    // The caller adds ".find" after the dialog: typing "запрос" beside an
+    // existing "запрос.find" replaces that file, so the dialog asks about it.
+    ASSERT_TRUE(platform::installQtRussianTranslation(testApp()));
+    QTemporaryDir dir;
+    QFile existing(dir.filePath("запрос.find"));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.close();
+    const auto withFind = [](const QString &name, int) {
+        return name.endsWith(".find", Qt::CaseInsensitive) ? name : name + ".find";
+    };
+    struct Case {
+        const char *typed;
+        bool asks;
+    };
+    const Case cases[] = {
+        {"запрос", true},    // becomes the existing "запрос.find"
+        {"другой", false},   // "другой.find" does not exist
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        platform::FileDialogRequest req;
+        req.kind = platform::FileDialogKind::Save;
+        req.filter = "Запросы (*.find)|*.find";
+        req.fileName = dir.filePath(QString::fromUtf8(c.typed));
+        req.savedName = withFind;
+        QStringList questions;
+        QList<bool> stillOpen;
+        const auto answer = [&](const QString &button) {
+            QTimer::singleShot(0, [&, button] {
+                auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                if (!box) return;
+                questions.append(box->text());
+                for (QAbstractButton *b : box->buttons())
+                    if (b->text() == button) b->click();
+            });
+        };
+        answerNextDialog([&](QFileDialog *d) {
+            answer("Нет");
+            QMetaObject::invokeMethod(d, "accept");
+            stillOpen.append(d->isVisible());
+            if (!d->isVisible()) return;
+            answer("Да");
+            QMetaObject::invokeMethod(d, "accept");
+            stillOpen.append(d->isVisible());
+        });
+        const platform::FileDialogResult r = platform::runFileDialog(nullptr, req);
+        ASSERT_TRUE(r.accepted);
+        EXPECT_EQ(r.fileName(), dir.filePath(QString::fromUtf8(c.typed)));
+        if (c.asks) {
+            EXPECT_EQ(stillOpen, (QList<bool>{true, false}));
+            const QString question("запрос.find уже существует.\nЗаменить его?");
+            EXPECT_EQ(questions, (QStringList{question, question}));   // "Нет", then "Да"
+        } else {
+            EXPECT_EQ(stillOpen, (QList<bool>{false}));
+            EXPECT_TRUE(questions.isEmpty());
+        }
+    }
+}
+
 TEST(FileDialogs, OpenManyAndCancel) {
     testApp();
     QTemporaryDir dir;

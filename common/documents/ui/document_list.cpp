@@ -180,6 +180,7 @@ bool DocumentList::save() {
     request.kind = platform::FileDialogKind::Save;
     request.filter = fileListFilter();
     request.fileName = saveName_;
+    request.savedName = [](const QString &chosen, int) { return withFileListExtension(chosen); };
     const platform::FileDialogResult result = platform::runFileDialog(parent_, request);
     if (!result.accepted) return false;
     saveName_ = withFileListExtension(result.fileName());
