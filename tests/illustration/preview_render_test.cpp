@@ -24,40 +24,12 @@
 #include "illustration/engine/html_page.h"
 #include "illustration/engine/picture_tags.h"
 #include "platform/web/web_page_view.h"
-#include "tests/support/qt_app.h"
-
-// Chromium inside the web engine frees some objects through a base type of
-// another size, which the address sanitizer of the test build stops on; that
-// is the engine's own matter, not ours.
-extern "C" __attribute__((used)) const char *__asan_default_options() {
-    return "new_delete_type_mismatch=0";
-}
+#include "tests/support/web_test_app.h"
 
 namespace {
 
 constexpr int kStartLimitMs = 90000;
 constexpr int kAnswerLimitMs = 30000;
-
-QApplication &webApp() {
-    static bool prepared = [] {
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-        QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-        if (!flags.contains("--disable-gpu")) flags += " --disable-gpu";
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.trimmed());
-        platform::prepareWebEngine();
-        return true;
-    }();
-    (void)prepared;
-    return test_support::testApp();
-}
-
-// Runs the event loop until done() holds or limitMs pass; true when it held.
-bool waitFor(const std::function<bool()> &done, int limitMs) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < limitMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    return done();
-}
 
 // A script answer from the page's isolated world, which runs even with the
 // page's own scripts off.
@@ -68,14 +40,14 @@ QVariant ask(QWebEngineView *view, const QString &script) {
         answer = v;
         answered = true;
     });
-    waitFor([&] { return answered; }, kAnswerLimitMs);
+    test_support::waitUntil([&] { return answered; }, kAnswerLimitMs);
     return answer;
 }
 
 }  // namespace
 
 TEST(PreviewRender, PageLoadsWithItsPictureAndScrollsToTheCaret) {
-    webApp();
+    test_support::webTestApp();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     QImage picture(40, 30, QImage::Format_RGB32);
@@ -109,7 +81,7 @@ TEST(PreviewRender, PageLoadsWithItsPictureAndScrollsToTheCaret) {
         ok = success;
     });
     QObject::connect(engine, &QWebEngineView::renderProcessTerminated, [&] { crashed = true; });
-    if (!waitFor([&] { return finished || crashed; }, kStartLimitMs) || crashed)
+    if (!test_support::waitUntil([&] { return finished || crashed; }, kStartLimitMs) || crashed)
         GTEST_SKIP() << "the web engine did not start here";
     ASSERT_TRUE(ok);
     EXPECT_EQ(engine->url().fragment().toStdString(), "CurrentPosition");
@@ -120,11 +92,11 @@ TEST(PreviewRender, PageLoadsWithItsPictureAndScrollsToTheCaret) {
     EXPECT_EQ(ask(engine, "getComputedStyle(document.querySelector('.col')).columnCount").toString().toStdString(),
               "4");
     // Scrolled down to the anchor by the fragment alone.
-    EXPECT_TRUE(waitFor([&] { return ask(engine, "window.scrollY").toDouble() > 0; }, kAnswerLimitMs));
+    EXPECT_TRUE(test_support::waitUntil([&] { return ask(engine, "window.scrollY").toDouble() > 0; }, kAnswerLimitMs));
 }
 
 TEST(PreviewRender, ShowingTheRewrittenPageAgainScrollsToTheNewCaret) {
-    webApp();
+    test_support::webTestApp();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     QString story;
@@ -151,7 +123,7 @@ TEST(PreviewRender, ShowingTheRewrittenPageAgainScrollsToTheNewCaret) {
             QObject::connect(engine, &QWebEngineView::loadFinished, [&](bool) { ++loads; });
             QObject::connect(engine, &QWebEngineView::renderProcessTerminated, [&] { crashed = true; });
         }
-        return waitFor([&] { return loads > before || crashed; }, kStartLimitMs) && !crashed;
+        return test_support::waitUntil([&] { return loads > before || crashed; }, kStartLimitMs) && !crashed;
     };
     // Where the anchor stands in the view: 0 at the top edge.
     const auto anchorTop = [&] {
@@ -164,10 +136,10 @@ TEST(PreviewRender, ShowingTheRewrittenPageAgainScrollsToTheNewCaret) {
     };
 
     if (!showAt(int(story.size()) - 5)) GTEST_SKIP() << "the web engine did not start here";
-    EXPECT_TRUE(waitFor(anchorShown, kAnswerLimitMs)) << anchorTop();
+    EXPECT_TRUE(test_support::waitUntil(anchorShown, kAnswerLimitMs)) << anchorTop();
     ASSERT_TRUE(showAt(100));
-    EXPECT_TRUE(waitFor(anchorShown, kAnswerLimitMs)) << anchorTop();
+    EXPECT_TRUE(test_support::waitUntil(anchorShown, kAnswerLimitMs)) << anchorTop();
     ASSERT_TRUE(showAt(int(story.size()) / 2));
-    EXPECT_TRUE(waitFor(anchorShown, kAnswerLimitMs)) << anchorTop();
+    EXPECT_TRUE(test_support::waitUntil(anchorShown, kAnswerLimitMs)) << anchorTop();
 }
 

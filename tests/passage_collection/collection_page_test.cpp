@@ -6,6 +6,7 @@
 #include "passage_collection/engine/collection_state.h"
 #include "platform/web/web_page_view.h"
 #include "window_fixture.h"
+#include "tests/support/web_test_app.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
@@ -14,13 +15,6 @@
 #include <QTcpSocket>
 
 using namespace dalvenne;
-
-// Chromium inside the web engine frees some objects through a base type of
-// another size, which the address sanitizer of the test build stops on; that
-// is the engine's own matter, not ours.
-extern "C" __attribute__((used)) const char *__asan_default_options() {
-    return "new_delete_type_mismatch=0";
-}
 
 namespace {
 
@@ -57,20 +51,10 @@ private:
     QHash<QTcpSocket *, QByteArray> buffer_;
 };
 
-bool waitFor(const std::function<bool()> &done, int ms) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    return done();
-}
-
 class CollectionPageTest : public ProgramFolderTest {
 protected:
     void SetUp() override {
-        // The engine's sandbox cannot run as root in CI; no GPU offscreen.
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --disable-background-networking");
-        platform::prepareWebEngine();
+        test_support::webTestApp();
         ProgramFolderTest::SetUp();
         writeDatabase({});
     }
@@ -93,13 +77,13 @@ TEST_F(CollectionPageTest, EveryChoiceOfTheTabLoadsThePageAnew) {
     EXPECT_TRUE(window.collectionPage()->engineCreated());
     EXPECT_EQ(window.collectionPage()->requestedUrl(),
               QUrl(QString("http://127.0.0.1:%1/dalvenne/index.php").arg(server.port())));
-    ASSERT_TRUE(waitFor([&] { return server.pageRequests() == 1; }, 30000)) << server.requests.join("|").toStdString();
+    ASSERT_TRUE(test_support::waitUntil([&] { return server.pageRequests() == 1; }, 30000)) << server.requests.join("|").toStdString();
 
     window.tabs()->setCurrentIndex(0);
     window.tabs()->setCurrentIndex(2);
-    ASSERT_TRUE(waitFor([&] { return server.pageRequests() == 2; }, 30000)) << server.requests.join("|").toStdString();
+    ASSERT_TRUE(test_support::waitUntil([&] { return server.pageRequests() == 2; }, 30000)) << server.requests.join("|").toStdString();
     window.tabs()->setCurrentIndex(0);
-    waitFor([] { return false; }, 500);
+    test_support::waitUntil([] { return false; }, 500);
     EXPECT_EQ(server.pageRequests(), 2);
 }
 
@@ -125,5 +109,5 @@ TEST_F(CollectionPageTest, AHostWithoutASchemeIsReachedOverHttp) {
     window.tabs()->setCurrentIndex(2);
     EXPECT_EQ(window.collectionPage()->requestedUrl(),
               QUrl(QString("http://127.0.0.1:%1/dalvenne/index.php").arg(server.port())));
-    ASSERT_TRUE(waitFor([&] { return server.pageRequests() == 1; }, 30000)) << server.requests.join("|").toStdString();
+    ASSERT_TRUE(test_support::waitUntil([&] { return server.pageRequests() == 1; }, 30000)) << server.requests.join("|").toStdString();
 }

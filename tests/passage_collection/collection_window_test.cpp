@@ -402,51 +402,51 @@ TEST_F(CollectionWindowTest, OpeningANamedPipeIsRefusedAtOnce) {
     EXPECT_EQ(window->windowTitle(), "Dalvenne");
 }
 
-TEST_F(CollectionWindowTest, ImportRefusesASourceWhoseScenesIsAView) {
+// A source whose "scenes" would make its rows while being read is refused by
+// name before anything is read: a view or a virtual table may never end, a
+// generated column may make gigabytes out of a few kilobytes.
+TEST_F(CollectionWindowTest, ImportRefusesASourceWhoseScenesIsNoPlainTable) {
+    struct Case {
+        const char *file;
+        const char *schema;
+        const char *reason;
+    };
+    const Case cases[] = {
+        {"view.db",
+         "create view scenes as with recursive r(n) as (select 1 union all select n + 1 from r)"
+         " select n as id, '' as dt, 'Т' as team, '' as section, '' as subsection,"
+         " '' as text_type, '1' as quality, '' as authors, '' as bookname, 'x' as data,"
+         " 0 as symbols, 0 as words, 0 as lines from r;",
+         "не таблица"},
+        {"computed.db",
+         "create table scenes (id integer primary key, dt text, team text, section text, subsection text,"
+         " text_type text, quality text, authors text, bookname text,"
+         " data text generated always as (printf('%.*c', 10, 'x')) virtual,"
+         " symbols integer, words integer, lines integer);"
+         "with recursive r(n) as (select 1 union all select n + 1 from r where n < 40)"
+         " insert into scenes (team, quality) select 'Т', '1' from r;",
+         "вычисляемые"},
+    };
     writeDatabase({{"Бой", "", "", "Т", "4", "А", "Н", "есть"}});
-    const QString source = dir.filePath("view.db");
-    {
-        platform::SqliteDatabase db;
-        ASSERT_TRUE(db.open(source, platform::SqliteDatabase::ReadWriteCreate));
-        ASSERT_TRUE(db.exec("create view scenes as with recursive r(n) as (select 1 union all select n + 1 from r)"
-                            " select n as id, '' as dt, 'Т' as team, '' as section, '' as subsection,"
-                            " '' as text_type, '1' as quality, '' as authors, '' as bookname, 'x' as data,"
-                            " 0 as symbols, 0 as words, 0 as lines from r"));
-    }
     openWindow();
-    desktop.messages.clear();
-    desktop.fileAnswers.append(platform::FakeDesktop::accept(source));
-    trigger("Импортировать данные");
-    ASSERT_EQ(desktop.messages.size(), 1);
-    EXPECT_EQ(desktop.messages[0].icon, platform::MessageIcon::Error);
-    EXPECT_TRUE(desktop.messages[0].text.contains(source)) << desktop.messages[0].text.toStdString();
-    EXPECT_TRUE(desktop.messages[0].text.contains("не таблица")) << desktop.messages[0].text.toStdString();
-    EXPECT_EQ(rowCount(database()), 1);
-}
-
-TEST_F(CollectionWindowTest, ImportRefusesASourceWithComputedColumns) {
-    writeDatabase({{"Бой", "", "", "Т", "4", "А", "Н", "есть"}});
-    const QString source = dir.filePath("computed.db");
-    {
-        platform::SqliteDatabase db;
-        ASSERT_TRUE(db.open(source, platform::SqliteDatabase::ReadWriteCreate));
-        ASSERT_TRUE(db.execScript(
-            "create table scenes (id integer primary key, dt text, team text, section text, subsection text,"
-            " text_type text, quality text, authors text, bookname text,"
-            " data text generated always as (printf('%.*c', 10, 'x')) virtual,"
-            " symbols integer, words integer, lines integer);"
-            "with recursive r(n) as (select 1 union all select n + 1 from r where n < 40)"
-            " insert into scenes (team, quality) select 'Т', '1' from r;"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString source = dir.filePath(c.file);
+        {
+            platform::SqliteDatabase db;
+            ASSERT_TRUE(db.open(source, platform::SqliteDatabase::ReadWriteCreate));
+            ASSERT_TRUE(db.execScript(c.schema));
+        }
+        desktop.messages.clear();
+        desktop.fileAnswers.append(platform::FakeDesktop::accept(source));
+        trigger("Импортировать данные");
+        ASSERT_EQ(desktop.messages.size(), 1);
+        EXPECT_EQ(desktop.messages[0].icon, platform::MessageIcon::Error);
+        EXPECT_TRUE(desktop.messages[0].text.contains(source)) << desktop.messages[0].text.toStdString();
+        EXPECT_TRUE(desktop.messages[0].text.contains(QString::fromUtf8(c.reason)))
+            << desktop.messages[0].text.toStdString();
+        EXPECT_EQ(rowCount(database()), 1);
     }
-    openWindow();
-    desktop.messages.clear();
-    desktop.fileAnswers.append(platform::FakeDesktop::accept(source));
-    trigger("Импортировать данные");
-    ASSERT_EQ(desktop.messages.size(), 1);
-    EXPECT_EQ(desktop.messages[0].icon, platform::MessageIcon::Error);
-    EXPECT_TRUE(desktop.messages[0].text.contains(source)) << desktop.messages[0].text.toStdString();
-    EXPECT_TRUE(desktop.messages[0].text.contains("вычисляемые")) << desktop.messages[0].text.toStdString();
-    EXPECT_EQ(rowCount(database()), 1);
 }
 
 // Every caption of the result grid reads whole in the window's font: a column

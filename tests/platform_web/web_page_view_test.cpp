@@ -7,7 +7,7 @@
 
 #include "platform/ui/app_setup.h"
 #include "tests/support/file_fixture.h"
-#include "tests/support/qt_app.h"
+#include "tests/support/web_test_app.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,37 +23,10 @@
 
 #include <functional>
 
-// Chromium inside the web engine frees some objects through a base type of
-// another size, which the address sanitizer of the test build stops on; that
-// is the engine's own matter, not ours.
-extern "C" __attribute__((used)) const char *__asan_default_options() {
-    return "new_delete_type_mismatch=0";
-}
-
 namespace {
 
 constexpr int kStartLimitMs = 90000;
 constexpr int kMenuLimitMs = 30000;
-
-QApplication &webApp() {
-    static bool prepared = [] {
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-        QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-        if (!flags.contains("--disable-gpu")) flags += " --disable-gpu";
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.trimmed());
-        platform::prepareWebEngine();
-        return true;
-    }();
-    (void)prepared;
-    return test_support::testApp();
-}
-
-bool waitFor(const std::function<bool()> &done, int limitMs) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < limitMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    return done();
-}
 
 QMenu *shownMenu() {
     for (QWidget *w : QApplication::topLevelWidgets())
@@ -74,7 +47,7 @@ QStringList captions(const QMenu *menu) {
 // Entries that need a window, a download or the developer tools, which this
 // view does not offer, are left out; the rest is Russian.
 TEST(WebPageView, ContextMenuIsRussianAndOffersOnlyWhatWorksHere) {
-    ASSERT_TRUE(platform::installQtRussianTranslation(webApp()));
+    ASSERT_TRUE(platform::installQtRussianTranslation(test_support::webTestApp()));
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     QImage picture(120, 120, QImage::Format_RGB32);
@@ -97,9 +70,9 @@ TEST(WebPageView, ContextMenuIsRussianAndOffersOnlyWhatWorksHere) {
     bool finished = false, crashed = false;
     QObject::connect(engine, &QWebEngineView::loadFinished, [&](bool) { finished = true; });
     QObject::connect(engine, &QWebEngineView::renderProcessTerminated, [&] { crashed = true; });
-    if (!waitFor([&] { return finished || crashed; }, kStartLimitMs) || crashed)
+    if (!test_support::waitUntil([&] { return finished || crashed; }, kStartLimitMs) || crashed)
         GTEST_SKIP() << "the web engine did not start here";
-    ASSERT_TRUE(waitFor([&] { return engine->focusProxy() != nullptr; }, kMenuLimitMs));
+    ASSERT_TRUE(test_support::waitUntil([&] { return engine->focusProxy() != nullptr; }, kMenuLimitMs));
 
     const QString leftOut[] = {"Сохранить страницу", "Исходный код страницы", "Открыть ссылку в новой вкладке",
                                "Открыть ссылку в новом окне", "Сохранить ссылку", "Сохранить изображение",
@@ -120,12 +93,12 @@ TEST(WebPageView, ContextMenuIsRussianAndOffersOnlyWhatWorksHere) {
         QWidget *target = engine->focusProxy();
         QTest::mousePress(target, Qt::RightButton, {}, c.point);
         QTest::mouseRelease(target, Qt::RightButton, {}, c.point);
-        ASSERT_TRUE(waitFor([] { return shownMenu() != nullptr; }, kMenuLimitMs));
+        ASSERT_TRUE(test_support::waitUntil([] { return shownMenu() != nullptr; }, kMenuLimitMs));
         QPointer<QMenu> menu = shownMenu();
         const QStringList shown = captions(menu);
         for (const QString &caption : leftOut) EXPECT_FALSE(shown.contains(caption)) << caption.toStdString();
         EXPECT_EQ(shown.join(" | ").toStdString(), c.expected.join(" | ").toStdString());
         menu->close();
-        waitFor([&] { return menu.isNull() || !menu->isVisible(); }, kMenuLimitMs);
+        test_support::waitUntil([&] { return menu.isNull() || !menu->isVisible(); }, kMenuLimitMs);
     }
 }
