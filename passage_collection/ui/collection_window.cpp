@@ -255,21 +255,21 @@ void CollectionWindow::importData() {
     runWithProgress(state_, this, u"Импорт данных..."_s, [&](const ProgressCallback &progress) {
         result = state_.store.importFrom(source, progress);
     });
+    // A source refused before a row was read, and why.
+    const auto refuseSource = [&](const QString &why) {
+        platform::showError(u"Файл \""_s + source + u"\" не импортирован: "_s + why, this);
+    };
     switch (result.status) {
     case ImportResult::SourceUnavailable:
         showFailure(kConnectionFailedText, result.error, this);
         break;
     case ImportResult::NotATable:
-        platform::showError(u"Файл \""_s + source +
-                                u"\" не импортирован: \"scenes\" в нём не таблица, а представление или виртуальная "
-                                u"таблица, чтение которой может не иметь конца."_s,
-                            this);
+        refuseSource(u"\"scenes\" в нём не таблица, а представление или виртуальная таблица, чтение которой может "
+                     u"не иметь конца."_s);
         break;
     case ImportResult::ComputedColumns:
-        platform::showError(u"Файл \""_s + source +
-                                u"\" не импортирован: в таблице \"scenes\" есть вычисляемые или скрытые столбцы, "
-                                u"значения которых получаются при чтении и могут занять гигабайты."_s,
-                            this);
+        refuseSource(u"в таблице \"scenes\" есть вычисляемые или скрытые столбцы, значения которых получаются при "
+                     u"чтении и могут занять гигабайты."_s);
         break;
     case ImportResult::Cancelled:
         break;

@@ -118,9 +118,11 @@ SearchTab::SearchTab(CollectionState &state, QWidget *parent)
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setWordWrap(false);
     const QList<int> widths = ResultTableModel::initialWidths();
-    for (int c = 0; c < widths.size(); ++c) grid_->setColumnWidth(c, widths[c]);
     QList<int> everyColumn;
-    for (int c = 0; c < widths.size(); ++c) everyColumn.append(c);
+    for (int c = 0; c < widths.size(); ++c) {
+        grid_->setColumnWidth(c, widths[c]);
+        everyColumn.append(c);
+    }
     header->keepWordsWhole(everyColumn);
     table->freezeFirstColumn();
     resultsLayout->addWidget(grid_);

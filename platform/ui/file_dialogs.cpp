@@ -214,8 +214,9 @@ public:
         : QFileDialog(parent), savedName_(request.savedName), confirm_(request.confirmOverwrite) {}
 
     void accept() override {
-        if (acceptMode() == AcceptSave && confirm_ && savedName_ && !selectedFiles().isEmpty()) {
-            const QString chosen = selectedFiles().constFirst();
+        const QStringList files = acceptMode() == AcceptSave && confirm_ && savedName_ ? selectedFiles() : QStringList();
+        if (!files.isEmpty()) {
+            const QString chosen = files.constFirst();
             const QString saved = savedName_(chosen, qMax(0, int(nameFilters().indexOf(selectedNameFilter()))));
             const QFileInfo target(saved);
             if (saved != chosen && target.exists() && !target.isDir() &&

@@ -86,7 +86,10 @@ GroupText decodeGroupBytes(const QByteArray &bytes) {
         else
             group.text = platform::fromCp1251(view);
     }
-    group.wholeText = platform::isValidText(bytes, textEncodingIndex(group.encoding));
+    // 8-bit text and unmarked UTF-8 (taken only when it decoded cleanly) hold
+    // every byte; a marked file is checked against its mark's encoding.
+    if (group.encoding != GroupEncoding::Windows1251 && group.encoding != GroupEncoding::Utf8WithoutMark)
+        group.wholeText = platform::isValidText(bytes, textEncodingIndex(group.encoding));
     return group;
 }
 
