@@ -38,10 +38,13 @@ bool readsAsText(QStringView text) {
     return usual > unusual;
 }
 
-QString decodeWith(QStringConverter::Encoding encoding, QByteArrayView bytes) {
+// *clean, when given, tells whether the decoder met no malformed sequence.
+QString decodeWith(QStringConverter::Encoding encoding, QByteArrayView bytes, bool *clean = nullptr) {
     // A second mark after the first is text, kept for the round trip.
     QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
-    return decoder.decode(bytes);
+    QString text = decoder.decode(bytes);
+    if (clean) *clean = !decoder.hasError();
+    return text;
 }
 
 }  // namespace
@@ -62,7 +65,8 @@ GroupText decodeGroupBytes(const QByteArray &bytes) {
     const QByteArrayView view(bytes);
     if (view.startsWith("\xEF\xBB\xBF")) {
         group.encoding = GroupEncoding::Utf8;
-        group.text = decodeWith(QStringConverter::Utf8, view.sliced(3));
+        // The one decoding tells whether every byte was UTF-8.
+        group.text = decodeWith(QStringConverter::Utf8, view.sliced(3), &group.wholeText);
     } else if (view.startsWith("\xFF\xFE")) {
         group.encoding = GroupEncoding::Utf16LE;
         group.text = decodeWith(QStringConverter::Utf16LE, view.sliced(2));
@@ -87,8 +91,8 @@ GroupText decodeGroupBytes(const QByteArray &bytes) {
             group.text = platform::fromCp1251(view);
     }
     // 8-bit text and unmarked UTF-8 (taken only when it decoded cleanly) hold
-    // every byte; a marked file is checked against its mark's encoding.
-    if (group.encoding != GroupEncoding::Windows1251 && group.encoding != GroupEncoding::Utf8WithoutMark)
+    // every byte; UTF-16 loses an odd last byte, which its decoder passes over.
+    if (group.encoding == GroupEncoding::Utf16LE || group.encoding == GroupEncoding::Utf16BE)
         group.wholeText = platform::isValidText(bytes, textEncodingIndex(group.encoding));
     return group;
 }

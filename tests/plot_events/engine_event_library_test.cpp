@@ -134,6 +134,28 @@ TEST(GroupFile, DecodesByMarkThenUtf8ThenWindows1251) {
     }
 }
 
+// A group tells whether every byte was text in its encoding: damaged UTF-8
+// after a mark and an odd last byte of UTF-16 are not, and would be lost by
+// writing the text back; 8-bit text and unmarked UTF-8 always are.
+TEST(GroupFile, TellsWhetherEveryByteWasText) {
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        bool whole;
+    };
+    const Case cases[] = {
+        {"utf8 mark", "\xEF\xBB\xBF\xD0\xB0", true},
+        {"utf8 mark, damaged", "\xEF\xBB\xBF\xD0\xB0\r\n\xE0\xE1", false},
+        {"utf8 mark, cut sequence", "\xEF\xBB\xBF\xD0", false},
+        {"utf16le", QByteArray::fromHex("fffe3004"), true},
+        {"utf16le, odd byte", QByteArray::fromHex("fffe300431"), false},
+        {"utf16be, odd byte", QByteArray::fromHex("feff043004"), false},
+        {"utf8 without mark", "\xD0\xB0", true},
+        {"1251", "\xE0\xE1\x98", true},
+    };
+    for (const Case &c : cases) EXPECT_EQ(decodeGroupBytes(c.bytes).wholeText, c.whole) << c.name;
+}
+
 // Unmarked text that happens to be valid UTF-8 is still read as Windows-1251
 // when its UTF-8 reading is scattered letters of foreign scripts, as short
 // Cyrillic lines ending in "Ё" or "»" give; real UTF-8 stays UTF-8, short or
