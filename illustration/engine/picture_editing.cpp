@@ -3,6 +3,8 @@
 #include "illustration/engine/bitmap_ops.h"
 #include "platform/paths.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 #include <cmath>
 
@@ -173,7 +175,8 @@ bool EditedPicture::undo() {
     return true;
 }
 
-SaveResult EditedPicture::saveThumbnail(const ThumbnailRequest &request) {
+SaveResult EditedPicture::saveThumbnail(const ThumbnailRequest &request,
+                                       const OverwriteQuestion &askOverwrite) {
     SaveResult result;
     if (request.name.isEmpty()) {
         result.status = SaveResult::EmptyName;
@@ -184,10 +187,15 @@ SaveResult EditedPicture::saveThumbnail(const ThumbnailRequest &request) {
         result.status = SaveResult::UnsafeName;
         return result;
     }
+    result.path = thumbnailPath(request);
+    const QFileInfo target(result.path);
+    if ((target.exists() || target.isSymLink()) && askOverwrite && !askOverwrite(result.path)) {
+        result.status = SaveResult::NotReplaced;
+        return result;
+    }
     const int size = std::clamp(request.size, 20, 300);
     const QImage thumbnail = squareThumbnail(picture_, size);
     if (!thumbnail.isNull()) picture_ = thumbnail;
-    result.path = thumbnailPath(request);
     const QImage image = imageForSaving(picture_, request.type, request.roundCorners,
                                         request.background);
     const bool alpha = request.type != PictureType::Jpg;

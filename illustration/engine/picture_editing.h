@@ -6,6 +6,8 @@
 #include <QSize>
 #include <QString>
 
+#include "illustration/engine/library_commands.h"
+
 // The picture editor's work without a window: the picture being edited, its
 // ten-step undo, cropping by a frame drawn over the displayed picture, and
 // saving the square thumbnail into a character's folder.
@@ -77,6 +79,7 @@ struct SaveResult {
         EmptyName,     // "Введите название изображения"
         UnsafeName,    // name or character holds "/" or NUL, or is "." or ".."
         WriteFailed,
+        NotReplaced,   // a file was there and the question answered "Нет"
     };
     Status status = Saved;
     QString path;      // the file written (or that could not be written)
@@ -125,10 +128,16 @@ public:
     int undoCount() const { return undo_.count(); }
     void clearUndo() { undo_.clear(); }
 
-    // Saves the thumbnail over any file of that name. The picture becomes the
-    // thumbnail (as shown afterwards) unless the name is refused; the undo
+    // Saves the thumbnail to thumbnailPath(request). Something already there
+    // (a file, a folder, a symlink) is first put to askOverwrite; "Нет" writes
+    // nothing and leaves the picture and its undo steps as they were. Without
+    // a question the file is replaced. The picture becomes the thumbnail (as
+    // shown afterwards) unless the name is refused or the file kept; the undo
     // steps stay.
-    SaveResult saveThumbnail(const ThumbnailRequest &request);
+    //   typed "ann1", JPG, beside Ann/ann1.jpg: asked about .../Ann/ann1.jpg
+    //   typed "ann1", JPG, beside Ann/ann1.JPG or Ann/ann1.png: not asked
+    SaveResult saveThumbnail(const ThumbnailRequest &request,
+                             const OverwriteQuestion &askOverwrite = {});
 
 private:
     QImage picture_;

@@ -174,11 +174,8 @@ void LibraryActions::importPictures(const LibrarySelection &s) {
     const platform::FileDialogResult result = platform::runFileDialog(window_, request);
     if (!result.accepted) return;
     brindleton::importPictures(
-        s.libraryFolder, s.characters.at(s.character), result.files, [this](const QString &target) {
-            return platform::askYesNo(window_, library_text::overwriteCaption,
-                                      library_text::overwriteQuestionStart + target + QStringLiteral(" ?"),
-                                      platform::MessageIcon::Question);
-        });
+        s.libraryFolder, s.characters.at(s.character), result.files,
+        [this](const QString &target) { return askReplacePicture(window_, target); });
     if (refresh_.pictures) refresh_.pictures();
 }
 

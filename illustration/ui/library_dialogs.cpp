@@ -1,5 +1,8 @@
 #include "illustration/ui/library_dialogs.h"
 
+#include "illustration/engine/library_commands.h"
+#include "platform/ui/message_boxes.h"
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -89,6 +92,12 @@ void RenameDialog::showEvent(QShowEvent *event) {
 
 void RenameDialog::confirm() {
     if (!handler_ || handler_(newNameEdit_->text())) accept();
+}
+
+bool askReplacePicture(QWidget *parent, const QString &target) {
+    return platform::askYesNo(parent, library_text::overwriteCaption,
+                              library_text::overwriteQuestionStart + target + QStringLiteral(" ?"),
+                              platform::MessageIcon::Question);
 }
 
 }  // namespace brindleton

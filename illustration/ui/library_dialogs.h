@@ -73,4 +73,9 @@ inline const QString newCharacterCaption = QStringLiteral("Создание пе
 inline const QString renameCharacterCaption = QStringLiteral("Переименование персонажа");
 inline const QString renamePictureCaption = QStringLiteral("Переименование изображения");
 
+// Asked before a picture is written over something already at target, by
+// "Импортировать" and by the picture editor's "Сохранить": "Файл уже
+// существует" / "Хотите перезаписать " + target + " ?". True for "Да".
+bool askReplacePicture(QWidget *parent, const QString &target);
+
 }  // namespace brindleton

@@ -1,6 +1,7 @@
 #include "illustration/ui/picture_editor.h"
 
 #include "illustration/engine/bitmap_ops.h"
+#include "illustration/ui/library_dialogs.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/file_dialogs.h"
 #include "platform/ui/message_boxes.h"
@@ -359,7 +360,8 @@ void PictureEditor::saveThumbnail() {
     request.size = pictureSize_;
     request.roundCorners = roundBox_->isChecked();
     request.background = background_;
-    const SaveResult result = edited_.saveThumbnail(request);
+    const SaveResult result = edited_.saveThumbnail(
+        request, [this](const QString &target) { return askReplacePicture(this, target); });
     switch (result.status) {
     case SaveResult::EmptyName:
     case SaveResult::UnsafeName:
@@ -369,6 +371,8 @@ void PictureEditor::saveThumbnail() {
         showPicture();
         platform::showMessage(kWriteFailed + result.path, this);
         return;
+    case SaveResult::NotReplaced:
+        return;  // the editor stays as it was, picture and undo steps
     case SaveResult::Saved:
         break;
     }

@@ -101,7 +101,7 @@ public slots:
     void cropByFrame(const QRect &frame);
     void applySizeField();         // leaving "Размеры картинки"
     void chooseBackground();       // click on the "Цвет фона" swatch
-    void saveThumbnail();          // "Сохранить"
+    void saveThumbnail();          // "Сохранить"; asks before replacing a file
 
 signals:
     // A thumbnail was written to path: the character list must be reloaded.

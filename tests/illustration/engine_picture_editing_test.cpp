@@ -235,3 +235,43 @@ TEST_F(PictureEditing, SavingOverwritesAndReportsAFailedWrite) {
     req.character = "Nobody";  // no such folder
     EXPECT_EQ(pic.saveThumbnail(req).status, SaveResult::WriteFailed);
 }
+
+TEST_F(PictureEditing, WhateverIsAtTheTargetIsPutToTheQuestion) {
+    ASSERT_TRUE(QDir().mkpath(library + "Ann/folder.png"));
+    ASSERT_TRUE(QFile::link(library + "Ann/nowhere", library + "Ann/dangling.png"));
+    QFile file(library + "Ann/file.png");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("old");
+    file.close();
+    for (const char *name : {"file", "folder", "dangling"}) {
+        SCOPED_TRACE(name);
+        EditedPicture pic;
+        pic.setPicture(test_support::numberedPicture(40, 30));
+        pic.rotate(90);
+        ThumbnailRequest req = request(PictureType::Png, false);
+        req.name = name;
+        QStringList asked;
+        const SaveResult r = pic.saveThumbnail(req, [&](const QString &target) {
+            asked << target;
+            return false;
+        });
+        EXPECT_EQ(r.status, SaveResult::NotReplaced);
+        EXPECT_EQ(asked, QStringList{library + "Ann/" + name + ".png"});
+        EXPECT_EQ(r.path, asked.value(0));
+        EXPECT_EQ(pic.picture().size(), QSize(30, 40));
+        EXPECT_EQ(pic.undoCount(), 1);
+    }
+    QFile old(library + "Ann/file.png");
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), "old");
+    EXPECT_FALSE(QFile::exists(library + "Ann/nowhere"));
+
+    // Nothing there: not asked.
+    EditedPicture pic;
+    ThumbnailRequest req = request(PictureType::Png, false);
+    req.name = "new";
+    int questions = 0;
+    EXPECT_EQ(pic.saveThumbnail(req, [&](const QString &) { return ++questions, false; }).status,
+              SaveResult::Saved);
+    EXPECT_EQ(questions, 0);
+}

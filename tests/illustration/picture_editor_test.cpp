@@ -224,3 +224,112 @@ TEST_F(PictureEditorTest, APictureThatCannotBeReadIsNamedAndTheOldOneStays) {
     editor.openPictureFile();
     EXPECT_TRUE(desktop.messages.isEmpty());
 }
+
+namespace {
+
+QByteArray readBytes(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+}  // namespace
+
+TEST_F(PictureEditorTest, SavingOverAnExistingPictureAsksFirst) {
+    writeBytes(library + "Ann/ann1.jpg", "old picture");
+    PictureEditor editor(nullptr, 100);
+    desktop.clipboardImage = test_support::numberedPicture(300, 200);
+    editor.prepareToShow(library, {"Ann", "Bob"}, 0);
+    editor.show();
+    editor.rotate90();
+    QSignalSpy saved(&editor, &PictureEditor::pictureSaved);
+    editor.nameEdit()->setText("ann1");
+    editor.setPictureType(PictureType::Jpg);
+
+    // "Нет": nothing written, the editor stays open with its picture and undo step.
+    desktop.answers = {false};
+    editor.saveThumbnail();
+    ASSERT_EQ(desktop.messages.size(), 1);
+    EXPECT_TRUE(desktop.messages[0].question);
+    EXPECT_EQ(desktop.messages[0].caption, "Файл уже существует");
+    EXPECT_EQ(desktop.messages[0].text, "Хотите перезаписать " + library + "Ann/ann1.jpg ?");
+    EXPECT_EQ(desktop.messages[0].icon, platform::MessageIcon::Question);
+    EXPECT_EQ(readBytes(library + "Ann/ann1.jpg"), "old picture");
+    EXPECT_EQ(saved.count(), 0);
+    EXPECT_TRUE(editor.isVisible());
+    EXPECT_EQ(editor.editedPicture().picture().size(), QSize(200, 300));
+    EXPECT_EQ(editor.editedPicture().undoCount(), 1);
+    editor.undoStep();
+    EXPECT_EQ(editor.editedPicture().picture(), test_support::numberedPicture(300, 200));
+
+    // "Да": replaced as without the question.
+    desktop.answers = {true};
+    editor.saveThumbnail();
+    ASSERT_EQ(desktop.messages.size(), 2);
+    EXPECT_EQ(desktop.messages[1].text, desktop.messages[0].text);
+    ASSERT_EQ(saved.count(), 1);
+    EXPECT_EQ(saved.at(0).at(0).toString(), library + "Ann/ann1.jpg");
+    EXPECT_EQ(QImage(library + "Ann/ann1.jpg").size(), QSize(100, 100));
+    EXPECT_EQ(editor.editedPicture().picture().size(), QSize(100, 100));
+}
+
+// The question is about the file the editor writes: the typed name, the
+// extension of the chosen type, in the chosen character's folder.
+TEST_F(PictureEditorTest, AskedOnlyWhenTheFileWrittenExists) {
+    struct Case {
+        const char *existing;   // under the library
+        const char *name;       // typed
+        PictureType type;
+        const char *target;     // under the library: the file written or asked about
+        bool asked;
+    };
+    const Case cases[] = {
+        {"Ann/ann1.png", "ann1", PictureType::Png, "Ann/ann1.png", true},
+        {"Ann/ann1.gif", "ann1", PictureType::Gif, "Ann/ann1.gif", true},
+        {"Ann/ann1.jpg.jpg", "ann1.jpg", PictureType::Jpg, "Ann/ann1.jpg.jpg", true},
+        {"Ann/Анна 1.jpg", "Анна 1", PictureType::Jpg, "Ann/Анна 1.jpg", true},
+        // Another file: another extension, its case, or the type's extension added.
+        {"Ann/ann1.JPG", "ann1", PictureType::Jpg, "Ann/ann1.jpg", false},
+        {"Ann/ann1.jpg", "ann1", PictureType::Png, "Ann/ann1.png", false},
+        {"Ann/ann1.jpg", "ann1.jpg", PictureType::Jpg, "Ann/ann1.jpg.jpg", false},
+        {"Ann/ann1.jpg", "ANN1", PictureType::Jpg, "Ann/ANN1.jpg", false},
+        {"Bob/ann1.jpg", "ann1", PictureType::Jpg, "Ann/ann1.jpg", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.existing + std::string(" / ") + c.name);
+        for (const QString &who : {QString("Ann"), QString("Bob")}) {
+            QDir(library + who).removeRecursively();
+            QDir().mkpath(library + who);
+        }
+        const QString existing = library + QString::fromUtf8(c.existing);
+        const QString target = library + QString::fromUtf8(c.target);
+        writeBytes(existing, "old picture");
+        PictureEditor editor(nullptr, 100);
+        desktop.clipboardImage = test_support::numberedPicture(30, 20);
+        editor.prepareToShow(library, {"Ann", "Bob"}, 0);
+        QSignalSpy saved(&editor, &PictureEditor::pictureSaved);
+        editor.nameEdit()->setText(QString::fromUtf8(c.name));
+        editor.setPictureType(c.type);
+        desktop.messages.clear();
+        desktop.answers = {false};
+        editor.saveThumbnail();
+
+        EXPECT_EQ(readBytes(existing), "old picture");
+        if (c.asked) {
+            ASSERT_EQ(desktop.messages.size(), 1);
+            EXPECT_EQ(desktop.messages[0].text, "Хотите перезаписать " + target + " ?");
+            EXPECT_EQ(saved.count(), 0);
+            EXPECT_EQ(editor.editedPicture().picture().size(), QSize(30, 20));
+        } else {
+            EXPECT_TRUE(desktop.messages.isEmpty());
+            ASSERT_EQ(saved.count(), 1);
+            EXPECT_EQ(saved.at(0).at(0).toString(), target);
+            EXPECT_EQ(QImage(target).size(), QSize(100, 100));
+        }
+    }
+}
