@@ -8,7 +8,9 @@
 // into an empty collection, to refresh the four search lists (the queries
 // and the alphabetical sort), to search by theme and section and by author
 // (the result rows read as the grid reads them), to list every passage, to
-// compact the collection, and the peak memory (maximum resident set).
+// compact the collection, and the peak memory (maximum resident set); and
+// how soon two hostile sources are refused (an endless view, rows that read
+// a default of 1 MiB) with the collection's size before and after.
 // --keep leaves the generated source and collection in the work folder.
 #include "passage_collection/engine/collection_schema.h"
 #include "passage_collection/engine/collection_store.h"
@@ -200,6 +202,31 @@ int main(int argc, char *argv[]) {
                     " (before: %.0f MB)\n",
                     endlessSeconds, refused.status == ImportResult::NotATable ? "refused" : "NOT refused",
                     refused.count, peakMegabytes(), memoryBefore);
+    }
+
+    // ---- a hostile source: 1,000 rows written before "data" was added with
+    // a default of 1 MiB, which each of them reads
+    {
+        const QString defaults = temp.filePath("defaults.db");
+        platform::SqliteDatabase db;
+        db.open(defaults, platform::SqliteDatabase::ReadWriteCreate);
+        db.execScript(QStringLiteral(
+            "create table scenes (id integer primary key, dt text, team text, section text, subsection text,"
+            " text_type text, quality text, authors text, bookname text, symbols integer, words integer,"
+            " lines integer);"
+            "with recursive r(n) as (select 1 union all select n + 1 from r where n < 1000)"
+            " insert into scenes (team, quality) select 'Т', '1' from r;"
+            "alter table scenes add column data text default '") +
+                      QString(1 << 20, u'x') + QStringLiteral("';"));
+        db.close();
+        const qint64 collectionBefore = QFileInfo(target).size();
+        ImportResult refused;
+        const double defaultsSeconds = timed([&] { refused = store.importFrom(defaults); });
+        std::printf("import of a source of %.1f MB whose 1,000 rows read a default of 1 MiB: %.3f s (%s, %lld rows),"
+                    " collection %lld bytes before, %lld after\n",
+                    QFileInfo(defaults).size() / 1048576.0, defaultsSeconds,
+                    refused.status == ImportResult::OversizedDefaults ? "refused" : "NOT refused", refused.count,
+                    collectionBefore, QFileInfo(target).size());
     }
 
     // ---- import into an empty collection

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -56,6 +57,33 @@ const QString kSelectScenesKind =
 // or hidden, from the schema alone.
 const QString kCountComputedColumns =
     QStringLiteral("select count(*) from pragma_table_xinfo('scenes') where hidden <> 0;");
+// The defaults, as written in the schema, of the columns whose values an
+// import copies into the collection.
+const QString kSelectCopiedDefaults = QStringLiteral(
+    "select dflt_value from pragma_table_xinfo('scenes') where dflt_value is not null and lower(name) in"
+    " ('dt', 'team', 'section', 'subsection', 'text_type', 'quality', 'authors', 'bookname', 'data');");
+// The bytes of the database as its connection sees it, pages still in a
+// write-ahead log included.
+const QString kSelectDatabaseSize =
+    QStringLiteral("select page_count * page_size from pragma_page_count(), pragma_page_size();");
+// How much more text than the source file holds its defaults may stand for:
+// enough for a small file with a few lines of default text in many rows,
+// nothing like the gigabyte of 1,000 rows reading a default of 1 MiB.
+constexpr qint64 kDefaultsAllowance = qint64(16) << 20;
+
+// The most text, in bytes of UTF-8, that one row reads from a column whose
+// default is written as given (pragma_table_xinfo's dflt_value). A row stored
+// before the column was added reads the default as a constant in place of
+// the value it lacks: a string or blob no longer than its literal ('abc'
+// gives 3 bytes, x'414243' gives 3), or a number, which reads back as at most
+// 24 characters (9e14 as 900000000000000.0). A default that is no constant,
+// such as randomblob(1000000000), reads as NULL there; it is counted at its
+// length all the same.
+qint64 defaultTextBound(const QString &written) {
+    const qint64 bytes = written.toUtf8().size();
+    if (written.size() >= 2 && written.startsWith(u'\'') && written.endsWith(u'\'')) return bytes - 2;
+    return std::max<qint64>(bytes, 24);
+}
 
 // The thirteen columns of a search or an import, by name, as indexes into the
 // statement's result (read once, then every row is read by index).
@@ -434,9 +462,30 @@ ImportResult CollectionStore::importFrom(const QString &sourcePath, const Progre
             return failed(ImportResult::Failed, computed.lastError());
     }
     qint64 total = -1;
+    QString countError;
     {
         platform::SqliteStatement count = reader.prepare(kCountForImport);
         if (count.next()) total = count.integerAt(0);
+        else countError = count.lastError();
+    }
+    {
+        // Every row may lack the columns added after it was written and read
+        // their defaults instead; a row that stores its own value holds it in
+        // the file. Rows times the defaults' text bounds what the rows can
+        // give beyond what the file holds.
+        qint64 perRow = 0;
+        platform::SqliteStatement defaults = reader.prepare(kSelectCopiedDefaults);
+        while (defaults.next()) perRow += defaultTextBound(defaults.textAt(0));
+        if (!defaults.valid() || defaults.failed()) return failed(ImportResult::Failed, defaults.lastError());
+        if (perRow > 0) {
+            if (total < 0) return failed(ImportResult::Failed, countError);
+            platform::SqliteStatement size = reader.prepare(kSelectDatabaseSize);
+            if (!size.next()) return failed(ImportResult::Failed, size.lastError());
+            if (total > (size.integerAt(0) + kDefaultsAllowance) / perRow)
+                return failed(ImportResult::OversizedDefaults,
+                              QStringLiteral("значения по умолчанию столбцов таблицы «scenes» дают намного больше "
+                                             "текста, чем содержит файл"));
+        }
     }
     if (progress) progress(0, total);
     if (!beginWriting()) return failed(cancelled_ ? ImportResult::Cancelled : ImportResult::Failed, error_);

@@ -77,6 +77,8 @@ struct ImportResult {
         SourceUnavailable,  // the source file is missing, unreadable or not a database
         NotATable,          // the source's "scenes" is a view or a virtual table; nothing was read
         ComputedColumns,    // the source's "scenes" has generated or hidden columns; nothing was read
+        OversizedDefaults,  // the defaults of the source's columns stand for far more text than the
+                            // file holds; nothing was read
         Cancelled,          // stopped on request; the collection is unchanged
         Failed              // reading or inserting failed; the collection is unchanged
     };

@@ -271,6 +271,10 @@ void CollectionWindow::importData() {
         refuseSource(u"в таблице \"scenes\" есть вычисляемые или скрытые столбцы, значения которых получаются при "
                      u"чтении и могут занять гигабайты."_s);
         break;
+    case ImportResult::OversizedDefaults:
+        refuseSource(u"значения по умолчанию столбцов таблицы \"scenes\" дают намного больше текста, чем содержит "
+                     u"файл."_s);
+        break;
     case ImportResult::Cancelled:
         break;
     case ImportResult::Failed:

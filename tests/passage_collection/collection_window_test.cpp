@@ -11,6 +11,7 @@
 #include "window_fixture.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -404,11 +405,12 @@ TEST_F(CollectionWindowTest, OpeningANamedPipeIsRefusedAtOnce) {
 
 // A source whose "scenes" would make its rows while being read is refused by
 // name before anything is read: a view or a virtual table may never end, a
-// generated column may make gigabytes out of a few kilobytes.
+// generated column may make gigabytes out of a few kilobytes, and so may a
+// column added with a long default after the rows were written.
 TEST_F(CollectionWindowTest, ImportRefusesASourceWhoseScenesIsNoPlainTable) {
     struct Case {
         const char *file;
-        const char *schema;
+        QString schema;
         const char *reason;
     };
     const Case cases[] = {
@@ -426,9 +428,18 @@ TEST_F(CollectionWindowTest, ImportRefusesASourceWhoseScenesIsNoPlainTable) {
          "with recursive r(n) as (select 1 union all select n + 1 from r where n < 40)"
          " insert into scenes (team, quality) select 'Т', '1' from r;",
          "вычисляемые"},
+        {"defaults.db",
+         "create table scenes (id integer primary key, dt text, team text, section text, subsection text,"
+         " text_type text, quality text, authors text, bookname text,"
+         " symbols integer, words integer, lines integer);"
+         "with recursive r(n) as (select 1 union all select n + 1 from r where n < 1000)"
+         " insert into scenes (team, quality) select 'Т', '1' from r;"
+         "alter table scenes add column data text default '" + QString(1 << 20, 'x') + "';",
+         "значения по умолчанию"},
     };
     writeDatabase({{"Бой", "", "", "Т", "4", "А", "Н", "есть"}});
     openWindow();
+    const qint64 collectionSize = QFileInfo(database()).size();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file);
         const QString source = dir.filePath(c.file);
@@ -446,6 +457,7 @@ TEST_F(CollectionWindowTest, ImportRefusesASourceWhoseScenesIsNoPlainTable) {
         EXPECT_TRUE(desktop.messages[0].text.contains(QString::fromUtf8(c.reason)))
             << desktop.messages[0].text.toStdString();
         EXPECT_EQ(rowCount(database()), 1);
+        EXPECT_EQ(QFileInfo(database()).size(), collectionSize);
     }
 }
 

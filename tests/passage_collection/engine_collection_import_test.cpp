@@ -1,6 +1,6 @@
 // Importing another collection file: row by row in one transaction, a source
-// whose "scenes" is not a table refused before anything is read, a cancel
-// rolled back.
+// whose "scenes" is not a table, or would give far more than the file holds,
+// refused before anything is read, a cancel rolled back.
 #include <gtest/gtest.h>
 
 #include "collection_fixture.h"
@@ -8,6 +8,7 @@
 #include "platform/error_texts.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -97,6 +98,76 @@ TEST_F(ImportTest, ASourceWithComputedColumnsIsRefusedUnread) {
     EXPECT_EQ(result.status, ImportResult::Imported) << result.error.toStdString();
     EXPECT_EQ(result.count, 40);
     EXPECT_EQ(rowCount(file), 41);
+}
+
+// A column added by ALTER TABLE with a default is not written into the rows
+// already there: each of them reads the default. 1,000 rows made before
+// "data" was added with a default of 1 MiB give 1 GB from a file of about
+// 1 MB. Such a source is refused before a row is read; defaults that the
+// file's own rows could account for, or that no imported column reads,
+// import as usual.
+TEST_F(ImportTest, ASourceWhoseDefaultsGiveFarMoreThanTheFileIsRefusedUnread) {
+    const QString allColumns = "id integer primary key, dt text, team text, section text, subsection text,"
+                               " text_type text, quality text, authors text, bookname text, data text,"
+                               " symbols integer, words integer, lines integer";
+    // "scenes" without the given columns, 1,000 rows in it, then each column
+    // added with its default.
+    const auto addedLater = [&](const QStringList &added) {
+        QStringList columns = allColumns.split(',');
+        QString script;
+        for (const QString &column : added) {
+            const QString name = column.section(' ', 0, 0);
+            columns.removeIf([&](const QString &c) { return c.trimmed().startsWith(name + ' '); });
+            script += "alter table scenes add column " + column + ";";
+        }
+        return "create table scenes (" + columns.join(',') + ");" +
+               "with recursive r(n) as (select 1 union all select n + 1 from r where n < 1000)"
+               " insert into scenes (team, quality) select 'Т', '1' from r;" +
+               script;
+    };
+    const QString mebibyte(1 << 20, 'x');
+    struct Case { const char *name; QString script; ImportResult::Status status; qint64 count; };
+    const Case cases[] = {
+        {"text.db", addedLater({"data text default '" + mebibyte + "'"}), ImportResult::OversizedDefaults, 0},
+        {"blob.db", addedLater({"authors text default x'" + QString((1 << 20) * 2, '7') + "'"}),
+         ImportResult::OversizedDefaults, 0},
+        // 10,000 bytes of UTF-8 in each of two columns: 10 MB apiece, 20 MB together.
+        {"two.db",
+         addedLater({"section text default '" + QString(5000, u'ж') + "'",
+                     "bookname text default '" + QString(5000, u'ж') + "'"}),
+         ImportResult::OversizedDefaults, 0},
+        {"small.db",
+         addedLater({"data text default ''", "section text default 'Без раздела'", "symbols integer default 0"}),
+         ImportResult::Imported, 1000},
+        // A column the import never reads may default to anything.
+        {"unread.db", addedLater({"notes text default '" + mebibyte + "'"}), ImportResult::Imported, 1000},
+        // Rows that store a value as long as the default hold it in the file.
+        {"stored.db",
+         "create table scenes (" + allColumns.section(',', 0, 8) + ", data text default '" +
+             QString(1 << 17, 'x') + "'," + allColumns.section(',', 10) + ");" +
+             "with recursive r(n) as (select 1 union all select n + 1 from r where n < 144)"
+             " insert into scenes (team, quality, data) select 'Т', '1', printf('%.*c', 131072, 'y') from r;",
+         ImportResult::Imported, 144},
+    };
+    qint64 rows = rowCount(file);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString source = sourceWith(c.name, c.script);
+        const qint64 sizeBefore = QFileInfo(file).size();
+        const ImportResult result = store.importFrom(source);
+        EXPECT_EQ(result.status, c.status) << result.error.toStdString();
+        EXPECT_EQ(result.count, c.count);
+        rows += c.count;
+        EXPECT_EQ(rowCount(file), rows);
+        if (c.status == ImportResult::OversizedDefaults) {
+            EXPECT_EQ(QFileInfo(file).size(), sizeBefore);
+            EXPECT_FALSE(
+                QString(result.error).remove(QStringLiteral("scenes")).contains(QRegularExpression("[A-Za-z]")))
+                << result.error.toStdString();
+        }
+    }
+    EXPECT_EQ(queryColumn(file, "select count(*) from scenes where data = '' and section = 'Без раздела'"),
+              QStringList{"1000"});
 }
 
 TEST_F(ImportTest, CancelRollsBackWhatWasInserted) {
