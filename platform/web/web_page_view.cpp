@@ -12,6 +12,9 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
+#include <cstring>
+#include <type_traits>
+
 #include "platform/ui/shell.h"
 #include "platform/web/web_engine_start.h"
 
@@ -82,8 +85,10 @@ protected:
 };
 
 // Why a page that was shown is gone, for a render process that did not end
-// normally.
-QString renderProcessEnded(QWebEnginePage::RenderProcessTerminationStatus status, int exitCode)
+// normally. The status is read as a number: when the process could not be
+// launched at all (its helper program failed to start), Qt WebEngine 6.4
+// reports a value outside its enum.
+QString renderProcessEnded(std::underlying_type_t<QWebEnginePage::RenderProcessTerminationStatus> status, int exitCode)
 {
     QString how;
     switch (status) {
@@ -98,6 +103,10 @@ QString renderProcessEnded(QWebEnginePage::RenderProcessTerminationStatus status
     case QWebEnginePage::KilledTerminationStatus:
         how = QStringLiteral("был остановлен");
         break;
+    default:
+        return QStringLiteral("Страницу нельзя показать: не удалось запустить процесс встроенного просмотра "
+                              "страниц (код %1).")
+            .arg(exitCode);
     }
     return QStringLiteral("Страницу нельзя показать: процесс встроенного просмотра страниц %1 (код %2). "
                           "Откройте страницу ещё раз.")
@@ -167,9 +176,13 @@ bool WebPageView::ensureEngine()
     }
     view_ = new EmbeddedWebView(this);
     view_->setPage(new LocalFirstPage(view_));
+    // The status is taken by reference and copied as a number, so that a value
+    // outside the enum is never loaded as the enum.
     connect(view_->page(), &QWebEnginePage::renderProcessTerminated, this,
-            [this](QWebEnginePage::RenderProcessTerminationStatus status, int exitCode) {
-                const QString message = renderProcessEnded(status, exitCode);
+            [this](const QWebEnginePage::RenderProcessTerminationStatus &status, int exitCode) {
+                std::underlying_type_t<QWebEnginePage::RenderProcessTerminationStatus> number;
+                std::memcpy(&number, &status, sizeof number);
+                const QString message = renderProcessEnded(number, exitCode);
                 if (!message.isEmpty())
                     showUnavailable(message);
             });
