@@ -122,7 +122,15 @@ bool webEngineSandboxSwitchedOff(const QProcessEnvironment &environment, const Q
         if (start >= 0)
             flags = arguments.mid(start + 1);
     }
-    return flags.contains(QStringLiteral("--no-sandbox"));
+    // Chromium takes a switch with one or two dashes, and with a value.
+    for (const QString &flag : flags) {
+        const QString name = flag.startsWith(QLatin1String("--")) ? flag.mid(2)
+                             : flag.startsWith(QLatin1Char('-'))  ? flag.mid(1)
+                                                                  : QString();
+        if (name.section(QLatin1Char('='), 0, 0) == QLatin1String("no-sandbox"))
+            return true;
+    }
+    return false;
 }
 
 WebEngineSurroundings WebEngineSurroundings::ofThisProcess()

@@ -37,7 +37,9 @@ TEST(WebEngineStart, SandboxIsSwitchedOffAsQtWebEngineDecidesIt) {
         {"variable set empty", {{"QTWEBENGINE_DISABLE_SANDBOX", ""}}, {"prog"}, true},
         {"flag", {{"QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --no-sandbox"}}, {"prog"}, true},
         {"quoted flag", {{"QTWEBENGINE_CHROMIUM_FLAGS", "\"--no-sandbox\"  --disable-gpu"}}, {"prog"}, true},
-        {"other flags", {{"QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --no-sandboxing"}}, {"prog"}, false},
+        {"other flags", {{"QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --no-sandboxing no-sandbox"}}, {"prog"}, false},
+        {"flag with one dash", {{"QTWEBENGINE_CHROMIUM_FLAGS", "-no-sandbox"}}, {"prog"}, true},
+        {"flag with a value", {{"QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox=1"}}, {"prog"}, true},
         {"argument after --webEngineArgs", {}, {"prog", "a.txt", "--webEngineArgs", "--no-sandbox"}, true},
         {"argument without --webEngineArgs", {}, {"prog", "--no-sandbox"}, false},
         // The flags variable, once set, replaces the arguments.
