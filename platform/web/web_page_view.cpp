@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLabel>
 #include <QMenu>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
@@ -11,7 +12,11 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
+#include <cstring>
+#include <type_traits>
+
 #include "platform/ui/shell.h"
+#include "platform/web/web_engine_start.h"
 
 namespace platform {
 
@@ -79,6 +84,44 @@ protected:
     }
 };
 
+// Why a page that was shown is gone, for a render process that did not end
+// normally. The status is read as a number: when the process could not be
+// launched at all (its helper program failed to start), Qt WebEngine 6.4
+// reports a value outside its enum.
+QString renderProcessEnded(std::underlying_type_t<QWebEnginePage::RenderProcessTerminationStatus> status, int exitCode)
+{
+    QString how;
+    switch (status) {
+    case QWebEnginePage::NormalTerminationStatus:
+        return QString();
+    case QWebEnginePage::AbnormalTerminationStatus:
+        how = QStringLiteral("завершился с ошибкой");
+        break;
+    case QWebEnginePage::CrashedTerminationStatus:
+        how = QStringLiteral("завершился аварийно");
+        break;
+    case QWebEnginePage::KilledTerminationStatus:
+        how = QStringLiteral("был остановлен");
+        break;
+    default:
+        return QStringLiteral("Страницу нельзя показать: не удалось запустить процесс встроенного просмотра "
+                              "страниц (код %1).")
+            .arg(exitCode);
+    }
+    return QStringLiteral("Страницу нельзя показать: процесс встроенного просмотра страниц %1 (код %2). "
+                          "Откройте страницу ещё раз.")
+        .arg(how)
+        .arg(exitCode);
+}
+
+// Checked once: the answer does not change while the program runs, and the
+// check starts a short-lived child process.
+const QString &startProblemOfThisProcess()
+{
+    static const QString problem = webEngineStartProblem(WebEngineSurroundings::ofThisProcess());
+    return problem;
+}
+
 }  // namespace
 
 void prepareWebEngine()
@@ -99,18 +142,67 @@ void WebPageView::setJavaScriptEnabled(bool enabled)
         view_->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, enabled);
 }
 
-void WebPageView::ensureEngine()
+QString WebPageView::unavailableMessage() const
+{
+    return message_ && !message_->isHidden() ? message_->text() : QString();
+}
+
+void WebPageView::showUnavailable(const QString &text)
+{
+    if (!message_) {
+        message_ = new QLabel(this);
+        message_->setObjectName(QStringLiteral("unavailableMessage"));
+        message_->setWordWrap(true);
+        message_->setAlignment(Qt::AlignCenter);
+        message_->setTextFormat(Qt::PlainText);
+        message_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        message_->setContentsMargins(12, 12, 12, 12);
+        layout_->addWidget(message_);
+    }
+    message_->setText(text);
+    if (view_)
+        view_->hide();
+    message_->show();
+}
+
+bool WebPageView::ensureEngine()
 {
     if (view_)
-        return;
+        return true;
+    const QString problem = startProblemOfThisProcess();
+    if (!problem.isEmpty()) {
+        showUnavailable(problem);
+        return false;
+    }
     view_ = new EmbeddedWebView(this);
     view_->setPage(new LocalFirstPage(view_));
+    // The status is taken by reference and copied as a number, so that a value
+    // outside the enum is never loaded as the enum.
+    connect(view_->page(), &QWebEnginePage::renderProcessTerminated, this,
+            [this](const QWebEnginePage::RenderProcessTerminationStatus &status, int exitCode) {
+                std::underlying_type_t<QWebEnginePage::RenderProcessTerminationStatus> number;
+                std::memcpy(&number, &status, sizeof number);
+                const QString message = renderProcessEnded(number, exitCode);
+                if (!message.isEmpty())
+                    showUnavailable(message);
+            });
     view_->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, javaScript_);
     view_->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
     connect(view_, &QWebEngineView::loadFinished, this, [this](bool ok) {
         if (ok) scrollToFragment();
     });
     layout_->addWidget(view_);
+    return true;
+}
+
+bool WebPageView::pageShown()
+{
+    if (!ensureEngine())
+        return false;
+    if (message_)
+        message_->hide();
+    view_->show();
+    return true;
 }
 
 void WebPageView::scrollToFragment()
@@ -135,8 +227,8 @@ void WebPageView::showFile(const QString &absolutePath, const QString &fragment)
     if (!fragment.isEmpty())
         url.setFragment(fragment);
     requested_ = url;
-    ensureEngine();
-    view_->load(url);
+    if (pageShown())
+        view_->load(url);
 }
 
 void WebPageView::showUrl(const QUrl &url)
@@ -150,15 +242,15 @@ void WebPageView::showUrl(const QUrl &url)
         return;
     }
     requested_ = url;
-    ensureEngine();
-    view_->load(url);
+    if (pageShown())
+        view_->load(url);
 }
 
 void WebPageView::showBlank()
 {
     requested_ = QUrl("about:blank");
-    ensureEngine();
-    view_->setHtml(QString());
+    if (pageShown())
+        view_->setHtml(QString());
 }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 #include <QUrl>
 #include <QWidget>
 
+class QLabel;
 class QVBoxLayout;
 class QWebEngineView;
 
@@ -29,6 +30,13 @@ void prepareWebEngine();
 // is shown again after it was rewritten. Its context menu offers only what
 // works inside the view (back, forward, reload, copying); saving, opening in
 // another window and the page source are left out.
+//
+// When the engine cannot start in this process (see webEngineStartProblem:
+// run as root with the sandbox on, its helper program missing, no user
+// namespaces for the sandbox) it is never created, since Chromium would end
+// the whole program; the view shows instead, where the page would be, why the
+// page cannot be shown. The same happens when the process that draws the page
+// crashes or is killed; the next page asked for starts it again.
 class WebPageView : public QWidget {
     Q_OBJECT
 public:
@@ -43,12 +51,20 @@ public:
     // engine has been created.
     QUrl requestedUrl() const { return requested_; }
     bool engineCreated() const { return view_ != nullptr; }
+    // Why no page is shown, as the view shows it; empty while a page is
+    // shown or before the first is asked for.
+    QString unavailableMessage() const;
 
 private:
-    void ensureEngine();
+    bool ensureEngine();
+    // Puts the engine's view in place of a message shown before; false,
+    // with the message shown, when the engine cannot start.
+    bool pageShown();
     void scrollToFragment();
+    void showUnavailable(const QString &message);
 
     QVBoxLayout *layout_;
+    QLabel *message_ = nullptr;
     QWebEngineView *view_ = nullptr;
     bool javaScript_ = true;
     QUrl requested_;

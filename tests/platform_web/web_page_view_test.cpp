@@ -23,6 +23,8 @@
 
 #include <functional>
 
+#include <signal.h>
+
 namespace {
 
 constexpr int kStartLimitMs = 90000;
@@ -101,4 +103,42 @@ TEST(WebPageView, ContextMenuIsRussianAndOffersOnlyWhatWorksHere) {
         menu->close();
         test_support::waitUntil([&] { return menu.isNull() || !menu->isVisible(); }, kMenuLimitMs);
     }
+}
+
+// A page whose render process is killed gives way to a Russian message in
+// the view's place, with the program running on; the next page asked for
+// brings the page back.
+TEST(WebPageView, PageWhoseRenderProcessDiesIsReplacedByAMessage) {
+    test_support::webTestApp();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    test_support::writeBytes(dir.filePath("page.html"), "<html><body><p>Жили-были</p></body></html>");
+
+    platform::WebPageView view;
+    view.resize(500, 300);
+    view.show();
+    view.showFile(dir.filePath("page.html"));
+    EXPECT_TRUE(view.unavailableMessage().isEmpty());
+    auto *engine = view.findChild<QWebEngineView *>();
+    ASSERT_NE(engine, nullptr);
+    bool finished = false;
+    QObject::connect(engine, &QWebEngineView::loadFinished, [&](bool ok) { finished = ok; });
+    if (!test_support::waitUntil([&] { return finished; }, kStartLimitMs))
+        GTEST_SKIP() << "the web engine did not start here";
+    const qint64 renderer = engine->page()->renderProcessPid();
+    ASSERT_GT(renderer, 0);
+
+    ASSERT_EQ(::kill(pid_t(renderer), SIGKILL), 0);
+    ASSERT_TRUE(test_support::waitUntil([&] { return !view.unavailableMessage().isEmpty(); }, kMenuLimitMs));
+    EXPECT_TRUE(view.unavailableMessage().startsWith(
+        "Страницу нельзя показать: процесс встроенного просмотра страниц был остановлен"))
+        << view.unavailableMessage().toStdString();
+    EXPECT_FALSE(engine->isVisible());
+
+    finished = false;
+    view.showFile(dir.filePath("page.html"));
+    EXPECT_TRUE(view.unavailableMessage().isEmpty());
+    EXPECT_TRUE(engine->isVisible());
+    EXPECT_TRUE(test_support::waitUntil([&] { return finished; }, kStartLimitMs));
+    EXPECT_NE(engine->page()->renderProcessPid(), renderer);
 }
