@@ -13,13 +13,32 @@ namespace {
 
 const QString kStampPrefix = QStringLiteral("wordslist-sha256:");
 
+// The first `count` fields of a line (fewer when it has fewer), each ending at
+// the next TAB. What follows the last of them is never split: a line of ten
+// fields and millions of TABs gives ten views, not millions of empty fields.
+QList<QStringView> leadingFields(QStringView line, int count) {
+    QList<QStringView> fields;
+    fields.reserve(count);
+    qsizetype start = 0;
+    while (fields.size() < count) {
+        const qsizetype tab = line.indexOf(u'\t', start);
+        if (tab < 0) {
+            fields.append(line.sliced(start));
+            break;
+        }
+        fields.append(line.sliced(start, tab - start));
+        start = tab + 1;
+    }
+    return fields;
+}
+
 // The eleventh field of a result file's first line when it carries a stamp,
 // well-formed or not; "" when there is none. Only that line is decoded.
 QString stampOf(const QByteArray &resultBytes) {
     qsizetype end = 0;
     while (end < resultBytes.size() && resultBytes[end] != '\r' && resultBytes[end] != '\n') ++end;
     const QString line = platform::decodeUtf8(resultBytes.left(end));
-    const QString extra = line.section(u'\t', kResultFields, kResultFields);
+    const QString extra = leadingFields(line, kResultFields + 1).value(kResultFields).toString();
     // The name before the digits, in any case, tells a stamp from a note.
     if (!extra.startsWith(kStampPrefix.chopped(1), Qt::CaseInsensitive)) return QString();
     return extra;
@@ -54,9 +73,10 @@ CompanionMatch matchCompanion(const QByteArray &resultBytes, const std::optional
 ResultRows parseResultFile(const QByteArray &bytes) {
     ResultRows rows;
     for (const QString &line : platform::splitLines(platform::decodeUtf8(bytes))) {
-        QStringList row = line.split(u'\t');
+        QStringList row;
+        row.reserve(kResultFields);
+        for (QStringView field : leadingFields(line, kResultFields)) row.append(field.toString());
         while (row.size() < kResultFields) row.append(QString());
-        while (row.size() > kResultFields) row.removeLast();
         rows.append(row);
     }
     return rows;

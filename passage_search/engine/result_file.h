@@ -53,7 +53,8 @@ enum class CompanionMatch {
 CompanionMatch matchCompanion(const QByteArray &resultBytes, const std::optional<QByteArray> &companionBytes);
 
 // Every line of the file as a row, its fields split at TAB: a missing field
-// gives an empty cell and text after a tenth TAB is dropped. The byte-order
+// gives an empty cell and text after a tenth TAB is dropped unsplit, so a row
+// holds ten cells however many TABs its line has. The byte-order
 // mark is optional and lines may end in CR LF, CR or LF; a final line break
 // adds no line. No rows means an empty file.
 ResultRows parseResultFile(const QByteArray &bytes);

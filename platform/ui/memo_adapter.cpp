@@ -33,6 +33,59 @@ bool isWidgetBreak(char16_t c) {
     return c == 0x2029 || c == 0x2028 || c == 0xFDD0 || c == 0xFDD1;
 }
 
+// countLines(documentText(document)), read one block at a time: every block
+// ends in a separator (a CR LF in documentText) but the last, and inside a
+// block a line separator and a stray CR or LF break lines too.
+int countDocumentLines(const QTextDocument *document) {
+    qsizetype breaks = document->blockCount() - 1;
+    bool endsInText = false;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        const QString text = block.text();
+        const qsizetype n = text.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t c = text[i].unicode();
+            if (isWidgetBreak(c) || c == u'\n') {
+                ++breaks;
+            } else if (c == u'\r') {
+                ++breaks;
+                if (i + 1 < n && text[i + 1] == u'\n') ++i;
+            }
+        }
+        if (!block.next().isValid()) {
+            const char16_t last = n > 0 ? text[n - 1].unicode() : u'\n';
+            endsInText = !isWidgetBreak(last) && last != u'\r' && last != u'\n';
+        }
+    }
+    return int(breaks) + (endsInText ? 1 : 0);
+}
+
+// The line count of one document, kept beside it (a child found by its name)
+// and counted again only after the document changed: the status bars that ask
+// every second read nothing while the text stays as it is.
+class DocumentLineCount : public QObject {
+public:
+    static int of(QTextDocument *document) {
+        auto *kept = static_cast<DocumentLineCount *>(
+            document->findChild<QObject *>(name(), Qt::FindDirectChildrenOnly));
+        if (!kept) kept = new DocumentLineCount(document);
+        if (kept->stale_) {
+            kept->lines_ = countDocumentLines(document);
+            kept->stale_ = false;
+        }
+        return kept->lines_;
+    }
+
+private:
+    explicit DocumentLineCount(QTextDocument *document) : QObject(document) {
+        setObjectName(name());
+        connect(document, &QTextDocument::contentsChanged, this, [this] { stale_ = true; });
+    }
+    static QString name() { return QStringLiteral("platform::DocumentLineCount"); }
+
+    int lines_ = 0;
+    bool stale_ = true;
+};
+
 }  // namespace
 
 MemoAdapter::MemoAdapter(QPlainTextEdit *edit) : plain_(edit) {}
@@ -85,7 +138,7 @@ void MemoAdapter::setLines(const QStringList &lines) {
 }
 
 int MemoAdapter::lineCount() const {
-    return lineCount(text());
+    return DocumentLineCount::of(document());
 }
 
 int MemoAdapter::lineCount(QStringView engineText) {

@@ -52,7 +52,9 @@ public:
     void setLines(const QStringList &lines);
 
     // Number of lines as the old memo counted them: "" gives 0, "a" and
-    // "a\r\n" give 1, "a\r\n\r\n" gives 2.
+    // "a\r\n" give 1, "a\r\n\r\n" gives 2. Counted from the document
+    // without copying its text, and kept with it until it changes: a status
+    // bar may ask every second whatever the size of the text.
     int lineCount() const;
     static int lineCount(QStringView engineText);
 

@@ -177,6 +177,36 @@ TEST(ResultFile, BrokenLinesLoadWhatTheyCan) {
     EXPECT_TRUE(parseResultFile(QByteArray()).isEmpty());
 }
 
+// A line's fields past the tenth are dropped without being split: a crafted
+// line of ten fields and a million TABs keeps a row of ten cells, not a list
+// holding room for a million empty ones.
+TEST(ResultFile, FieldsPastTheTenthAreNotKept) {
+    const QByteArray ten = "/a\t.TXT\t5\t3\t1\t2\t0\t1\t3\t0";
+    const QByteArray tabs(1000000, '\t');
+    const QStringList tenCells = {"/a", ".TXT", "5", "3", "1", "2", "0", "1", "3", "0"};
+    struct Case {
+        const char *what;
+        QByteArray line;
+        QStringList cells;
+    };
+    const Case cases[] = {
+        {"ten fields and a million TABs", ten + tabs, tenCells},
+        {"ten fields, a stamp and a million TABs", ten + "\twordslist-sha256:00" + tabs, tenCells},
+        {"a million TABs after text in the tenth", ten + "x" + tabs, {"/a", ".TXT", "5", "3", "1", "2", "0", "1", "3", "0x"}},
+        {"a million TABs alone", tabs, QStringList(kResultFields, QString())},
+        {"three fields and a TAB", "/a\t.TXT\t5\t", {"/a", ".TXT", "5", "", "", "", "", "", "", ""}},
+    };
+    for (const Case &c : cases) {
+        for (const char *lineEnd : {"\r\n", "\n", "\r"}) {
+            const ResultRows rows = parseResultFile("\xEF\xBB\xBF" + c.line + lineEnd + "/b\r\n");
+            ASSERT_EQ(rows.size(), 2) << c.what;
+            EXPECT_EQ(rows[0], c.cells) << c.what;
+            EXPECT_LE(rows[0].capacity(), 2 * kResultFields) << c.what;
+            EXPECT_EQ(rows[1], QStringList({"/b", "", "", "", "", "", "", "", "", ""})) << c.what;
+        }
+    }
+}
+
 TEST(ResultFile, ExtensionAndCompanionNames) {
     const struct { const char *name, *result; } cases[] = {
         {"/d/x", "/d/x.result"},
@@ -294,6 +324,10 @@ TEST(ResultFile, WhetherACompanionBelongsToItsResultFile) {
         {"a stamp on a line ended by CR only", withStamp(stamp, "\r"), words, CompanionMatch::Belongs},
         {"a damaged stamp on a line ended by CR only", withStamp(stamp.toUpper(), "\r"), words,
          CompanionMatch::Foreign},
+        // The stamp ends at the next TAB, however many follow.
+        {"a stamp and a million TABs", withStamp(stamp + QByteArray(1000000, '\t')), words, CompanionMatch::Belongs},
+        {"a million TABs before the stamp", withStamp(QByteArray(1000000, '\t') + stamp), words,
+         CompanionMatch::Unstamped},
     };
     for (const Case &c : cases) EXPECT_EQ(matchCompanion(c.result, c.companion), c.expected) << c.what;
 }

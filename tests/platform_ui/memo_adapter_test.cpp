@@ -8,7 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const volatile void *, size_t),
+                                                         void (*onFree)(const volatile void *));
+#endif
 
 using test_support::testApp;
 
@@ -32,11 +38,28 @@ protected:
     }
     QTextCursor cursor() const { return plain ? plain->textCursor() : rich->textCursor(); }
     void setCursor(const QTextCursor &c) { plain ? plain->setTextCursor(c) : rich->setTextCursor(c); }
+    // Another adapter over the same widget.
+    platform::MemoAdapter otherAdapter() const {
+        return plain ? platform::MemoAdapter(plain.get()) : platform::MemoAdapter(rich.get());
+    }
 
     std::unique_ptr<QPlainTextEdit> plain;
     std::unique_ptr<QTextEdit> rich;
     std::unique_ptr<platform::MemoAdapter> memo;
 };
+
+// The largest block any thread allocates while `watching` is set.
+std::atomic<bool> watching{false};
+std::atomic<size_t> largestBlock{0};
+
+[[maybe_unused]] void noteBlock(const volatile void *, size_t size) {
+    if (!watching.load(std::memory_order_relaxed)) return;
+    size_t seen = largestBlock.load(std::memory_order_relaxed);
+    while (size > seen && !largestBlock.compare_exchange_weak(seen, size, std::memory_order_relaxed)) {
+    }
+}
+
+[[maybe_unused]] void ignoreFree(const volatile void *) {}
 
 }  // namespace
 
@@ -88,6 +111,72 @@ TEST_P(MemoAdapterTest, LineCountAsTheOldMemo) {
     EXPECT_EQ(memo->lines(), QStringList({"x", "", "y"}));
     memo->clear();
     EXPECT_EQ(memo->lineCount(), 0);
+}
+
+// The count follows every change of the document, however it is made, and
+// always agrees with the lines of text().
+TEST_P(MemoAdapterTest, LineCountFollowsEveryChange) {
+    const QChar lineSeparator(0x2028);
+    const auto expectAgreement = [this](const char *after) {
+        EXPECT_EQ(memo->lineCount(), platform::MemoAdapter::lineCount(memo->text())) << after;
+        EXPECT_EQ(memo->lineCount(), memo->lines().size()) << after;
+    };
+    memo->setText("a\r\nb");
+    EXPECT_EQ(memo->lineCount(), 2);
+    QTextCursor c = cursor();
+    c.movePosition(QTextCursor::End);
+    c.insertText("\nc\n");
+    EXPECT_EQ(memo->lineCount(), 3);
+    expectAgreement("typing two breaks");
+    c.insertText(QString("d") + lineSeparator + "e" + lineSeparator);
+    EXPECT_EQ(memo->lineCount(), 5);
+    expectAgreement("a line separator (Shift+Enter)");
+    c.deletePreviousChar();
+    EXPECT_EQ(memo->lineCount(), 5);
+    expectAgreement("deleting the last line separator");
+    if (rich) {
+        // A table's frame edges are breaks of documentText, as its cells are.
+        QTextCursor table = cursor();
+        table.movePosition(QTextCursor::End);
+        table.insertTable(2, 2);
+        expectAgreement("a table");
+        table.insertText("f");
+        expectAgreement("text in the table");
+    }
+    const int beforeDeleting = memo->lineCount();
+    c.movePosition(QTextCursor::Start);
+    c.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    c.removeSelectedText();
+    EXPECT_EQ(memo->lineCount(), 0);
+    expectAgreement("deleting everything");
+    memo->document()->undo();
+    EXPECT_EQ(memo->lineCount(), beforeDeleting);
+    expectAgreement("undo");
+    memo->setLines({"x", "", "y"});
+    EXPECT_EQ(memo->lineCount(), 3);
+    EXPECT_EQ(otherAdapter().lineCount(), 3);
+}
+
+// A status bar asks for the count every second: while the text stays as it
+// is, asking again allocates nothing like a copy of the text (before, each
+// call copied the whole document twice).
+TEST_P(MemoAdapterTest, RepeatedLineCountCopiesNoText) {
+#if !defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "allocations are watched through the address sanitizer's hooks";
+#else
+    static const bool hooked = __sanitizer_install_malloc_and_free_hooks(noteBlock, ignoreFree) != 0;
+    ASSERT_TRUE(hooked);
+    memo->setText("Require\t" + QString(1 << 20, u'a') + "\r\nDesire\tb\r\n");
+    ASSERT_EQ(memo->lineCount(), 2);
+    largestBlock = 0;
+    watching = true;
+    const int lines = memo->lineCount();
+    const int again = otherAdapter().lineCount();  // as each status refresh makes its own
+    watching = false;
+    EXPECT_EQ(lines, 2);
+    EXPECT_EQ(again, 2);
+    EXPECT_LT(largestBlock.load(), size_t(4096)) << "bytes in the largest block allocated while counting";
+#endif
 }
 
 TEST_P(MemoAdapterTest, SelectionInEnginePositions) {
