@@ -36,6 +36,18 @@ QueryLists parseQueryFile(const QByteArray &bytes) {
     return lists;
 }
 
+bool queryLinesFit(const QByteArray &bytes) {
+    qsizetype length = 0;
+    for (const char c : bytes) {
+        if (c == '\r' || c == '\n') {
+            length = 0;
+        } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {  // a character's first byte
+            if (++length > kMaxQueryLineLength) return false;
+        }
+    }
+    return true;
+}
+
 QString withQueryExtension(const QString &name) {
     const QString ext = QStringLiteral(".find");
     if (platform::lower(QStringView(name).right(ext.size())) == ext) return name;
@@ -48,8 +60,9 @@ QString queryFileFilter() {
 
 QString refusedQueryFileText(const QString &path) {
     return QStringLiteral("Файл условий поиска %1 не открыт: программа открывает файлы условий поиска размером "
-                          "до %2 МБ и не длиннее %3 строк.")
-        .arg(path, QString::number(kMaxQueryFileBytes >> 20), common::groupDigits(kMaxQueryFileLines));
+                          "до %2 МБ, не длиннее %3 строк и со строками не длиннее %4 знаков.")
+        .arg(path, QString::number(kMaxQueryFileBytes >> 20), common::groupDigits(kMaxQueryFileLines),
+             common::groupDigits(kMaxQueryLineLength));
 }
 
 }  // namespace marlowick

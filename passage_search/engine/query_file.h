@@ -22,6 +22,10 @@ namespace marlowick {
 // read (its size) or split into entries (its lines).
 constexpr qint64 kMaxQueryFileBytes = qint64(64) << 20;
 constexpr int kMaxQueryFileLines = 1000000;
+// An entry is a word or a phrase. The lists show each entry as one line of a
+// text editor, which lays out a whole line again at every repaint: a line of
+// millions of characters would freeze the window each time it is drawn.
+constexpr int kMaxQueryLineLength = 100000;
 
 struct QueryLists {
     QStringList require;
@@ -40,13 +44,17 @@ QByteArray encodeQueryFile(const QString &require, const QString &desire,
 // other lines are skipped. A line "Desire" without a TAB gives an empty entry.
 QueryLists parseQueryFile(const QByteArray &bytes);
 
+// Whether no line of a query file's bytes (UTF-8) holds more than
+// kMaxQueryLineLength characters, counted on the bytes without decoding them.
+bool queryLinesFit(const QByteArray &bytes);
+
 // name + ".find" unless name already ends so (case-insensitively).
 QString withQueryExtension(const QString &name);
 
 QString queryFileFilter();
 
-// What "Открыть запрос" says of a file beyond kMaxQueryFileBytes or
-// kMaxQueryFileLines; the lists keep what they hold.
+// What "Открыть запрос" says of a file beyond kMaxQueryFileBytes,
+// kMaxQueryFileLines or kMaxQueryLineLength; the lists keep what they hold.
 QString refusedQueryFileText(const QString &path);
 
 }  // namespace marlowick

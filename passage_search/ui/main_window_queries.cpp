@@ -67,7 +67,8 @@ void MainWindow::openQuery() {
     QByteArray bytes;
     switch (platform::readListFile(queryOpenName_, &bytes, kMaxQueryFileBytes, kMaxQueryFileLines)) {
     case platform::ReadFailure::None:
-        break;
+        if (queryLinesFit(bytes)) break;
+        [[fallthrough]];
     case platform::ReadFailure::TooLarge:
     case platform::ReadFailure::TooManyLines:
         platform::showMessage(refusedQueryFileText(queryOpenName_), this);

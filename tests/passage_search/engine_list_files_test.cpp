@@ -41,3 +41,28 @@ TEST(QueryFile, ReadsKindsExactlyAndInFileOrder) {
     EXPECT_EQ(lists.exclude, QStringList{"x"});
     EXPECT_EQ(parseQueryFile(""), QueryLists{});
 }
+
+// Lines are measured in characters, whatever bytes UTF-8 spends on them, and
+// each line break starts the count again.
+TEST(QueryFile, LinesFitUpToTheirLengthInCharacters) {
+    const auto repeat = [](const char *text, int times) {
+        QByteArray out;
+        for (int i = 0; i < times; ++i) out += text;
+        return out;
+    };
+    const int bound = kMaxQueryLineLength;
+    struct Case { const char *what; QByteArray bytes; bool fits; };
+    const Case cases[] = {
+        {"empty", "", true},
+        {"Latin line at the bound", repeat("a", bound), true},
+        {"Latin line one past", repeat("a", bound + 1), false},
+        {"Cyrillic line at the bound (two bytes each)", repeat("ж", bound), true},
+        {"Cyrillic line one past", repeat("ж", bound + 1), false},
+        {"two bound-long lines broken by CR LF", repeat("ж", bound) + "\r\n" + repeat("a", bound), true},
+        {"broken by CR alone", repeat("a", bound) + "\r" + repeat("a", bound), true},
+        {"broken by LF alone", repeat("a", bound) + "\n" + repeat("a", bound), true},
+        {"a kind, a TAB and a long entry", "Require\t" + repeat("a", bound), false},
+        {"one long line after short ones", "Require\tкот\r\nDesire\t" + repeat("a", bound + 10), false},
+    };
+    for (const Case &c : cases) EXPECT_EQ(queryLinesFit(c.bytes), c.fits) << c.what;
+}

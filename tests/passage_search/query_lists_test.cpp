@@ -160,7 +160,8 @@ TEST_F(MainWindowTest, QueryThatCannotBeReadKeepsTheTypedLists) {
 }
 
 // A query file no save comes near is refused with a message naming it,
-// before it is read or split into entries; the typed lists stay.
+// before it is split into entries; the typed lists stay. A line of millions
+// of characters is refused too: the list would lay it out at every repaint.
 TEST_F(MainWindowTest, AQueryFileBeyondTheBoundsIsRefusedByName) {
     MainWindow &w = window();
     struct Case {
@@ -170,6 +171,10 @@ TEST_F(MainWindowTest, AQueryFileBeyondTheBoundsIsRefusedByName) {
     const Case cases[] = {
         {"a byte past the size", [](const QString &p) { test_support::makeSparseFile(p, kMaxQueryFileBytes + 1); }},
         {"a line past the count", [](const QString &p) { writeBytes(p, QByteArray(kMaxQueryFileLines + 1, '\r')); }},
+        {"a line past the length",
+         [](const QString &p) {
+             writeBytes(p, "\xEF\xBB\xBFRequire\tкот\r\nRequire\t" + QByteArray(kMaxQueryLineLength, 'a'));
+         }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -181,7 +186,8 @@ TEST_F(MainWindowTest, AQueryFileBeyondTheBoundsIsRefusedByName) {
         w.openQuery();
         EXPECT_EQ(desktop.messageTexts(),
                   QStringList{QStringLiteral("Файл условий поиска %1 не открыт: программа открывает файлы условий "
-                                             "поиска размером до 64 МБ и не длиннее 1 000 000 строк.")
+                                             "поиска размером до 64 МБ, не длиннее 1 000 000 строк и со строками не "
+                                             "длиннее 100 000 знаков.")
                                   .arg(path)});
         EXPECT_EQ(textOf(w.requiredList), QStringLiteral("кот"));
         QFile::remove(path);
