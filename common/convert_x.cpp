@@ -491,18 +491,20 @@ QString ConvertX::readXls(const QString &path) { return readWithTool(path, Tool:
 QString ConvertX::readPpt(const QString &path) { return readWithTool(path, Tool::CatPpt); }
 
 QString ConvertX::readTxt(const QString &path) {
-    if (!isFile(path)) {
+    errorCode_ = 0;
+    message_.clear();
+    // Set for every read: a copy of this converter holds a copy of the reader.
+    textReader_.setAbortCheck([this] { return aborted(); });
+    QString text = textReader_.read(path);
+    // Whether the file is missing is asked only of a file that could not be
+    // opened, so that a read costs no look at its path besides the open.
+    if (textReader_.failure() == ReadTextFile::Failure::CannotRead && !isFile(path)) {
         errorCode_ = 2;
         message_ = kFileNotFound;
         return {};
     }
-    errorCode_ = 0;
-    message_.clear();
-    ReadTextFile reader;
-    reader.setAbortCheck([this] { return aborted(); });
-    QString text = reader.read(path);
     // Unreadable, too large for a text, or stopped.
-    if (reader.failure() != ReadTextFile::Failure::None) message_ = kConversionFailed;
+    if (textReader_.failure() != ReadTextFile::Failure::None) message_ = kConversionFailed;
     return text;
 }
 

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include "common/text_file.h"
+
 // Turns one document file into plain text, choosing the way by the file's
 // extension (upper-cased):
 //   .ODT .ODS .ODP  the zip member "content.xml"
@@ -48,7 +50,8 @@
 // of its markup, so a stop ends that within a fraction of a second; the
 // stopped read fails with "Ошибка преобразования!".
 //
-// One object is used by one thread at a time.
+// One object is used by one thread at a time. It keeps the room for a small
+// text file's bytes (see ReadTextFile::kKeptBytes) for its next read.
 namespace common {
 
 class ConvertX {
@@ -121,6 +124,7 @@ private:
     QString message_;
     int timeLimitMs_ = 60000;
     std::function<bool()> abortCheck_;
+    ReadTextFile textReader_;
 };
 
 // The same as ConvertX::removeTags.

@@ -1,7 +1,5 @@
 #include "common/text_file.h"
 
-#include <QFile>
-
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -293,6 +291,15 @@ using AbortCheck = std::function<bool()>;
 // several at a time when the text is at least kParallelBytes long.
 constexpr qsizetype kDecodePieceBytes = qsizetype(4) << 20;
 constexpr qsizetype kParallelBytes = qsizetype(8) << 20;
+
+}  // namespace
+
+// A file's bytes of less than this are kept by the reader for the next file
+// and never given back piece by piece; larger ones are given back as they are
+// decoded, and freed after.
+const qsizetype ReadTextFile::kKeptBytes = kParallelBytes;
+
+namespace {
 
 
 // Whether a piece of byte text (UTF-8 or 8-bit) may begin at position at:
@@ -616,23 +623,28 @@ bool runPieces(qsizetype pieces, int threadCount, const AbortCheck &abort, const
     return !aborted;
 }
 
+// Reads the whole file into bytes, reusing the room bytes already has when
+// nothing else shares it (the reader keeps the bytes of small files for the
+// next one); on failure bytes are empty.
 Failure readFile(const QString &fileName, QByteArray &bytes, const AbortCheck &abort) {
-    bytes.clear();
-    QFile file;
-    if (!platform::openRegularFile(fileName, file)) return Failure::CannotRead;
+    bytes.resize(0);
+    const platform::RegularFileDescriptor file(fileName);
+    if (!file.isOpen()) return Failure::CannotRead;
     const qint64 size = file.size();
     const int fd = file.handle();
     if (size > kMaxTextUnits) {
-        // Only a UTF-16 mark lets a file this large fit. Looked at with
-        // pread, so that the file is not read through QFile's buffer too.
+        // Only a UTF-16 mark lets a file this large fit.
         char head[2] = {0, 0};
         const bool utf16 = ::pread(fd, head, 2, 0) == 2 && ((head[0] == '\xFF' && head[1] == '\xFE') ||
                                                             (head[0] == '\xFE' && head[1] == '\xFF'));
         if (!utf16 || size > 2 * kMaxTextUnits + 2) return Failure::TooLarge;
     }
     try {
-        bytes.resize(size);
+        // A fresh buffer rather than a resize that would copy what is there.
+        if (bytes.isDetached() && bytes.capacity() >= size) bytes.resize(size);
+        else bytes = QByteArray(size, Qt::Uninitialized);
     } catch (const std::bad_alloc &) {
+        bytes = QByteArray();
         return Failure::TooLarge;
     }
     // Pieces are read side by side with pread, each at its own offset; a
@@ -656,7 +668,7 @@ Failure readFile(const QString &fileName, QByteArray &bytes, const AbortCheck &a
         got[std::size_t(k)] = have;
     });
     if (!done || readError) {
-        bytes.clear();
+        bytes.resize(0);
         return done ? Failure::CannotRead : Failure::Aborted;
     }
     qint64 total = 0;
@@ -1051,12 +1063,21 @@ int getEncoding(const StringListFile &list) {
 QString ReadTextFile::read(const QString &fileName) {
     encoding_.clear();
     failure_ = Failure::None;
-    QByteArray bytes;
-    failure_ = readFile(fileName, bytes, abortCheck_);
-    if (failure_ != Failure::None) return {};
-    // Nothing reads the bytes after their text: their pages go back as the
-    // text is decoded, so the two are never alive in full at once.
-    return decodeBytes(bytes, 0, true);
+    failure_ = readFile(fileName, bytes_, abortCheck_);
+    QString text;
+    if (failure_ == Failure::None) {
+        // Nothing reads a large file's bytes after their text: their pages go
+        // back as the text is decoded, so the two are never alive in full at
+        // once. A small file's bytes stay for the next read instead; giving
+        // their pages back would cost more than it saves (a system call that
+        // stops every core the process runs on, and the pages faulted in
+        // again by the next read).
+        const bool large = bytes_.size() >= kKeptBytes;
+        text = decodeBytes(bytes_, 0, large);
+    }
+    if (bytes_.capacity() >= kKeptBytes) bytes_ = QByteArray();
+    else bytes_.resize(0);
+    return text;
 }
 
 QString ReadTextFile::decode(const QByteArray &bytes, qsizetype pieceBytes) {

@@ -144,10 +144,14 @@ public:
     int getEncoding(const StringListFile &list) const { return common::getEncoding(list); }
     // The most memory the last read() or decode() held at once for the
     // file's bytes and the text, counted piece by piece: the bytes not yet
-    // given back and the text decoded so far. read() gives each piece of the
-    // bytes back once it is decoded, so a large file costs about its text, not
-    // its text and its bytes.
+    // given back and the text decoded so far. read() gives each piece of a
+    // large file's bytes (kKeptBytes and more) back once it is decoded, so
+    // such a file costs about its text, not its text and its bytes.
     qint64 peakMemory() const { return peakHeld_; }
+    // read() keeps the room for a file's bytes of less than this many for the
+    // next file, so reading many small files allocates and maps no memory
+    // for their bytes after the first.
+    static const qsizetype kKeptBytes;
     // The name found by the last read(); empty before the first.
     const QString &encodingName() const { return encoding_; }
     // Why the last read() gave nothing; None after a successful read.
@@ -159,6 +163,7 @@ private:
     bool aborted() const { return abortCheck_ && abortCheck_(); }
     QString decodeBytes(const QByteArray &bytes, qsizetype pieceBytes, bool releaseBytes);
 
+    QByteArray bytes_;  // the last file's bytes; their room kept when small
     QString encoding_;
     Failure failure_ = Failure::None;
     qint64 peakHeld_ = 0;

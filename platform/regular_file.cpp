@@ -34,27 +34,45 @@ bool moreLinesThan(QByteArrayView bytes, qsizetype maxLines) {
     return lines > maxLines;
 }
 
-}  // namespace
-
-bool openRegularFile(const QString &path, QFile &file, QString *error) {
-    file.close();
+// Opens path read-only when it is a regular file or a symlink to one: the
+// descriptor, its status in *st; -1 otherwise, with *error set when given.
+int openRegularDescriptor(const QString &path, struct stat *st, QString *error) {
     if (path.isEmpty() || path.contains(QChar(u'\0'))) {
         if (error) *error = ownFailureText(OwnFailure::NoFileName);
-        return false;
+        return -1;
     }
     const QByteArray name = QFile::encodeName(path);
     // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         if (error) *error = systemErrorText(errno);
-        return false;
+        return -1;
     }
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd, st) != 0 || !S_ISREG(st->st_mode)) {
         ::close(fd);
         if (error) *error = ownFailureText(OwnFailure::NotRegularFile);
-        return false;
+        return -1;
     }
+    return fd;
+}
+
+}  // namespace
+
+RegularFileDescriptor::RegularFileDescriptor(const QString &path) {
+    struct stat st;
+    fd_ = openRegularDescriptor(path, &st, nullptr);
+    if (fd_ >= 0) size_ = qint64(st.st_size);
+}
+
+RegularFileDescriptor::~RegularFileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool openRegularFile(const QString &path, QFile &file, QString *error) {
+    file.close();
+    struct stat st;
+    const int fd = openRegularDescriptor(path, &st, error);
+    if (fd < 0) return false;
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {

@@ -19,6 +19,35 @@ namespace platform {
 // from platform/error_texts.h), otherwise.
 bool openRegularFile(const QString &path, QFile &file, QString *error = nullptr);
 
+// A regular file (or a symlink to one) opened for reading by offset with
+// pread, checked as openRegularFile checks it, without a QFile around the
+// descriptor: opening takes one open and one fstat, which gives the size
+// too, where a QFile adds five more system calls for the open and its size
+// (a reader of thousands of small documents pays for each of them). The
+// descriptor keeps O_NONBLOCK from the open, which changes nothing for a
+// regular file; it is closed when the object goes.
+//
+//   platform::RegularFileDescriptor file(path);
+//   if (!file.isOpen()) { /* missing, a folder, a FIFO... */ }
+//   ::pread(file.handle(), buffer, std::size_t(file.size()), 0);
+class RegularFileDescriptor {
+public:
+    explicit RegularFileDescriptor(const QString &path);
+    ~RegularFileDescriptor();
+    RegularFileDescriptor(const RegularFileDescriptor &) = delete;
+    RegularFileDescriptor &operator=(const RegularFileDescriptor &) = delete;
+
+    bool isOpen() const { return fd_ >= 0; }
+    // The descriptor; -1 when the file could not be opened or is not regular.
+    int handle() const { return fd_; }
+    // The file's size when it was opened; 0 when it is not open.
+    qint64 size() const { return size_; }
+
+private:
+    int fd_ = -1;
+    qint64 size_ = 0;
+};
+
 // Why readRegularFile or readListFile gave nothing.
 enum class ReadFailure { None, CannotOpen, TooLarge, Aborted, ReadError, TooManyLines };
 

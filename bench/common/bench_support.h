@@ -1,5 +1,6 @@
 #pragma once
-// Figures every benchmark prints: peak memory and processor time (Linux).
+// Figures every benchmark prints: peak memory, processor time and page faults
+// (Linux).
 // Header only; a benchmark includes it by path, "bench/common/bench_support.h".
 //
 // The machine may be shared, so a benchmark gives a time both as wall-clock
@@ -46,6 +47,34 @@ inline double processCpuSeconds() {
     getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
            double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// What the whole process (every thread) has used so far: processor time in
+// user code and in the kernel, and page faults (minor: a page mapped without
+// reading the disk, as every first touch of fresh memory is; major: read from
+// disk). Two readings taken around a piece of work give what it cost:
+//
+//   const bench::Usage before = bench::usage();
+//   work();
+//   const bench::Usage spent = bench::usage() - before;
+struct Usage {
+    double userSeconds = 0;
+    double kernelSeconds = 0;
+    long minorFaults = 0;
+    long majorFaults = 0;
+
+    double cpuSeconds() const { return userSeconds + kernelSeconds; }
+    Usage operator-(const Usage &o) const {
+        return {userSeconds - o.userSeconds, kernelSeconds - o.kernelSeconds, minorFaults - o.minorFaults,
+                majorFaults - o.majorFaults};
+    }
+};
+
+inline Usage usage() {
+    rusage r{};
+    getrusage(RUSAGE_SELF, &r);
+    return {double(r.ru_utime.tv_sec) + double(r.ru_utime.tv_usec) / 1e6,
+            double(r.ru_stime.tv_sec) + double(r.ru_stime.tv_usec) / 1e6, r.ru_minflt, r.ru_majflt};
 }
 
 }  // namespace bench

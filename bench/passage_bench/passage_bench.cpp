@@ -8,7 +8,8 @@
 // Its figures go to standard error: dictionary load time, then for each run
 // the threads, documents, words, seconds and words per second of the search,
 // the processor time all threads spent on it (which, unlike the seconds, a
-// busy machine does not inflate much) and the peak memory of the run.
+// busy machine does not inflate much) and the part of it in the kernel, the
+// page faults of the run and its peak memory.
 // --threads N searches once with N helper threads; without it the search
 // runs once for every thread count from 1 to the machine's cores (the last is
 // what the program uses), prints a table of all runs and says whether every
@@ -138,7 +139,9 @@ int main(int argc, char **argv) {
         for (int t = 1; t <= std::max(1, QThread::idealThreadCount()); ++t) runs.push_back(t);
     struct Row {
         int threads;
-        double seconds, wordsPerSecond, cpu, peak;
+        double seconds, wordsPerSecond;
+        bench::Usage spent;
+        double peak;
     };
     std::vector<Row> table;
 
@@ -150,7 +153,7 @@ int main(int argc, char **argv) {
         results.addRequire = addRequired;
 
         bench::resetPeakMemory();
-        const double cpuBefore = bench::processCpuSeconds();
+        const bench::Usage before = bench::usage();
         clock.restart();
         qint64 words = 0;
         {
@@ -160,7 +163,7 @@ int main(int argc, char **argv) {
             words = search.words();
         }
         const double seconds = clock.nsecsElapsed() / 1e9;
-        const double cpu = bench::processCpuSeconds() - cpuBefore;
+        const bench::Usage spent = bench::usage() - before;
 
         const QByteArray out = marlowick::encodeResultFile(marlowick::rowsFromSearch(results, rows)).mid(3);
         if (firstOut.isNull()) {
@@ -176,20 +179,25 @@ int main(int argc, char **argv) {
                      "  words: %lld\n"
                      "  seconds: %.3f\n"
                      "  words per second: %.0f\n"
-                     "  processor seconds (all threads): %.3f\n"
+                     "  processor seconds (all threads): %.3f, in the kernel %.3f\n"
+                     "  page faults: %ld minor, %ld major\n"
                      "  peak memory: %.1f MB\n",
-                     runThreads, qint64(rows.size()), words, seconds, seconds > 0 ? words / seconds : 0.0, cpu,
-                     peakMegabytes());
-        table.push_back({runThreads, seconds, seconds > 0 ? words / seconds : 0.0, cpu, peakMegabytes()});
+                     runThreads, qint64(rows.size()), words, seconds, seconds > 0 ? words / seconds : 0.0,
+                     spent.cpuSeconds(), spent.kernelSeconds, spent.minorFaults, spent.majorFaults, peakMegabytes());
+        table.push_back({runThreads, seconds, seconds > 0 ? words / seconds : 0.0, spent, peakMegabytes()});
     }
     if (runs.size() > 1) {
-        std::fprintf(stderr, "\n| helper threads | seconds | M words/s | processor seconds | peak MB |\n"
-                             "|---|---|---|---|---|\n");
+        std::fprintf(stderr, "\n| helper threads | seconds | M words/s | processor seconds | in the kernel | "
+                             "page faults | peak MB |\n"
+                             "|---|---|---|---|---|---|---|\n");
         for (const Row &row : table)
-            std::fprintf(stderr, "| %d | %.3f | %.1f | %.3f | %.0f |\n", row.threads, row.seconds,
-                         row.wordsPerSecond / 1e6, row.cpu, row.peak);
+            std::fprintf(stderr, "| %d | %.3f | %.1f | %.3f | %.3f | %ld | %.0f |\n", row.threads, row.seconds,
+                         row.wordsPerSecond / 1e6, row.spent.cpuSeconds(), row.spent.kernelSeconds,
+                         row.spent.minorFaults + row.spent.majorFaults, row.peak);
+        std::fprintf(stderr, "speed, all cores / one thread: %.2f\n",
+                     table.back().wordsPerSecond / std::max(1e-9, table.front().wordsPerSecond));
         std::fprintf(stderr, "processor seconds, all cores / one thread: %.2f\n",
-                     table.back().cpu / std::max(1e-9, table.front().cpu));
+                     table.back().spent.cpuSeconds() / std::max(1e-9, table.front().spent.cpuSeconds()));
         std::fprintf(stderr, "same table on every run: %s\n", same ? "yes" : "NO");
     }
     return same ? 0 : 1;

@@ -4,10 +4,12 @@
 // document list's "add folder" gives them) with the list worker the program
 // uses, then loads the list and runs searches over it, as the search button
 // does. Prints the build speed in megabytes of document bytes per second, the
-// load time, and for each search its conditions, the matches and the time.
+// processor time all threads spent on the build (and the part of it in the
+// kernel) with its page faults, the load time, and for each search its conditions, the matches and the time.
 // --stages first times each step of the per-document work on its own
 // (reading and converting, line-break repair, splitting, writing).
 
+#include "bench/common/bench_support.h"
 #include "common/convert_x.h"
 #include "common/find_replace.h"
 #include "sentence_search/engine/sentence_splitter.h"
@@ -94,11 +96,13 @@ int main(int argc, char **argv) {
     if (stages) timeStages(documents, converter);
 
     QElapsedTimer timer;
+    const bench::Usage before = bench::usage();
     timer.start();
     quenmoor::SentenceListBuilder worker(output, documents, &converter, {});
     worker.start();
     platform::waitServingCalls(&worker);
     const double buildSeconds = double(timer.nsecsElapsed()) / 1e9;
+    const bench::Usage spent = bench::usage() - before;
     if (worker.outcome() != quenmoor::BuildOutcome::Finished) {
         std::fprintf(stderr, "build failed: %s\n", qPrintable(quenmoor::buildOutcomeText(worker.outcome())));
         return 1;
@@ -106,6 +110,8 @@ int main(int argc, char **argv) {
     const qint64 listBytes = QFileInfo(output).size();
     std::printf("build: %.2f s, %.1f MB/s of documents, list file %.1f MB\n", buildSeconds,
                 double(bytes) / 1e6 / buildSeconds, double(listBytes) / 1e6);
+    std::printf("build processor seconds (all threads): %.2f, in the kernel %.2f; page faults: %ld minor, %ld major\n",
+                spent.cpuSeconds(), spent.kernelSeconds, spent.minorFaults, spent.majorFaults);
 
     quenmoor::SentenceList list;
     timer.restart();

@@ -770,6 +770,9 @@ qint64 expectedBytes(const QString &path) {
 }
 
 constexpr qint64 kNotMeasured = -1;
+// A helper is looking at the file; the others wait for its answer instead of
+// each asking the system again.
+constexpr qint64 kMeasuring = -2;
 
 // How long the rating thread looks for the next document before it sleeps:
 // a few microseconds.
@@ -946,13 +949,19 @@ private:
     bool mayStartNext() const {
         if (next_ >= paths_.size() || next_ >= rated_ + int(slots_.size())) return false;
         const qint64 expected = expected_[std::size_t(next_)];
-        return next_ == rated_ || (expected != kNotMeasured && held_ + expected <= search_.aheadBytes_);
+        return next_ == rated_ || (expected >= 0 && held_ + expected <= search_.aheadBytes_);
     }
 
-    // Under the lock: the next document waits for its expected size.
+    // Under the lock: the first document of the ring's reach that nobody
+    // has started, measured or begun to measure.
+    int nextToMeasure() const { return std::max(measureFrom_, next_); }
+
+    // Under the lock: a document the ring may take waits for its expected
+    // size; helpers measure different documents, each one once.
     bool mustMeasureNext() const {
-        return next_ < paths_.size() && next_ != rated_ && next_ < rated_ + int(slots_.size()) &&
-               expected_[std::size_t(next_)] == kNotMeasured;
+        const int index = nextToMeasure();
+        return index < paths_.size() && index != rated_ && index < rated_ + int(slots_.size()) &&
+               expected_[std::size_t(index)] == kNotMeasured;
     }
 
     void help(Helper &helper) {
@@ -973,7 +982,7 @@ private:
             } else if (mayStartNext()) {
                 const int index = next_++;
                 qint64 &expected = expected_[std::size_t(index)];
-                if (expected == kNotMeasured) expected = 0;  // the next to rate: counted once read
+                if (expected < 0) expected = 0;  // the next to rate: counted once read
                 held_ += expected;
                 // Woken one at a time: the next helper only when there is
                 // more to do.
@@ -982,12 +991,18 @@ private:
                 prepareDocument(helper, index);
                 lock.lock();
             } else {
-                // The file is looked at outside the lock.
-                const int index = next_;
+                // The file is looked at outside the lock, by this helper
+                // alone; another may measure the one after it meanwhile.
+                const int index = nextToMeasure();
+                measureFrom_ = index + 1;
+                expected_[std::size_t(index)] = kMeasuring;
+                if (idleHelpers_ > 0 && mustMeasureNext()) work_.notify_one();
                 lock.unlock();
                 const qint64 expected = expectedBytes(paths_[index]);
                 lock.lock();
-                expected_[std::size_t(index)] = expected;
+                // Unless the document was started meanwhile (as the next to
+                // rate, counted once read).
+                if (expected_[std::size_t(index)] == kMeasuring) expected_[std::size_t(index)] = expected;
             }
         }
     }
@@ -1053,6 +1068,7 @@ private:
     int idleHelpers_ = 0;  // helpers waiting on work_
     int waitingFor_ = -1;  // the document the calling thread waits for
     int next_ = 0;         // the next document to start
+    int measureFrom_ = 0;  // documents before it are measured, being measured or started
     int rated_ = 0;  // documents rated so far
     qint64 held_ = 0;
 };

@@ -79,12 +79,15 @@ public:
     // The sentence bytes of document index, waiting until they are ready.
     QByteArray take(int index) {
         std::unique_lock lock(mutex_);
+        waitingFor_ = index;
         ready_.wait(lock, [&] { return slots_[std::size_t(index)].done; });
+        waitingFor_ = -1;
         Slot &slot = slots_[std::size_t(index)];
         QByteArray bytes = std::move(slot.bytes);
         slot.bytes = QByteArray();
         taken_ = index + 1;
-        wanted_.notify_all();
+        // One more document may start: one thread is enough to start it.
+        wanted_.notify_one();
         return bytes;
     }
 
@@ -116,23 +119,28 @@ private:
             }
             QByteArray bytes;
             const QString &path = documents_.at(index);
-            if (isDocumentFile(path)) {
-                // A failure here, want of memory included, must not end the
-                // program: the document then gives nothing, like one that
-                // cannot be converted, and the build goes on.
-                try {
-                    SplitToSequences(documentText(converter, path), sentences);
-                    appendSentenceBytes(sentences, bytes);
-                } catch (...) {
-                    bytes = QByteArray();
-                    sentences.clear();
-                }
+            // A path that is no file gives no text, so no sentences: the
+            // converter finds that out as it opens the file, without a look
+            // at the path of its own. A failure here, want of memory
+            // included, must not end the program: the document then gives
+            // nothing, like one that cannot be converted, and the build goes
+            // on.
+            try {
+                SplitToSequences(documentText(converter, path), sentences);
+                appendSentenceBytes(sentences, bytes);
+            } catch (...) {
+                bytes = QByteArray();
+                sentences.clear();
             }
+            bool wanted;
             {
                 std::lock_guard lock(mutex_);
                 slots_[std::size_t(index)] = {true, std::move(bytes)};
+                wanted = waitingFor_ == index;
             }
-            ready_.notify_all();
+            // The worker is woken only for the document it waits for, not
+            // for every one finished ahead of it.
+            if (wanted) ready_.notify_one();
         }
     }
 
@@ -147,6 +155,7 @@ private:
     int next_ = 0;    // the next document to convert
     int taken_ = 0;   // documents the worker has taken
     int window_ = 2;  // how far ahead of the worker the threads may go
+    int waitingFor_ = -1;  // the document the worker waits for
 };
 
 }  // namespace

@@ -248,4 +248,53 @@ TEST(TextFilePieces, AReadHoldsTheTextButNotAlsoTheBytes) {
     }
 }
 
+// A small file's bytes are not given back piece by piece: the reader keeps
+// their room for its next file, so by its own count it holds the bytes and
+// the text at once, while a large file's bytes still go back as they are
+// decoded. One reader reads files of every kind and size one after another,
+// each exactly as a reader of its own reads it: what a longer file left in
+// the kept room never shows in a shorter one's text.
+TEST(TextFilePieces, ASmallFilesBytesAreKeptForTheNextRead) {
+    QTemporaryDir dir;
+    const QByteArray cp1251 = platform::toCp1251(kProse + u'\n');
+    const QByteArray large = cp1251.repeated(int((qsizetype(12) << 20) / cp1251.size()) + 1);
+    ASSERT_GE(large.size(), common::ReadTextFile::kKeptBytes);
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        bool small;
+    };
+    const QByteArray utf16 = QByteArray(reinterpret_cast<const char *>(kProse.utf16()), kProse.size() * 2);
+    const QByteArray utf8 = (kProse + u'\n').toUtf8();
+    const Case cases[] = {
+        {"UTF-16 with a mark, 64 KB", "\xFF\xFE" + utf16.repeated(int(65536 / utf16.size()) + 1), true},
+        {"UTF-8 with a mark, 64 KB", "\xEF\xBB\xBF" + utf8.repeated(int(65536 / utf8.size()) + 1), true},
+        {"Windows-1251, 64 KB", cp1251.repeated(int(65536 / cp1251.size()) + 1), true},
+        {"ASCII, three bytes", "abc", true},
+        {"UTF-8 without a mark", utf8.repeated(40), true},
+        {"Windows-1251, 12 MB", large, false},
+        {"ASCII, 20 KB", QByteArray("The quick brown fox.\r\n").repeated(1000), true},
+        {"UTF-16 with a mark, one letter", QByteArray("\xFF\xFE\x16\x04", 4), true},
+        {"Windows-1251, one line", platform::toCp1251(QStringLiteral("Ёж")), true},
+    };
+    common::ReadTextFile reader;
+    for (const Case &c : cases) {
+        const QString path = dir.filePath(QString::fromLatin1(c.name));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes);
+        file.close();
+        const QString text = reader.read(path);
+        const Reading plain = plainReading(c.bytes);
+        ASSERT_TRUE(text == plain.text) << c.name;
+        EXPECT_EQ(reader.encodingName(), plain.encoding) << c.name;
+        const qint64 bytes = c.bytes.size(), textBytes = qint64(text.size()) * 2;
+        // The count leaves out the CR LF put after a last line without one.
+        if (c.small) EXPECT_GE(reader.peakMemory(), bytes + textBytes - 4) << c.name;
+        else EXPECT_LT(reader.peakMemory(), std::max(bytes, textBytes) + bytes / 8) << c.name;
+    }
+    EXPECT_TRUE(reader.read(dir.filePath(QStringLiteral("missing"))).isEmpty());
+    EXPECT_EQ(reader.failure(), common::ReadTextFile::Failure::CannotRead);
+}
+
 }  // namespace

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -66,6 +68,40 @@ TEST_F(RegularFileTest, ReadsARegularFileAndALinkToOne) {
         EXPECT_EQ(bytes, "a\r\nb\r\n");
         ASSERT_EQ(platform::readRegularFile(p, &bytes, 6), ReadFailure::None);
         EXPECT_EQ(bytes, "a\r\nb\r\n");
+    }
+}
+
+// The descriptor for reading by offset refuses what openRegularFile refuses,
+// without blocking, and gives a regular file's size with the descriptor.
+TEST_F(RegularFileTest, DescriptorOfARegularFileOnly) {
+    const QString pipe = fifo("pipe.txt");
+    const QString file = path("text.txt");
+    test_support::writeBytes(file, "0123456789");
+    struct Case {
+        QString path;
+        qint64 size;  // -1: refused
+    };
+    const Case cases[] = {
+        {file, 10},
+        {link("link.txt", file), 10},
+        {pipe, -1},
+        {link("to-pipe.txt", pipe), -1},
+        {link("to-zero.txt", QStringLiteral("/dev/zero")), -1},
+        {link("dangling.txt", path("nowhere")), -1},
+        {dir_.path(), -1},
+        {path("missing.txt"), -1},
+        {QString(), -1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const platform::RegularFileDescriptor descriptor(c.path);
+        EXPECT_EQ(descriptor.isOpen(), c.size >= 0);
+        EXPECT_EQ(descriptor.handle() >= 0, c.size >= 0);
+        EXPECT_EQ(descriptor.size(), std::max<qint64>(c.size, 0));
+        if (c.size < 0) continue;
+        char head[4] = {};
+        EXPECT_EQ(::pread(descriptor.handle(), head, 4, 6), 4);
+        EXPECT_EQ(QByteArray(head, 4), "6789");
     }
 }
 
