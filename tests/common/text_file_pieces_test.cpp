@@ -14,6 +14,7 @@
 #include "platform/cp1251.h"
 #include "platform/text_encodings.h"
 #include "platform/thread_helpers.h"
+#include "tests/support/file_fixture.h"
 #include "tests/support/text_checks.h"
 
 using test_support::threadsNow;
@@ -233,10 +234,7 @@ TEST(TextFilePieces, AReadHoldsTheTextButNotAlsoTheBytes) {
     };
     for (const Case &c : cases) {
         const QString path = dir.filePath(QString::fromLatin1(c.name));
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(c.bytes);
-        file.close();
+        test_support::writeBytes(path, c.bytes);
         common::ReadTextFile reader;
         const QString text = reader.read(path);
         ASSERT_TRUE(text == plainReading(c.bytes).text) << c.name;
@@ -280,10 +278,7 @@ TEST(TextFilePieces, ASmallFilesBytesAreKeptForTheNextRead) {
     common::ReadTextFile reader;
     for (const Case &c : cases) {
         const QString path = dir.filePath(QString::fromLatin1(c.name));
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(c.bytes);
-        file.close();
+        test_support::writeBytes(path, c.bytes);
         const QString text = reader.read(path);
         const Reading plain = plainReading(c.bytes);
         ASSERT_TRUE(text == plain.text) << c.name;
